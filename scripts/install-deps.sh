@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every package Tundrelix needs to build, run, test and benchmark on Debian 12.
+# Runs apt-get directly as root, through sudo otherwise. Safe to run again: apt-get skips
+# what is already installed, and the package lists are refreshed only when they are missing
+# or older than a day.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake pkg-config git
+  # the two platform layers and their image decoders
+  libsdl1.2-dev libsdl-image1.2-dev libsdl2-dev libsdl2-image-dev
+  # drawing and text
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev libfreetype-dev
+  # sound
+  portaudio19-dev libasound2-dev libasound2-plugins libvorbis-dev libogg-dev
+  # the game's font
+  fonts-bebas-neue
+  # tests: a virtual display, synthetic input, image tools, desktop entry checks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+  # benchmarks only: a peer renderer to compare against
+  libsfml-dev
+)
+
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+lists=/var/lib/apt/lists
+if [ -z "$(find "$lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
+  "${sudo[@]}" apt-get update
+fi
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
