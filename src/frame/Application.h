@@ -1,0 +1,46 @@
+// Application: what game states and the rest of the game see of the running program.
+//
+// The two SDL backends implement it; the game never sees SDL. The application owns the
+// window, drawer, audio device, sounder, key manager, global data and the current state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frame/TwoFloats.h"
+
+class AppSettings;
+class CmdLineParams;
+class GameStateCreatorBase;
+class GlobalData;
+class LoadList;
+
+class Application {
+public:
+    virtual ~Application() = default;
+
+    // Start-up after construction: options, game set-up, window, drawer, audio, first state.
+    virtual void init(CmdLineParams& params) = 0;
+    // The audio callback, on the audio thread: forwards to the sounder's render.
+    virtual void processAudio(const float* input, float* output, unsigned long frameCount) = 0;
+    // Main loop; returns when quit was requested.
+    virtual void run() = 0;
+    // Sets the quit flag; the loop ends after the current frame.
+    virtual void quit() = 0;
+    // Moves the mouse pointer to a game-area position.
+    virtual void setMousePosition(const TwoFloats& position) = 0;
+    // Replaces the current state by a fresh one made by name ("-start state-" for the start
+    // state); an unknown name is ignored.
+    virtual void changeState(std::wstring name, std::wstring parameter) = 0;
+    // Registers a state factory under a name; the first registration of a name wins.
+    virtual void registerState(const std::wstring& name, GameStateCreatorBase* creator, bool startState) = 0;
+    // Milliseconds since the platform library started.
+    virtual std::uint32_t ticks() = 0;
+    virtual AppSettings& settings() = 0;
+    virtual LoadList& loadList() = 0;
+    // Empty until the global data is made during init.
+    virtual std::shared_ptr<GlobalData> globalData() = 0;
+    // The game-area size in game units.
+    virtual TwoFloats& gameSize() = 0;
+};

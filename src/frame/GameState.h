@@ -1,0 +1,73 @@
+// GameState: one screen of the game (loading, title, play), and the factories that make them.
+//
+// The application holds exactly one current state, feeds it input, calls `update` and `draw`
+// once a frame and replaces it by name through `changeState`. States reach the application
+// only through the forwarding operations below.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frame/TwoFloats.h"
+
+class Application;
+class Drawer;
+class GlobalData;
+class LoadList;
+class Sounder;
+
+class GameState {
+public:
+    // The base keeps only the application; concrete states keep the sounder themselves.
+    GameState(Application* application, std::shared_ptr<Sounder> sounder);
+    virtual ~GameState();
+
+    // Advances the state by one frame.
+    virtual void update() {}
+    // Draws the current frame.
+    virtual void draw(std::shared_ptr<Drawer> drawer) = 0;
+    // A key or joystick button went down or up: the bound action ("" for none), the key's
+    // plain name and the modifier code (0 none, 1 Ctrl, 2 Shift, 3 Alt, 4 Meta).
+    virtual void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) {}
+    virtual void keyReleased(const std::wstring& action, const std::wstring& key, int modifier) {}
+    // A mouse button went down or up at a position in game units.
+    virtual void mousePressed(int button, const TwoFloats& position) {}
+    virtual void mouseReleased(int button, const TwoFloats& position) {}
+    virtual void mouseMoved(const TwoFloats& position) {}
+    // The wheel turned: 0 up, 1 down.
+    virtual void mouseWheel(int direction) {}
+    // A joystick axis moved: value in [-1, 1).
+    virtual void joystickAxis(const std::wstring& action, float value, int joystick, int axis) {}
+    // The state's own name, e.g. "TitleScreen".
+    virtual std::wstring name() = 0;
+
+    void quit();
+    void setMousePosition(const TwoFloats& position);
+    LoadList& loadList();
+    TwoFloats& gameSize();
+    std::shared_ptr<GlobalData> globalData();
+    // Asks the application for a fresh state by name. The switch is synchronous: a state
+    // that calls this must not touch its own members afterwards.
+    void changeState(const std::wstring& name, const std::wstring& parameter);
+
+protected:
+    Application* application;
+};
+
+// Makes a state by name; the base makes nothing.
+class GameStateCreatorBase {
+public:
+    virtual ~GameStateCreatorBase() = default;
+    virtual std::shared_ptr<GameState> create(Application* application, std::shared_ptr<Sounder> sounder) {
+        return nullptr;
+    }
+};
+
+// Makes a fresh T for every call. One process-wide instance per concrete state.
+template <class T>
+class GameStateCreator : public GameStateCreatorBase {
+public:
+    std::shared_ptr<GameState> create(Application* application, std::shared_ptr<Sounder> sounder) override {
+        return std::make_shared<T>(application, std::move(sounder));
+    }
+};
