@@ -23,7 +23,7 @@ public:
     // Start-up after construction: options, game set-up, window, drawer, audio, first state.
     virtual void init(CmdLineParams& params) = 0;
     // The audio callback, on the audio thread: forwards to the sounder's render.
-    virtual void processAudio(const float* input, float* output, unsigned long frameCount) = 0;
+    virtual void processAudio(const float* input, float* output, int frameCount) = 0;
     // Main loop; returns when quit was requested.
     virtual void run() = 0;
     // Sets the quit flag; the loop ends after the current frame.
