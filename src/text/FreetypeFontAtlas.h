@@ -1,0 +1,69 @@
+// FreetypeFontAtlas: the font atlas rendered with FreeType.
+//
+// One FreeType library handle serves the whole process: it is opened by the first atlas and
+// released at process exit, which also closes every face. A file FreeType cannot open, or a
+// size it rejects, gives an empty atlas (no pages, no regions, side 0, glyph map untouched).
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/FontAtlas.h"
+
+struct FT_FaceRec_;
+
+class FreetypeFontAtlas : public FontAtlas {
+public:
+    // Opens the font file at `path`, sets its em to `pixelSize` pixels and renders the fixed
+    // character set into the first page, entering each character into `glyphs`.
+    FreetypeFontAtlas(const std::wstring& path, float pixelSize, GlyphMap& glyphs,
+                      const std::wstring& fontName);
+    ~FreetypeFontAtlas() override;
+    FreetypeFontAtlas(const FreetypeFontAtlas&) = delete;
+    FreetypeFontAtlas& operator=(const FreetypeFontAtlas&) = delete;
+
+    void addGlyph(wchar_t character, GlyphMap& glyphs, AtlasRegion*& region, unsigned char*& pixels,
+                  int& width, int& height, bool& newPage) override;
+    int side() const override { return pageSide; }
+
+    // The characters of the first page, in page order: the printable ASCII characters with
+    // U+00C2 and U+00A3 after "#".
+    static const std::wstring& fixedCharacters();
+    // The side of a page for cells of the given width and height: 10 cells of the larger
+    // measure, rounded up to a power of two (the first page holds the 97 fixed characters).
+    static int pageSideFor(int cellWidth, int cellHeight);
+
+    // Measures of the font as rendered, for inspection.
+    int cellWidth() const { return widestCell; }
+    int rowHeight() const { return lineHeight; }
+    float penPositionX() const { return penX; }
+    float penPositionY() const { return penY; }
+    // Every region made so far, first page and later glyphs, in the order they were added.
+    int glyphRegionCount() const { return static_cast<int>(firstPageRegions.size() + laterRegions.size()); }
+
+    // The creator the drawers hold; `instance` is the one process-wide object.
+    class Creator : public FontAtlas::Creator {
+    public:
+        std::shared_ptr<FontAtlas> create(const std::wstring& path, float pixelSize, GlyphMap& glyphs,
+                                          const std::wstring& fontName) override;
+        static Creator* instance();
+    };
+
+private:
+    std::wstring fontName;
+    FT_FaceRec_* face = nullptr;
+    int pageSide = 0;                 // page side in pixels
+    int lineHeight = 0;               // row height in pixels
+    int widestCell = 0;               // widest cell of the fixed set, pixels
+    float penX = 0.0f;                // next free x on the current page
+    float penY = 0.0f;                // top of the current row
+    unsigned char* pixels = nullptr;  // the first page; ownership passes to whoever uploads it
+    int pixelBytes = 0;
+    // Regions of the fixed set (contiguous, as the `TextureAtlas` part hands them out) and of
+    // the glyphs added later (a deque, so that the pointers handed out stay valid).
+    std::vector<AtlasRegion> firstPageRegions;
+    std::deque<AtlasRegion> laterRegions;
+    std::wstring atlasFileStem;
+};

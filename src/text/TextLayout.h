@@ -1,0 +1,45 @@
+// TextLayout: turns a wide string into placed glyphs, with line feeds, wrapping and alignment.
+//
+// Layout works only from a font's glyph map. A character the map lacks is asked for through
+// `MissingGlyphCallback` (the drawers implement it by rendering the glyph into the font
+// atlas); a character that still has no glyph takes no place. A layout keeps only region
+// names, so it stays drawable as long as the drawer keeps the font's glyph records.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "text/GlyphInfo.h"
+#include "text/PlacedGlyph.h"
+
+class TextLayout {
+public:
+    // Supplies glyphs that are not in a glyph map yet.
+    class MissingGlyphCallback {
+    public:
+        virtual ~MissingGlyphCallback() = default;
+        // Adds `character` to `glyphs` if the font has it; returns its entry, or glyphs.end().
+        virtual GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                                const std::wstring& fontName) = 0;
+    };
+
+    // Replaces the contents with the layout of `text`. The anchor is the pen position at the
+    // start of the first line, on its baseline. Lines break at line feeds and wrap at
+    // `maxWidth` (preferring the last space); `alignment` is 0 left, 1 centre, 2 right.
+    // `callback` may be null, in which case missing characters are simply skipped.
+    void layout(const std::wstring& text, GlyphMap& glyphs, float maxWidth, float scale, int alignment,
+                const std::wstring& fontName, MissingGlyphCallback* callback);
+
+    bool empty() const { return placed.empty(); }
+    std::size_t size() const { return placed.size(); }
+    // Empties the layout (a drawer lays an empty layout out again on its next draw).
+    void clear() { placed.clear(); }
+    const PlacedGlyph& operator[](std::size_t index) const { return placed[index]; }
+    std::vector<PlacedGlyph>::const_iterator begin() const { return placed.begin(); }
+    std::vector<PlacedGlyph>::const_iterator end() const { return placed.end(); }
+    const std::vector<PlacedGlyph>& glyphs() const { return placed; }
+
+private:
+    std::vector<PlacedGlyph> placed;
+};
