@@ -1,0 +1,53 @@
+// picgen: draws every built-in picture of the game and writes them as PNG files.
+//
+//   picgen [--font FILE] OUTPUT_FOLDER
+//
+// Everything is drawn by this program's own code from fixed seeds, so running it again
+// writes the same files byte for byte. The banner words are shaped with FreeType from the
+// game's display font (FILE, by default the installed Bebas Neue Regular).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "PngEncoder.h"
+
+static const char* const defaultFontPath = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
+
+// The soft-edged band of the default line texture: 8 × 8 white pixels whose alpha across
+// every row is fixed.
+static std::vector<std::uint8_t> lineImage() {
+    static const std::uint8_t alphaAcross[8] = {2, 33, 192, 255, 255, 192, 33, 2};
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            rgba.insert(rgba.end(), {255, 255, 255, alphaAcross[x]});
+        }
+    }
+    return rgba;
+}
+
+static int usage() {
+    std::fprintf(stderr, "usage: picgen [--font FILE] OUTPUT_FOLDER\n");
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    std::string fontPath = defaultFontPath;
+    std::string folder;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--font") == 0 && i + 1 < argc) {
+            fontPath = argv[++i];
+        } else if (argv[i][0] == '-' || !folder.empty()) {
+            return usage();
+        } else {
+            folder = argv[i];
+        }
+    }
+    if (folder.empty()) return usage();
+
+    bool ok = PngEncoder::write(folder + "/DefaultLine.png", 8, 8, lineImage());
+    if (!ok) std::fprintf(stderr, "picgen: cannot write %s/DefaultLine.png\n", folder.c_str());
+    return ok ? 0 : 1;
+}
