@@ -12,6 +12,8 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl2-dev libsdl2-image-dev
   # drawing and text
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev libfreetype-dev
+  # the picture generator (tools/picgen) writes PNG through zlib
+  zlib1g-dev
   # sound
   portaudio19-dev libasound2-dev libasound2-plugins libvorbis-dev libogg-dev
   # the game's font
