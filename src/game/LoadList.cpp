@@ -1,0 +1,31 @@
+// LoadList: registers the game's resources and the sound-file loaders.
+#include "game/LoadList.h"
+
+#include "audio/VorbisfileLoader.h"
+#include "frame/Paths.h"
+#include "render/SingleImage.h"
+#include "render/TextureAtlas.h"
+
+// Font file of both game fonts, in the "fonts" folder next to the program.
+static const wchar_t* const gameFontFile = L"LeagueGothic.otf";
+// The heading font and the smaller score font, with their pixel sizes.
+static constexpr float headingFontPixels = 64.0f;
+static constexpr float scoreFontPixels = 32.0f;
+
+// The one process-wide creator of Ogg Vorbis loaders.
+static VorbisfileLoader::Creator vorbisfileLoaderCreator;
+
+LoadList::LoadList() {
+    soundLoaders[L"ogg"] = &vorbisfileLoaderCreator;
+
+    const std::wstring fontPath = joinPath(joinPath(exeFolder(), L"fonts"), gameFontFile);
+    fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, headingFontPixels, L"Font0"}));
+    fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, scoreFontPixels, L"Font1"}));
+}
+
+LoadList::~LoadList() = default;
+
+SoundFileLoader::Creator* LoadList::loaderFor(const std::wstring& path) const {
+    const auto found = soundLoaders.find(fileExtension(path));
+    return found == soundLoaders.end() ? nullptr : found->second;
+}

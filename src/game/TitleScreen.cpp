@@ -1,0 +1,72 @@
+// TitleScreen: drawing order, the fade-in and the two inputs of the title screen.
+#include "game/TitleScreen.h"
+
+#include "frame/ThreeFloats.h"
+#include "game/TundrelixGlobalData.h"
+#include "render/Drawer.h"
+
+// The background starts from this green before its first random colours.
+static constexpr ThreeFloats backgroundStartColour{0.33f, 0.5f, 0.33f};
+// The flat blue-grey the screen fades in from (the loading screen fades out to it).
+static constexpr ThreeFloats fadeColour{0.33f, 0.5f, 0.66f};
+static constexpr ThreeFloats white{1.0f, 1.0f, 1.0f};
+// Vertical positions in game units: title image top, heading, score lines; the instruction
+// line sits this far above the bottom edge.
+static constexpr float titleTop = 32.0f;
+static constexpr float headingTop = 340.0f;
+static constexpr float scoresTop = 400.0f;
+static constexpr float instructionAboveBottom = 40.0f;
+static constexpr int centred = 1;
+
+TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder> sounder)
+    : GameState(application, std::move(sounder)),
+      background(backgroundStartColour),
+      globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
+    background.start();
+}
+
+TitleScreen::~TitleScreen() = default;
+
+std::wstring TitleScreen::name() {
+    return L"TitleScreen";
+}
+
+void TitleScreen::update() {}
+
+std::wstring TitleScreen::scoresText() const {
+    const int best = globalData ? globalData->highScore : 0;
+    const int last = globalData ? globalData->lastScore : 0;
+    return L"Hi: " + std::to_wstring(best) + L"\nLast: " + std::to_wstring(last);
+}
+
+void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
+    if (!drawer) return;
+    const TwoFloats area = drawer->virtualSize();
+
+    background.stepBackground();
+    background.drawBackground(*drawer);
+
+    drawer->drawSprite(L"Title", TwoFloats{(area.x - titleWidthPixels) * 0.5f, titleTop},
+                       TwoFloats{1.0f, 1.0f}, white, 1.0f);
+    drawer->drawCachedText(L"Scores:", L"Font0", headingTextLayout, TwoFloats{0.0f, headingTop}, area.x,
+                           centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(scoresText(), L"Font1", scoresTextLayout, TwoFloats{0.0f, scoresTop}, area.x,
+                           centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", L"Font0", instructionTextLayout,
+                           TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
+                           1.0f);
+
+    if (fade > 0.0f) {
+        drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
+        fade -= fadeStepPerFrame;
+    }
+}
+
+void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, int) {
+    if (action == L"Escape") quit();
+}
+
+void TitleScreen::mousePressed(int, const TwoFloats&) {
+    // This state is released by the switch: nothing may touch it afterwards.
+    changeState(L"GamePlayState", L"");
+}

@@ -1,0 +1,48 @@
+// TitleScreen: the screen between games, registered as "TitleScreen" (the start state).
+//
+// Shows the title image, the best and the last score and the instruction line over the
+// animated background, fading in from a flat blue-grey. A mouse click starts a game; the
+// "Escape" action quits the program.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frame/GameState.h"
+#include "game/AnimatedBackground.h"
+#include "text/TextLayout.h"
+
+class Drawer;
+class Sounder;
+class TundrelixGlobalData;
+
+class TitleScreen : public GameState {
+public:
+    // The overlay's opacity falls by this much per frame: the fade-in lasts 50 frames.
+    static constexpr float fadeStepPerFrame = 0.02f;
+    // Width of the "Title" image in pixels, used to centre it.
+    static constexpr float titleWidthPixels = 850.0f;
+
+    TitleScreen(Application* application, std::shared_ptr<Sounder> sounder);
+    ~TitleScreen() override;
+
+    void update() override;
+    // Background, title image, "Scores:", the two score lines, the instruction line, and the
+    // fade-in overlay while it lasts.
+    void draw(std::shared_ptr<Drawer> drawer) override;
+    // "Escape" quits; other keys do nothing.
+    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override;
+    // Any button starts a game.
+    void mousePressed(int button, const TwoFloats& position) override;
+    std::wstring name() override;
+
+    // "Hi: <best>" and "Last: <last>" on two lines (0 and 0 without global data).
+    std::wstring scoresText() const;
+
+    AnimatedBackground background;
+    TextLayout scoresTextLayout;
+    TextLayout instructionTextLayout;
+    TextLayout headingTextLayout;
+    float fade = 1.0f;                                // opacity of the fade-in overlay
+    std::shared_ptr<TundrelixGlobalData> globalData;  // source of highScore and lastScore
+};
