@@ -1,0 +1,67 @@
+// PitchTable: choosing and reading a pitch file, and picking a pitch.
+#include "audio/PitchTable.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "frame/GameRandom.h"
+#include "frame/Paths.h"
+#include "frame/TextFile.h"
+
+namespace {
+// A pitch file's numbers are four times the stored frequency (Hz).
+constexpr float fileToHz = 0.25f;
+// Numbers outside this range of the file's unit are not a note anyone could hear once the
+// instruments' octave and doubling rules have been applied; such lines are skipped.
+constexpr double lowestFileNumber = 20;
+constexpr double highestFileNumber = 20000;
+// x in [0, 1] is spread over the eight entries with this factor, so that 1 still gives 7.
+constexpr float indexSpread = 7.99f;
+}  // namespace
+
+bool PitchTable::parseLine(const std::wstring& line, float& number) {
+    std::size_t start = 0;
+    while (start < line.size() && (line[start] == L' ' || line[start] == L'\t')) ++start;
+    // Numbers are plain ASCII; the first other character ends the number.
+    std::string text;
+    for (std::size_t i = start; i < line.size() && line[i] > 0 && line[i] < 128; ++i)
+        text.push_back(static_cast<char>(line[i]));
+    if (!text.empty() && text[0] == '+') text.erase(0, 1);
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data()) return false;
+    if (!std::isfinite(value) || value < lowestFileNumber || value > highestFileNumber) return false;
+    number = static_cast<float>(value);
+    return true;
+}
+
+void PitchTable::load() {
+    loadFrom(joinPath(exeFolder(), L"pitches"));
+}
+
+void PitchTable::loadFrom(const std::wstring& folder) {
+    const int count = countEntries(folder);
+    const float r = gameRandom().random();
+    const std::wstring path = entryPath(folder, static_cast<int>(r * static_cast<float>(count)));
+    if (path.empty()) return;
+    if (!fileExists(path) || fileExtension(path) != L"txt") return;
+    loadFile(path);
+}
+
+void PitchTable::loadFile(const std::wstring& path) {
+    TextFile file(path);
+    std::wstring line;
+    for (int k = 0; !file.readLine(line); ++k) {
+        float number = 0;
+        if (k < entryCount && parseLine(line, number)) entries[k] = number * fileToHz;
+    }
+}
+
+float PitchTable::at(float x) const {
+    int index = static_cast<int>(x * indexSpread);
+    // Callers pass [0, 1]; anything else still picks an existing entry.
+    if (!(index >= 0)) index = 0;
+    if (index >= entryCount) index = entryCount - 1;
+    return entries[index];
+}

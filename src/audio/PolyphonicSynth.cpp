@@ -1,0 +1,32 @@
+// PolyphonicSynth: parameter sets for all voices, voice allocation and rendering.
+#include "audio/PolyphonicSynth.h"
+
+#include <cstdio>
+#include <string>
+
+void PolyphonicSynth::applyParameters(int count, const float* values) {
+    if (count != voices[0].parameterCount()) {
+        std::fputs(
+            "PolyphonicSynth: Number of parameters in file does not match synth's number of parameters.\n",
+            stdout);
+        std::fflush(stdout);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string name = voices[0].parameterName(static_cast<unsigned int>(i));
+        for (SimpleSynth& voice : voices) voice.setParameter(name, values[i], true);
+    }
+}
+
+void PolyphonicSynth::startNote(float frequency) {
+    for (SimpleSynth& voice : voices) {
+        if (!voice.isPlaying()) {
+            voice.noteOn(frequency, 0);
+            return;
+        }
+    }
+}
+
+void PolyphonicSynth::render(float* frames, int frameCount) {
+    for (SimpleSynth& voice : voices) voice.render(frames, frameCount);
+}

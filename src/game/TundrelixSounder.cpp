@@ -1,0 +1,72 @@
+// TundrelixSounder: building the six instruments, the note triggers and the mix.
+#include "game/TundrelixSounder.h"
+
+#include <algorithm>
+
+#include "audio/SynthParameterSets.h"
+
+namespace {
+// Echo of each instrument: delay in seconds; every echo repeats at 0.75 of the level before.
+constexpr float echoDelaySeconds[TundrelixSounder::instrumentCount] = {0.125f, 0.25f,  0.33f,
+                                                                       0.167f, 0.167f, 0.125f};
+constexpr float echoFeedback = 0.75f;
+
+enum Instrument { playerFired, enemyDestroyed, editEvent, mineDestroyed, pickup, enemyFired };
+}  // namespace
+
+TundrelixSounder::TundrelixSounder() : mixBuffers{} {
+    for (int i = 0; i < instrumentCount; ++i) {
+        synths[i].applyParameters(SynthParameterSets::valueCount, SynthParameterSets::byInstrument[i]);
+        echoes[i].setDelay(echoDelaySeconds[i]);
+        echoes[i].setFeedback(echoFeedback);
+    }
+}
+
+void TundrelixSounder::render(const float*, float* output, int frameCount) {
+    if (output == nullptr) return;
+    for (int done = 0; done < frameCount; done += maxBlockFrames)
+        renderSlice(output + 2 * done, std::min(maxBlockFrames, frameCount - done));
+}
+
+void TundrelixSounder::renderSlice(float* output, int frameCount) {
+    const int samples = 2 * frameCount;
+    std::fill(output, output + samples, 0.0f);
+    for (float* buffer : mixBuffers) std::fill(buffer, buffer + samples, 0.0f);
+
+    synths[0].render(output, frameCount);
+    echoes[0].process(output, frameCount);
+    for (int i = 1; i < instrumentCount; ++i) {
+        synths[i].render(mixBuffers[i - 1], frameCount);
+        echoes[i].process(mixBuffers[i - 1], frameCount);
+    }
+    for (int s = 0; s < samples; ++s) {
+        float sum = output[s];
+        for (const float* buffer : mixBuffers) sum += buffer[s];
+        output[s] = sum;
+    }
+}
+
+void TundrelixSounder::addSoundFile(std::shared_ptr<SoundFileLoader>) {}
+
+void TundrelixSounder::playPlayerFired(float x) {
+    synths[playerFired].startNote(2 * pitches.at(x));
+}
+void TundrelixSounder::playEnemyDestroyed(float x) {
+    synths[enemyDestroyed].startNote(pitches.at(x));
+}
+void TundrelixSounder::playEditEvent(float x) {
+    synths[editEvent].startNote(pitches.at(x));
+}
+void TundrelixSounder::playMineDestroyed(float x) {
+    synths[mineDestroyed].startNote(pitches.at(x));
+}
+void TundrelixSounder::playPickup(float x) {
+    synths[pickup].startNote(pitches.at(x));
+}
+void TundrelixSounder::playEnemyFired(float x) {
+    synths[enemyFired].startNote(pitches.at(x));
+}
+
+void TundrelixSounder::choosePitches() {
+    pitches.load();
+}
