@@ -28,16 +28,17 @@ public:
     virtual void draw(std::shared_ptr<Drawer> drawer) = 0;
     // A key or joystick button went down or up: the bound action ("" for none), the key's
     // plain name and the modifier code (0 none, 1 Ctrl, 2 Shift, 3 Alt, 4 Meta).
-    virtual void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) {}
-    virtual void keyReleased(const std::wstring& action, const std::wstring& key, int modifier) {}
+    virtual void keyPressed(const std::wstring& /*action*/, const std::wstring& /*key*/, int /*modifier*/) {}
+    virtual void keyReleased(const std::wstring& /*action*/, const std::wstring& /*key*/, int /*modifier*/) {}
     // A mouse button went down or up at a position in game units.
-    virtual void mousePressed(int button, const TwoFloats& position) {}
-    virtual void mouseReleased(int button, const TwoFloats& position) {}
-    virtual void mouseMoved(const TwoFloats& position) {}
+    virtual void mousePressed(int /*button*/, const TwoFloats& /*position*/) {}
+    virtual void mouseReleased(int /*button*/, const TwoFloats& /*position*/) {}
+    virtual void mouseMoved(const TwoFloats& /*position*/) {}
     // The wheel turned: 0 up, 1 down.
-    virtual void mouseWheel(int direction) {}
+    virtual void mouseWheel(int /*direction*/) {}
     // A joystick axis moved: value in [-1, 1).
-    virtual void joystickAxis(const std::wstring& action, float value, int joystick, int axis) {}
+    virtual void joystickAxis(const std::wstring& /*action*/, float /*value*/, int /*joystick*/,
+                              int /*axis*/) {}
     // The state's own name, e.g. "TitleScreen".
     virtual std::wstring name() = 0;
 
@@ -58,7 +59,8 @@ protected:
 class GameStateCreatorBase {
 public:
     virtual ~GameStateCreatorBase() = default;
-    virtual std::shared_ptr<GameState> create(Application* application, std::shared_ptr<Sounder> sounder) {
+    virtual std::shared_ptr<GameState> create(Application* /*application*/,
+                                              std::shared_ptr<Sounder> /*sounder*/) {
         return nullptr;
     }
 };

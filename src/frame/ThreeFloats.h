@@ -17,10 +17,30 @@ struct ThreeFloats {
     constexpr float g() const { return y; }
     constexpr float b() const { return z; }
 
-    constexpr ThreeFloats& operator+=(const ThreeFloats& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr ThreeFloats& operator-=(const ThreeFloats& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr ThreeFloats& operator*=(const ThreeFloats& o) { x *= o.x; y *= o.y; z *= o.z; return *this; }
-    constexpr ThreeFloats& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr ThreeFloats& operator+=(const ThreeFloats& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr ThreeFloats& operator-=(const ThreeFloats& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr ThreeFloats& operator*=(const ThreeFloats& o) {
+        x *= o.x;
+        y *= o.y;
+        z *= o.z;
+        return *this;
+    }
+    constexpr ThreeFloats& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
 
     friend constexpr ThreeFloats operator+(ThreeFloats a, const ThreeFloats& b) { return a += b; }
     friend constexpr ThreeFloats operator-(ThreeFloats a, const ThreeFloats& b) { return a -= b; }

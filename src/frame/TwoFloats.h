@@ -17,12 +17,36 @@ struct TwoFloats {
     constexpr float width() const { return x; }
     constexpr float height() const { return y; }
 
-    constexpr TwoFloats& operator+=(const TwoFloats& o) { x += o.x; y += o.y; return *this; }
-    constexpr TwoFloats& operator-=(const TwoFloats& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr TwoFloats& operator*=(const TwoFloats& o) { x *= o.x; y *= o.y; return *this; }
-    constexpr TwoFloats& operator/=(const TwoFloats& o) { x /= o.x; y /= o.y; return *this; }
-    constexpr TwoFloats& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr TwoFloats& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr TwoFloats& operator+=(const TwoFloats& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr TwoFloats& operator-=(const TwoFloats& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr TwoFloats& operator*=(const TwoFloats& o) {
+        x *= o.x;
+        y *= o.y;
+        return *this;
+    }
+    constexpr TwoFloats& operator/=(const TwoFloats& o) {
+        x /= o.x;
+        y /= o.y;
+        return *this;
+    }
+    constexpr TwoFloats& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr TwoFloats& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     friend constexpr TwoFloats operator+(TwoFloats a, const TwoFloats& b) { return a += b; }
     friend constexpr TwoFloats operator-(TwoFloats a, const TwoFloats& b) { return a -= b; }

@@ -1,0 +1,48 @@
+// AppSettings: the game-area settings and the four hooks through which the game plugs into
+// the frame.
+//
+// The drawer reads the virtual size and the aspect rule when it is initialised; the loading
+// screen takes the four loading colours. The hooks are defined by the game (src/game), not
+// by the frame: setUp fills these settings, registers the states and the default key
+// bindings; the other three make the game's global data, drawer and sounder.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "frame/CmdLineCallback.h"
+#include "frame/ThreeFloats.h"
+
+class Application;
+class Drawer;
+class GlobalData;
+class KeyManager;
+class Sounder;
+
+class AppSettings : public CmdLineCallback {
+public:
+    // Records name -> value; no option of this program has the settings as handler.
+    void handleOption(const std::wstring& name, const std::wstring& value) override;
+
+    // Game set-up: virtual size and aspect rule, loading colours, the states and the default
+    // key bindings.
+    void setUp(Application& application, KeyManager& keyManager);
+    // The game's global data (reads the saved scores).
+    std::shared_ptr<GlobalData> createGlobalData();
+    // The drawer for the current OpenGL context (call only once the context exists); empty
+    // when the game has none.
+    std::shared_ptr<Drawer> createDrawer();
+    // The game's sounder; empty when the game has none.
+    std::shared_ptr<Sounder> createSounder();
+
+    std::map<std::wstring, std::wstring> recordedOptions;
+    int virtualWidth = 1280;  // game units
+    int virtualHeight = 720;  // game units
+    // With it, the drawer changes the game-area height to the window's aspect ratio.
+    bool matchWindowAspect = false;
+    // Loading screen background, lit-cell, dark-cell and fade colours (RGB, 0 to 1).
+    std::array<ThreeFloats, 4> loadingColours{ThreeFloats(0, 0, 0), ThreeFloats(1, 0.5f, 0.5f),
+                                              ThreeFloats(0, 0, 1), ThreeFloats(0, 0, 0)};
+};

@@ -1,0 +1,119 @@
+// KeyManager: key bindings, keyconfig.txt, and the key and joystick names both backends share.
+#include "frame/KeyManager.h"
+
+#include <utility>
+
+#include "frame/Paths.h"
+#include "frame/TextFile.h"
+
+namespace {
+const wchar_t* const keyConfigFileName = L"keyconfig.txt";
+// Axis positions read as the middle word only at exactly this value, not at 0.
+const int axisMiddlePosition = 128;
+}  // namespace
+
+KeyManager::KeyManager() : KeyManager(saveFilePath(keyConfigFileName)) {}
+
+KeyManager::KeyManager(std::wstring configPath) : configFilePath(std::move(configPath)) {
+    load();
+}
+
+KeyManager::~KeyManager() {
+    if (!saveOnExit || configFilePath.empty()) return;
+    TextFile file(configFilePath);
+    file.writeText(savedText(), true);
+}
+
+void KeyManager::load() {
+    if (!fileExists(configFilePath)) {
+        saveOnExit = true;
+        return;
+    }
+    TextFile file(configFilePath);
+    std::wstring line;
+    while (!file.readLine(line)) {
+        std::size_t space = line.find(L' ');
+        std::wstring action = space == std::wstring::npos ? line : line.substr(0, space);
+        std::wstring key = space == std::wstring::npos ? line : line.substr(space + 1);
+        keyBindings.emplace(std::move(key), std::move(action));
+    }
+}
+
+void KeyManager::bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound) {
+    if (onlyIfUnbound && !saveOnExit) {
+        for (const auto& [key, boundAction] : keyBindings)
+            if (boundAction == action) return;
+    }
+    keyBindings.emplace(keyName, action);
+}
+
+void KeyManager::actionsFor(const std::wstring& keyName, std::vector<std::wstring>& actions) const {
+    actions.clear();
+    auto [first, last] = keyBindings.equal_range(keyName);
+    for (auto it = first; it != last; ++it) actions.push_back(it->second);
+}
+
+std::wstring KeyManager::savedText() const {
+    std::wstring text;
+    for (const auto& [key, action] : keyBindings) text += action + L" " + key + L"\n";
+    return text;
+}
+
+std::wstring KeyManager::modifierPrefix(int modifierCode) {
+    switch (modifierCode) {
+        case 1:
+            return L"Ctrl-";
+        case 2:
+            return L"Shift-";
+        case 3:
+            return L"Alt-";
+        case 4:
+            return L"Meta-";
+        default:
+            return L"";
+    }
+}
+
+int KeyManager::modifierCodeFor(bool ctrl, bool shift, bool alt, bool meta) {
+    if (meta) return 4;
+    if (alt) return 3;
+    if (shift) return 2;
+    if (ctrl) return 1;
+    return 0;
+}
+
+std::wstring KeyManager::axisName(int joystick, int axis, int position) {
+    static const wchar_t* const words[5][3] = {
+        {L"Left", L"Centre", L"Right"},
+        {L"Up", L"Centre", L"Down"},
+        {L"TriggerLeft", L"TriggerCentre", L"TriggerRight"},
+        {L"Left2", L"Centre2", L"Right2"},
+        {L"Up2", L"Centre2", L"Down2"},
+    };
+    std::wstring name = L"Joy" + std::to_wstring(joystick);
+    if (axis < 0 || axis > 4) return name;
+    int word = position < axisMiddlePosition ? 0 : (position == axisMiddlePosition ? 1 : 2);
+    return name + words[axis][word];
+}
+
+std::wstring KeyManager::buttonInputName(int joystick, int button) {
+    return L"Joy" + std::to_wstring(joystick) + L"Button" + std::to_wstring(button);
+}
+
+std::wstring KeyManager::hatInputName(int joystick, int hat, bool up, bool down, bool left, bool right) {
+    std::wstring name = L"Joy" + std::to_wstring(joystick) + L"Hat" + std::to_wstring(hat);
+    if (up)
+        name += L"Up";
+    else if (down)
+        name += L"Down";
+    if (left)
+        name += L"Left";
+    else if (right)
+        name += L"Right";
+    return name;
+}
+
+std::wstring KeyManager::characterKeyName(int code) {
+    bool character = (code >= 33 && code <= 64 && code != 37) || (code >= 91 && code <= 122);
+    return character ? std::wstring(1, static_cast<wchar_t>(code)) : std::wstring();
+}

@@ -1,0 +1,56 @@
+// KeyManager: the bindings from key names to action names, kept in keyconfig.txt.
+//
+// States never see raw keys: they get an action name ("Action", "P1Up", "Escape", ...) and
+// a readable key name. The bindings are loaded from keyconfig.txt in the save folder when
+// the manager is made; the game adds its defaults for actions the file leaves unbound; on a
+// first run (no file) the bindings are written to the file when the manager is destroyed.
+// The backends derive from it to name their SDL keys and joystick inputs.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class KeyManager {
+public:
+    // Loads keyconfig.txt from the save folder.
+    KeyManager();
+    // Loads the bindings from `configPath` (tests use a folder of their own).
+    explicit KeyManager(std::wstring configPath);
+    // Writes the bindings if the file did not exist when the manager was made.
+    virtual ~KeyManager();
+    KeyManager(const KeyManager&) = delete;
+    KeyManager& operator=(const KeyManager&) = delete;
+
+    // Binds a key to an action. With `onlyIfUnbound` and a file that existed, the binding
+    // is added only when no binding maps to this action yet; otherwise it is always added.
+    void bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound);
+    // Replaces `actions` by the actions bound to exactly this key, in binding order.
+    void actionsFor(const std::wstring& keyName, std::vector<std::wstring>& actions) const;
+
+    // The text keyconfig.txt gets: every binding in key order, "action key\n".
+    std::wstring savedText() const;
+    bool needsSave() const { return saveOnExit; }
+    const std::multimap<std::wstring, std::wstring>& bindings() const { return keyBindings; }
+
+    // The prefix of a modifier code: "" for 0, "Ctrl-", "Shift-", "Alt-", "Meta-" for 1 to 4.
+    static std::wstring modifierPrefix(int modifierCode);
+    // Modifier code from which modifier groups are held; the highest of Meta (4), Alt (3),
+    // Shift (2), Ctrl (1) wins, 0 for none.
+    static int modifierCodeFor(bool ctrl, bool shift, bool alt, bool meta);
+    // The joystick input names shared by both backends. `position` is the signed 16-bit axis
+    // value; 128 is the middle word.
+    static std::wstring axisName(int joystick, int axis, int position);
+    static std::wstring buttonInputName(int joystick, int button);
+    static std::wstring hatInputName(int joystick, int hat, bool up, bool down, bool left, bool right);
+    // The one-character names of plain character codes (33 to 64 except 37, 91 to 122);
+    // "" for any other code.
+    static std::wstring characterKeyName(int code);
+
+private:
+    void load();
+
+    std::wstring configFilePath;
+    std::multimap<std::wstring, std::wstring> keyBindings;  // key name -> action
+    bool saveOnExit = false;
+};
