@@ -1,0 +1,38 @@
+// Cluster: the shard handling enemies and mines share.
+#include "game/Cluster.h"
+
+#include "game/VectorMath.h"
+#include "render/Drawer.h"
+
+Cluster::~Cluster() {
+    for (const std::shared_ptr<Shard>& shard : shards) shard->explode(unitVector(shard->position - position));
+}
+
+void Cluster::moveBy(const TwoFloats& d) {
+    position += d;
+    const TwoFloats o = origin();
+    for (const std::shared_ptr<Shard>& shard : shards) shard->setOrigin(o);
+}
+
+void Cluster::flash() {
+    for (const std::shared_ptr<Shard>& shard : shards) shard->flash();
+}
+
+void Cluster::select() {
+    for (const std::shared_ptr<Shard>& shard : shards) shard->tintSelected();
+    selected = true;
+}
+
+void Cluster::drawShards(Drawer& drawer) {
+    const TwoFloats& screen = drawer.virtualSize();
+    if (position.x > -drawMargin && position.y > -drawMargin && position.x < screen.x + drawMargin &&
+        position.y < screen.y + drawMargin) {
+        for (const std::shared_ptr<Shard>& shard : shards) shard->draw(drawer, fadeIn);
+    }
+}
+
+void Cluster::copyShardsOf(const Cluster& other) {
+    shards.reserve(other.shards.size());
+    for (const std::shared_ptr<Shard>& shard : other.shards)
+        shards.push_back(std::make_shared<Shard>(*shard));
+}

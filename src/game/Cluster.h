@@ -1,0 +1,56 @@
+// Cluster: what enemies and mines share: a body of shards around a centre, a fade-in during
+// which the cluster is intangible, and the marks set by a fatal hit and by select-all.
+//
+// When a cluster is destroyed, every shard it still owns flies outward from its centre; the
+// play state keeps the shards it has taken as debris, so those go on flying and fading.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "frame/TwoFloats.h"
+#include "game/Collidable.h"
+#include "game/Shard.h"
+
+class Drawer;
+
+class Cluster : public Collidable {
+public:
+    // Fade-in per frame: a new or copied cluster takes 100 frames to appear.
+    static constexpr float fadeInStep = 0.01f;
+    // An entity is drawn in a 64 x 64 box centred on its position.
+    static constexpr float boxHalfSize = 32.0f;
+    // Margin in pixels beyond the screen within which a cluster is still drawn.
+    static constexpr float drawMargin = 64.0f;
+
+    explicit Cluster(const TwoFloats& position) : position(position) {}
+    ~Cluster() override;
+    Cluster(const Cluster&) = delete;
+    Cluster& operator=(const Cluster&) = delete;
+
+    TwoFloats* centre() override { return &position; }
+    bool ignoresCollisions() override { return fadeIn < 1.0f; }
+
+    // Moves the centre and every shard with it.
+    void moveBy(const TwoFloats& d);
+    // Every shard flashes white.
+    void flash();
+    // Every shard takes the blue selection tint; the cluster is marked selected.
+    void select();
+    // Marks the cluster dead (deletion of a selection).
+    void kill() { dead = true; }
+    // Draws every shard at opacity fadeIn while the centre is within the screen's margin.
+    void drawShards(Drawer& drawer);
+
+    TwoFloats position;  // centre
+    std::vector<std::shared_ptr<Shard>> shards;
+    float fadeIn = 0.0f;  // 0 to 1; also the drawing opacity
+    bool dead = false;
+    bool selected = false;
+
+protected:
+    // The origin of the 64 x 64 box the shards sit in.
+    TwoFloats origin() const { return position - TwoFloats(boxHalfSize, boxHalfSize); }
+    // Appends copies of another cluster's shards, in order, where they are.
+    void copyShardsOf(const Cluster& other);
+};

@@ -1,0 +1,42 @@
+// Pickup: a ring-framed icon that grants the player an editing ability when flown into.
+//
+// Kind 0 is the clipboard (copy and paste of the player's bullets), 1 undo (restore the
+// opening arrangement), 2 select all (and delete). Only the player collects a pickup; there
+// is no expiry. The ring turns as it is drawn.
+#pragma once
+
+#include <string>
+
+#include "frame/TwoFloats.h"
+#include "game/Collidable.h"
+
+class Drawer;
+
+class Pickup : public Collidable {
+public:
+    static constexpr int clipboardKind = 0;
+    static constexpr int undoKind = 1;
+    static constexpr int selectAllKind = 2;
+    static constexpr double collisionRadius = 32.0;  // pixels
+    static constexpr float ringTurn = 0.01f;         // radians per drawn frame
+
+    // Draws the kind.
+    explicit Pickup(const TwoFloats& position);
+
+    double radius() override { return collisionRadius; }
+    TwoFloats* centre() override { return &position; }
+    const std::wstring& name() override { return pickupName; }
+    void collide(const std::wstring& otherName, const TwoFloats* otherPosition) override;
+    bool ignoresCollisions() override { return false; }
+
+    // The half-size icon in the middle, the ring around it; turns the ring.
+    void draw(Drawer& drawer);
+
+    // The icon region of a kind: "PickupClipboard", "PickupUndo" or "PickupSelectAll".
+    static const std::wstring& iconRegion(int kind);
+
+    int kind;  // 0 clipboard, 1 undo, 2 select all
+    TwoFloats position;
+    bool collected = false;
+    float ringAngle = 0.0f;  // radians
+};

@@ -1,0 +1,64 @@
+// Shard: one coloured triangle of a cluster (player, enemy, mine), or a loose one as debris.
+//
+// A shard is a named atlas region with its own colour, offset in its owner's 64 x 64 box,
+// rotation and opacity. Attached to a living owner it only follows the owner's origin and
+// shows flashes; once its owner dies it flies outward, slows into a slow fall, spins and
+// fades out. The tweeners point at this object's own fields, so copies are made only with
+// the copy constructor, which draws fresh fade and drift timing.
+#pragma once
+
+#include <string>
+
+#include "frame/ThreeFloats.h"
+#include "frame/TwoFloats.h"
+#include "game/LogTweener.h"
+#include "game/Tweener.h"
+
+class Drawer;
+
+class Shard {
+public:
+    // Progress per frame of the white flash: 25 frames for new shards, 20 for copies.
+    static constexpr float flashStep = 0.04f;
+    static constexpr float copiedFlashStep = 0.05f;
+    // Spin of debris in radians per frame, one way or the other.
+    static constexpr float debrisSpin = 0.1f;
+
+    // Draws, in order: the spin's sign, the drift's delay and step, the fade's delay and step.
+    Shard(const std::wstring& regionName, const ThreeFloats& colour, const TwoFloats& offset);
+    // Copies look and motion (spin included) and draws new delays and steps for drift and fade.
+    Shard(const Shard& other);
+    Shard& operator=(const Shard&) = delete;
+
+    // position = offset + origin (the owner's position less (32, 32)).
+    void setOrigin(const TwoFloats& origin) { position = offset + origin; }
+    void moveBy(const TwoFloats& d) { position += d; }
+    // Flies off along `direction`, turning into a slow downward drift after the drift's delay.
+    void explode(const TwoFloats& direction);
+    // Joins a new owner at `newOffset`, fully opaque again.
+    void attach(const TwoFloats& newOffset);
+    // Turns white and fades back to its colour.
+    void flash();
+    // The blue tint of a selected cluster.
+    void tintSelected();
+    // One frame of debris motion: drift and fade tweens, spin, and 2 x velocity pixels.
+    void update();
+    // Draws the region about its centre at opacity alpha x alphaFactor; advances a flash.
+    void draw(Drawer& drawer, float alphaFactor);
+
+    std::wstring regionName;
+    ThreeFloats colour;
+    Tweener<ThreeFloats> colourTween;
+    TwoFloats position;  // top-left corner of the sprite on screen
+    TwoFloats offset;    // position relative to the owner's origin
+    TwoFloats velocity;  // debris motion; pixels per frame is twice this
+    LogTweener<TwoFloats> velocityTween;
+    float rotation = 0.0f;  // radians
+    float spin = 0.0f;      // radians added to rotation every debris frame
+    float alpha = 1.0f;
+    LogTweener<float> alphaTween;
+
+private:
+    // The four timing draws shared by both constructors.
+    void drawTiming();
+};
