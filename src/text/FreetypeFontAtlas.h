@@ -52,6 +52,8 @@ public:
     };
 
 private:
+    void closeFace();
+
     std::wstring fontName;
     FT_FaceRec_* face = nullptr;
     int pageSide = 0;                 // page side in pixels
@@ -65,5 +67,4 @@ private:
     // the glyphs added later (a deque, so that the pointers handed out stay valid).
     std::vector<AtlasRegion> firstPageRegions;
     std::deque<AtlasRegion> laterRegions;
-    std::wstring atlasFileStem;
 };
