@@ -92,6 +92,7 @@ Shape Shape::roundedRect(double left, double top, double right, double bottom, d
     return Shape(
         [=](double x, double y) {
             if (x < left || x >= right || y < top || y >= bottom) return false;
+            if (radius <= 0) return true;
             double cx = std::clamp(x, left + radius, right - radius);
             double cy = std::clamp(y, top + radius, bottom - radius);
             double dx = x - cx, dy = y - cy;

@@ -1,6 +1,6 @@
 // picgen: draws every built-in picture of the game and writes them as PNG files.
 //
-//   picgen [--font FILE] OUTPUT_FOLDER
+//   picgen [--font FILE] [--preview FOLDER] OUTPUT_FOLDER
 //
 // Everything is drawn by this program's own code from fixed seeds, so running it again
 // writes the same files byte for byte. The banner words are shaped with FreeType from the
@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "BackgroundPainter.h"
 #include "Canvas.h"
 #include "PngEncoder.h"
+#include "SpriteAtlasPainter.h"
 
 static const char* const defaultFontPath = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
 
@@ -28,17 +30,27 @@ static std::vector<std::uint8_t> lineImage() {
     return rgba;
 }
 
+static bool writeCanvas(const std::string& folder, const char* name, const Canvas& canvas) {
+    std::string path = folder + "/" + name;
+    if (PngEncoder::write(path, canvas.width(), canvas.height(), canvas.rgbaBytes())) return true;
+    std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());
+    return false;
+}
+
 static int usage() {
-    std::fprintf(stderr, "usage: picgen [--font FILE] OUTPUT_FOLDER\n");
+    std::fprintf(stderr, "usage: picgen [--font FILE] [--preview FOLDER] OUTPUT_FOLDER\n");
     return 2;
 }
 
 int main(int argc, char** argv) {
     std::string fontPath = defaultFontPath;
     std::string folder;
+    std::string previewFolder;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--font") == 0 && i + 1 < argc) {
             fontPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
+            previewFolder = argv[++i];
         } else if (argv[i][0] == '-' || !folder.empty()) {
             return usage();
         } else {
@@ -49,5 +61,12 @@ int main(int argc, char** argv) {
 
     bool ok = PngEncoder::write(folder + "/DefaultLine.png", 8, 8, lineImage());
     if (!ok) std::fprintf(stderr, "picgen: cannot write %s/DefaultLine.png\n", folder.c_str());
+    Canvas atlas = SpriteAtlasPainter::paint();
+    ok = writeCanvas(folder, "MainAtlas.png", atlas) && ok;
+    ok = writeCanvas(folder, "BackgroundTriangles1.png", BackgroundPainter::paintFirst()) && ok;
+    ok = writeCanvas(folder, "BackgroundTriangles2.png", BackgroundPainter::paintSecond()) && ok;
+    if (!previewFolder.empty()) {
+        ok = writeCanvas(previewFolder, "MainAtlasPreview.png", SpriteAtlasPainter::preview(atlas)) && ok;
+    }
     return ok ? 0 : 1;
 }
