@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BackgroundPainter.h"
+#include "BannerPainter.h"
 #include "Canvas.h"
 #include "PngEncoder.h"
 #include "SpriteAtlasPainter.h"
@@ -63,6 +64,13 @@ int main(int argc, char** argv) {
     if (!ok) std::fprintf(stderr, "picgen: cannot write %s/DefaultLine.png\n", folder.c_str());
     Canvas atlas = SpriteAtlasPainter::paint();
     ok = writeCanvas(folder, "MainAtlas.png", atlas) && ok;
+    Canvas banners = BannerPainter::paint(fontPath);
+    if (banners.width() == 0) {
+        std::fprintf(stderr, "picgen: cannot read the font %s\n", fontPath.c_str());
+        ok = false;
+    } else {
+        ok = writeCanvas(folder, "EventAtlas.png", banners) && ok;
+    }
     ok = writeCanvas(folder, "BackgroundTriangles1.png", BackgroundPainter::paintFirst()) && ok;
     ok = writeCanvas(folder, "BackgroundTriangles2.png", BackgroundPainter::paintSecond()) && ok;
     if (!previewFolder.empty()) {
