@@ -1,0 +1,269 @@
+// ApplicationFrame: start-up, main loop, state switching, input delivery and teardown,
+// shared by both SDL backends.
+#include "frame/ApplicationFrame.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include "audio/AudioDevice.h"
+#include "audio/PortAudioDevice.h"
+#include "audio/Sounder.h"
+#include "frame/AppTitle.h"
+#include "frame/CmdLineParams.h"
+#include "frame/GameState.h"
+#include "frame/GlobalData.h"
+#include "frame/KeyManager.h"
+#include "frame/TextEncoding.h"
+#include "game/LoadList.h"
+#include "game/LoadingScreen.h"
+#include "render/Drawer.h"
+
+namespace {
+
+// The audio API name that selects the backend's SDL audio device; any other name selects
+// PortAudio.
+const wchar_t* const sdlAudioApi = L"SDL";
+const wchar_t* const startStatePlaceholder = L"-start state-";
+
+// The first state is made directly, not by name.
+GameStateCreator<LoadingScreen> loadingScreenCreator;
+
+}  // namespace
+
+ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()) {}
+
+ApplicationFrame::~ApplicationFrame() {
+    releaseMembers();
+}
+
+void ApplicationFrame::setKeyManager(std::unique_ptr<KeyManager> keyManager) {
+    keys = std::move(keyManager);
+}
+
+void ApplicationFrame::fail(const std::string& what) {
+    // One line on standard error; standard output carries only the usage text.
+    std::cerr << toUtf8(appTitle) << ": " << what << std::endl;
+    status = 1;
+    quit();
+}
+
+void ApplicationFrame::init(CmdLineParams& params) {
+    params.addOption(L"width", L"--width", L"-w", true, L"-1", this);
+    params.addOption(L"height", L"--height", L"-h", true, L"-1", this);
+    params.addOption(L"window", L"--window", L"-win", false, L"", this);
+    params.addOption(L"mute", L"--mute", L"-m", false, L"", this);
+    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", this);
+    params.addOption(L"help", L"--help", L"-help", false, L"", this);
+
+    if (!keys) keys = std::make_unique<KeyManager>();
+    appSettings.setUp(*this, *keys);
+    params.parse();
+    if (help) return;
+
+    gameGlobalData = appSettings.createGlobalData();
+
+    const bool sdlAudio = audioApi == sdlAudioApi;
+    std::string failure = startPlatform(sdlAudio);
+    if (!failure.empty()) {
+        fail(failure);
+        return;
+    }
+    platformStarted = true;
+
+    // The display's size is known only once the platform has started.
+    if (windowWidth == -1 || windowHeight == -1) {
+        int displayWidth = 0, displayHeight = 0;
+        displaySize(displayWidth, displayHeight);
+        if (windowWidth == -1) windowWidth = displayWidth;
+        if (windowHeight == -1) windowHeight = displayHeight;
+    }
+
+    failure = openWindow(windowWidth, windowHeight, windowedMode, vsync);
+    if (!failure.empty()) {
+        fail(failure);
+        return;
+    }
+
+    gameDrawer = appSettings.createDrawer();
+    if (gameDrawer) {
+        gameDrawer->initialise(windowWidth, windowHeight, appSettings);
+        gameAreaSize = gameDrawer->virtualSize();
+    } else {
+        gameAreaSize = TwoFloats(static_cast<float>(appSettings.virtualWidth),
+                                 static_cast<float>(appSettings.virtualHeight));
+    }
+
+    openJoysticks();
+
+    if (sdlAudio)
+        device = createPlatformAudioDevice();
+    else
+        device = std::make_shared<PortAudioDevice>();
+    device->setHostApi(audioApi);
+    device->setCallback(this);
+
+    gameSounder = appSettings.createSounder();
+    auto copyFormat = [this] {
+        if (gameSounder) {
+            gameSounder->setChannels(device->inputChannels(), device->outputChannels());
+            gameSounder->setSampleRate(device->sampleRate());
+        }
+        audioOutputChannels.store(device->outputChannels(), std::memory_order_relaxed);
+    };
+    copyFormat();
+    device->open();
+    // The SDL device learns its real format only when it opens.
+    if (sdlAudio) copyFormat();
+
+    prepareInputAndImages();
+
+    current = loadingScreenCreator.create(this, gameSounder);
+    if (auto* loading = dynamic_cast<LoadingScreen*>(current.get())) {
+        const auto& c = appSettings.loadingColours;
+        loading->setColours(c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z, c[3].x,
+                            c[3].y, c[3].z);
+    }
+}
+
+void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {
+    if (name == L"width" || name == L"height") {
+        int& field = name == L"width" ? windowWidth : windowHeight;
+        int number;
+        if (!leadingInteger(value, number)) return;
+        // A size below one pixel cannot open a window; it means the display's size, like -1.
+        field = number < 1 ? -1 : number;
+    } else if (name == L"window") {
+        windowedMode = true;
+    } else if (name == L"mute") {
+        mute = true;
+    } else if (name == L"audioAPI") {
+        audioApi = value;
+    } else if (name == L"help") {
+        help = true;
+        quit();
+    }
+}
+
+void ApplicationFrame::processAudio(const float* input, float* output, int frameCount) {
+    if (gameSounder) gameSounder->render(input, output, frameCount);
+    if (mute && output && frameCount > 0) {
+        int channels = std::max(audioOutputChannels.load(std::memory_order_relaxed), 1);
+        std::fill(output, output + static_cast<std::size_t>(frameCount) * channels, 0.0f);
+    }
+}
+
+void ApplicationFrame::run() {
+    while (!quitFlag) {
+        pollEvents();
+        if (current) current->update();
+        if (gameDrawer) gameDrawer->beginFrame();
+        if (current && gameDrawer) current->draw(gameDrawer);
+        if (gameDrawer) gameDrawer->endFrame();
+        swapBuffers();
+        pacer.waitForNextFrame();
+    }
+}
+
+void ApplicationFrame::quit() {
+    quitFlag = true;
+}
+
+TwoFloats ApplicationFrame::toGameUnits(float pixelX, float pixelY) {
+    TwoFloats pixel(pixelX, pixelY);
+    if (!gameDrawer) return pixel;
+    return pixel / gameDrawer->windowSize() * gameDrawer->virtualSize();
+}
+
+TwoFloats ApplicationFrame::toWindowPixels(const TwoFloats& position) {
+    if (!gameDrawer) return position;
+    return position / gameDrawer->virtualSize() * gameDrawer->windowSize();
+}
+
+void ApplicationFrame::setMousePosition(const TwoFloats& position) {
+    TwoFloats pixel = toWindowPixels(position);
+    warpMouse(pixel.x, pixel.y);
+}
+
+void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorBase* creator,
+                                     bool isStartState) {
+    stateCreators.emplace(name, creator);
+    if (isStartState) startState = name;
+}
+
+void ApplicationFrame::changeState(std::wstring name, std::wstring) {
+    if (name == startStatePlaceholder) name = startState;
+    auto found = stateCreators.find(name);
+    if (found == stateCreators.end() || !found->second) return;
+    // The old state goes first, so that two instances of one state never live at once.
+    current.reset();
+    current = found->second->create(this, gameSounder);
+}
+
+void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, int modifier) {
+    if (actions.empty()) {
+        if (current) current->keyPressed(L"", keyName, modifier);
+        return;
+    }
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (current) current->keyPressed(actions[i], keyName, modifier);
+}
+
+void ApplicationFrame::deliverKeyReleased(const std::wstring& keyName, int modifier) {
+    if (actions.empty()) {
+        if (current) current->keyReleased(L"", keyName, modifier);
+        return;
+    }
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (current) current->keyReleased(actions[i], keyName, modifier);
+}
+
+void ApplicationFrame::deliverJoystickAxis(float value, int joystick, int axis) {
+    if (actions.empty()) {
+        if (current) current->joystickAxis(L"", value, joystick, axis);
+        return;
+    }
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (current) current->joystickAxis(actions[i], value, joystick, axis);
+}
+
+void ApplicationFrame::deliverMouseMoved(float pixelX, float pixelY) {
+    if (current) current->mouseMoved(toGameUnits(pixelX, pixelY));
+}
+
+void ApplicationFrame::deliverMousePressed(int button, float pixelX, float pixelY) {
+    if (current) current->mousePressed(button, toGameUnits(pixelX, pixelY));
+}
+
+void ApplicationFrame::deliverMouseReleased(int button, float pixelX, float pixelY) {
+    if (current) current->mouseReleased(button, toGameUnits(pixelX, pixelY));
+}
+
+void ApplicationFrame::deliverMouseWheel(int direction) {
+    if (current) current->mouseWheel(direction);
+}
+
+void ApplicationFrame::teardown() {
+    if (tornDown) return;
+    if (device) device->close();
+    if (platformStarted) shutdownPlatform();
+    platformStarted = false;
+    releaseMembers();
+}
+
+void ApplicationFrame::releaseMembers() {
+    if (tornDown) return;
+    tornDown = true;
+    // Reverse order of making: the key manager writes keyconfig.txt on a first run, the
+    // global data writes highScores.txt. The sounder outlives the closed audio device's
+    // last callback.
+    current.reset();
+    stateCreators.clear();
+    actions.clear();
+    keys.reset();
+    gameSounder.reset();
+    gameDrawer.reset();
+    device.reset();
+    gameGlobalData.reset();
+    gameLoadList.reset();
+}

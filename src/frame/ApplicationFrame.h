@@ -1,0 +1,148 @@
+// ApplicationFrame: the part of the application both SDL backends share.
+//
+// Start-up order, the state registry and changeState, the dispatch of input to the current
+// state with the action list, the conversion between window pixels and game units, the
+// audio callback, the teardown order and the frame-rate cap are written here once. A backend
+// derives from it and supplies the few platform operations below: starting SDL, opening the
+// window and its OpenGL context, joysticks, its SDL audio device, polling events, swapping
+// buffers, warping the mouse, ticks and shutting SDL down.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioDeviceCallback.h"
+#include "frame/AppSettings.h"
+#include "frame/Application.h"
+#include "frame/CmdLineCallback.h"
+#include "frame/FramePacer.h"
+#include "frame/TwoFloats.h"
+
+class AudioDevice;
+class Drawer;
+class GameState;
+class KeyManager;
+class Sounder;
+
+class ApplicationFrame : public Application, public CmdLineCallback, public AudioDeviceCallback {
+public:
+    ~ApplicationFrame() override;
+
+    void init(CmdLineParams& params) override;
+    // Forwards to the sounder's render; with mute on the output is silence.
+    void processAudio(const float* input, float* output, int frameCount) override;
+    void run() override;
+    void quit() override;
+    void setMousePosition(const TwoFloats& position) override;
+    void changeState(std::wstring name, std::wstring parameter) override;
+    void registerState(const std::wstring& name, GameStateCreatorBase* creator, bool startState) override;
+    AppSettings& settings() override { return appSettings; }
+    LoadList& loadList() override { return *gameLoadList; }
+    std::shared_ptr<GlobalData> globalData() override { return gameGlobalData; }
+    TwoFloats& gameSize() override { return gameAreaSize; }
+    // The application's options: width, height, window, mute, audioAPI, help.
+    void handleOption(const std::wstring& name, const std::wstring& value) override;
+
+    // What start-up found, for the program entry and for tests.
+    int exitStatus() const { return status; }
+    int width() const { return windowWidth; }
+    int height() const { return windowHeight; }
+    bool windowed() const { return windowedMode; }
+    bool muted() const { return mute; }
+    const std::wstring& audioApiName() const { return audioApi; }
+    bool helpRequested() const { return help; }
+    bool quitRequested() const { return quitFlag; }
+    const std::wstring& startStateName() const { return startState; }
+    std::shared_ptr<GameState> currentState() const { return current; }
+    std::shared_ptr<Drawer> drawer() const { return gameDrawer; }
+    std::shared_ptr<Sounder> sounder() const { return gameSounder; }
+    std::shared_ptr<AudioDevice> audioDevice() const { return device; }
+    KeyManager& keyManager() { return *keys; }
+
+    // Game units of a window position: pixel / window size * game-area size, per axis
+    // (the position as it is while no drawer exists).
+    TwoFloats toGameUnits(float pixelX, float pixelY);
+    // The inverse: the window position of a game-area position.
+    TwoFloats toWindowPixels(const TwoFloats& position);
+
+protected:
+    ApplicationFrame();
+
+    // Hands over the backend's key manager; the backend calls it in its constructor, which
+    // reads keyconfig.txt.
+    void setKeyManager(std::unique_ptr<KeyManager> keyManager);
+
+    // Starts the platform library, with its audio part when asked; "" on success, otherwise
+    // what failed with the library's own error text.
+    virtual std::string startPlatform(bool withAudio) = 0;
+    // The primary display's size in pixels.
+    virtual void displaySize(int& width, int& height) = 0;
+    // Sets the caption and the OpenGL attributes and opens the window (full screen unless
+    // windowed) with its context; "" on success, otherwise what failed.
+    virtual std::string openWindow(int width, int height, bool windowed, bool vsync) = 0;
+    // Enables joystick events and opens every joystick.
+    virtual void openJoysticks() = 0;
+    // The SDL audio device of this backend.
+    virtual std::shared_ptr<AudioDevice> createPlatformAudioDevice() = 0;
+    // Hides the mouse cursor and starts the image decoders.
+    virtual void prepareInputAndImages() = 0;
+    // Drains the event queue, translating each event through the deliver... operations.
+    virtual void pollEvents() = 0;
+    virtual void swapBuffers() = 0;
+    // Moves the pointer to a window position in pixels.
+    virtual void warpMouse(float pixelX, float pixelY) = 0;
+    // Closes the joysticks and the window and shuts the platform library down.
+    virtual void shutdownPlatform() = 0;
+
+    // The backend's destructor calls this: closes the audio device, shuts the platform down
+    // and then releases the members in reverse order of their making.
+    void teardown();
+
+    // Input delivery to the current state, which is read afresh for every call, so that the
+    // calls after a state change go to the new state. The key and joystick operations take
+    // their actions from the action list, which the backend fills from its key manager
+    // first; an empty list gives one call with the action "".
+    std::vector<std::wstring>& actionList() { return actions; }
+    void deliverKeyPressed(const std::wstring& keyName, int modifier);
+    void deliverKeyReleased(const std::wstring& keyName, int modifier);
+    void deliverJoystickAxis(float value, int joystick, int axis);
+    void deliverMouseMoved(float pixelX, float pixelY);
+    void deliverMousePressed(int button, float pixelX, float pixelY);
+    void deliverMouseReleased(int button, float pixelX, float pixelY);
+    void deliverMouseWheel(int direction);
+
+private:
+    void releaseMembers();
+    void fail(const std::string& what);
+
+    // Members in the order they are made; teardown releases them in reverse.
+    AppSettings appSettings;
+    std::unique_ptr<LoadList> gameLoadList;
+    std::shared_ptr<GlobalData> gameGlobalData;
+    TwoFloats gameAreaSize;
+    std::shared_ptr<AudioDevice> device;
+    std::shared_ptr<Drawer> gameDrawer;
+    std::shared_ptr<Sounder> gameSounder;
+    std::unique_ptr<KeyManager> keys;
+    std::vector<std::wstring> actions;
+    std::map<std::wstring, GameStateCreatorBase*> stateCreators;
+    std::shared_ptr<GameState> current;
+    std::wstring startState;
+    bool quitFlag = false;
+    int windowWidth = -1;   // pixels; -1: the primary display's width
+    int windowHeight = -1;  // pixels; -1: the primary display's height
+    bool windowedMode = false;
+    bool mute = false;
+    std::wstring audioApi = L"SDL";
+    bool help = false;
+    bool vsync = true;
+
+    int status = 0;
+    bool platformStarted = false;
+    bool tornDown = false;
+    std::atomic<int> audioOutputChannels{2};
+    FramePacer pacer;
+};
