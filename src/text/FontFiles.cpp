@@ -1,8 +1,13 @@
 // Font-file look-up: a TrueType file is preferred to an OpenType one, and the system's font
-// folders to the program's own "fonts" folder.
+// folders to the program's own "fonts" folder. A folder that happens to carry a font's file
+// name is passed over, so that it cannot hide the real file further down the list.
 #include "text/FontFiles.h"
 
 #include "frame/Paths.h"
+
+static bool isFontFile(const std::wstring& path) {
+    return fileExists(path) && !isDirectory(path);
+}
 
 std::wstring findFontFile(const std::wstring& name, const std::vector<std::wstring>& systemFolders,
                           const std::wstring& programFontFolder) {
@@ -11,10 +16,10 @@ std::wstring findFontFile(const std::wstring& name, const std::vector<std::wstri
         const std::wstring fileName = name + extension;
         for (const std::wstring& folder : systemFolders) {
             const std::wstring candidate = joinPath(folder, fileName);
-            if (fileExists(candidate)) return candidate;
+            if (isFontFile(candidate)) return candidate;
         }
         const std::wstring own = joinPath(programFontFolder, fileName);
-        if (fileExists(own)) return own;
+        if (isFontFile(own)) return own;
     }
     return L"";
 }
