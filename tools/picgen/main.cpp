@@ -13,6 +13,7 @@
 #include "BackgroundPainter.h"
 #include "BannerPainter.h"
 #include "Canvas.h"
+#include "IconPainter.h"
 #include "PngEncoder.h"
 #include "SpriteAtlasPainter.h"
 
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
     }
     ok = writeCanvas(folder, "BackgroundTriangles1.png", BackgroundPainter::paintFirst()) && ok;
     ok = writeCanvas(folder, "BackgroundTriangles2.png", BackgroundPainter::paintSecond()) && ok;
+    for (int size : {256, 48, 32, 16}) {
+        std::string name = "Icon" + std::to_string(size) + ".png";
+        ok = writeCanvas(folder, name.c_str(), IconPainter::paint(size)) && ok;
+    }
     if (!previewFolder.empty()) {
         ok = writeCanvas(previewFolder, "MainAtlasPreview.png", SpriteAtlasPainter::preview(atlas)) && ok;
     }
