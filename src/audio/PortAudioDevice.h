@@ -38,8 +38,8 @@ private:
     // Sample rate tried when the host API refuses the requested one, in Hz.
     static constexpr double fallbackSampleRateHz = 48000.0;
 
-    // PortAudio's stream callback: clears the output block, then hands it to the
-    // AudioDeviceCallback passed as user data.
+    // PortAudio's stream callback; userData is the device. Clears the output block, then
+    // hands it to the registered AudioDeviceCallback.
     static int streamCallback(const void* input, void* output, unsigned long frameCount,
                               const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
                               void* userData);

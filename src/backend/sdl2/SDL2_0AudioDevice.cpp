@@ -1,0 +1,121 @@
+// SDL2_0AudioDevice: opening SDL 2 audio and converting its 16-bit blocks to and from floats.
+#include "backend/sdl2/SDL2_0AudioDevice.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "audio/AudioDeviceCallback.h"
+
+std::unique_ptr<float[]> SDL2_0AudioDevice::scratch;
+int SDL2_0AudioDevice::scratchSamples = 0;
+
+// Full scale of a signed 16-bit sample; floats of magnitude 1 map to it.
+static constexpr float int16FullScale = 32767.0f;
+// SDL audio specs hold the channel count in one byte.
+static constexpr int maxSdlChannels = 255;
+
+SDL2_0AudioDevice::~SDL2_0AudioDevice() {
+    close();
+}
+
+void SDL2_0AudioDevice::setCallback(AudioDeviceCallback* newCallback) {
+    callback = newCallback;
+}
+
+void SDL2_0AudioDevice::setChannels(int inputs, int outputs) {
+    inputChannelCount = inputs;
+    outputChannelCount = outputs;
+}
+
+void SDL2_0AudioDevice::setSampleRate(double rate) {
+    sampleRateHz = rate;
+}
+
+void SDL2_0AudioDevice::setHostApi(const std::wstring& /*name*/) {}
+
+bool SDL2_0AudioDevice::open() {
+    if (isOpen) return false;
+    if (spec) release();
+
+    int channels = std::max(inputChannelCount, outputChannelCount);
+    // A spec SDL cannot express (no channel, a rate outside int) is refused here rather than
+    // handed on, where it would end in a division by zero or an undefined conversion.
+    if (channels < 1 || channels > maxSdlChannels) return false;
+    if (!(sampleRateHz >= 1.0 && sampleRateHz <= static_cast<double>(INT_MAX))) return false;
+
+    auto desired = std::make_unique<SDL_AudioSpec>();
+    *desired = SDL_AudioSpec{};
+    desired->freq = static_cast<int>(sampleRateHz);
+    desired->format = AUDIO_S16LSB;
+    desired->channels = static_cast<Uint8>(channels);
+    desired->samples = framesPerCallback;
+    desired->callback = &SDL2_0AudioDevice::audioCallback;
+    desired->userdata = this;
+    // Without a spec to receive what the hardware offers, SDL keeps the requested format,
+    // rate and channel count and converts to the hardware's own; it fills in the block size.
+    if (SDL_OpenAudio(desired.get(), nullptr) < 0) return false;
+
+    spec = std::move(desired);
+    inputChannelCount = spec->channels;
+    outputChannelCount = spec->channels;
+    sampleRateHz = spec->freq;
+
+    scratchSamples =
+        std::max(static_cast<int>(spec->size) / 2, static_cast<int>(spec->samples) * spec->channels);
+    scratch = std::make_unique<float[]>(scratchSamples);
+    isOpen = true;
+    SDL_PauseAudio(0);
+    return true;
+}
+
+void SDL2_0AudioDevice::close() {
+    if (!isOpen) return;
+    SDL_PauseAudio(1);
+    release();
+}
+
+void SDL2_0AudioDevice::release() {
+    SDL_CloseAudio();
+    spec.reset();
+    scratch.reset();
+    scratchSamples = 0;
+    isOpen = false;
+}
+
+int SDL2_0AudioDevice::inputChannels() const {
+    return inputChannelCount;
+}
+int SDL2_0AudioDevice::outputChannels() const {
+    return outputChannelCount;
+}
+double SDL2_0AudioDevice::sampleRate() const {
+    return sampleRateHz;
+}
+
+void SDL2_0AudioDevice::audioCallback(void* userData, Uint8* stream, int length) {
+    auto* device = static_cast<SDL2_0AudioDevice*>(userData);
+    int channels = device->outputChannels();
+    if (channels < 1 || length < 0) return;
+    int frames = (length / 2) / channels;
+    // Never more than the scratch buffer holds, whatever length SDL passes.
+    frames = std::min(frames, scratchSamples / channels);
+    int samples = frames * channels;
+    float* block = scratch.get();
+
+    for (int i = 0; i < samples; ++i) {
+        auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(stream[2 * i]) |
+                                               static_cast<std::uint16_t>(stream[2 * i + 1] << 8));
+        block[i] = static_cast<float>(value) / int16FullScale;
+    }
+    if (device->callback != nullptr) device->callback->processAudio(block, block, frames);
+    for (int i = 0; i < samples; ++i) {
+        // A NaN from a misbehaving callback becomes silence rather than an undefined conversion.
+        float clamped = std::isnan(block[i]) ? 0.0f : std::clamp(block[i], -1.0f, 1.0f);
+        auto value = static_cast<std::int16_t>(std::trunc(clamped * int16FullScale));
+        auto bits = static_cast<std::uint16_t>(value);
+        stream[2 * i] = static_cast<Uint8>(bits & 0xFF);
+        stream[2 * i + 1] = static_cast<Uint8>(bits >> 8);
+    }
+}

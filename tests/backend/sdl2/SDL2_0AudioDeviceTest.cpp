@@ -1,0 +1,149 @@
+// Tests of SDL2_0AudioDevice on SDL's real audio path: the "disk" driver writes whatever the
+// device hands SDL into a file, which the tests read back.
+#include "backend/sdl2/SDL2_0AudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "support/DiskAudioOutput.h"
+#include "support/PatternAudioCallback.h"
+#include "support/RawSampleFile.h"
+
+// Float samples the callback writes, and what must reach SDL for each: clamped to [-1, 1],
+// scaled by 32767 and truncated toward zero.
+static const std::vector<float> floatPattern = {1.5f, -2.0f, 0.5f, -0.5f, 0.0f, 1.0f, -1.0f, 0.25f};
+static const std::vector<std::int16_t> int16Pattern = {32767, -32767, 16383, -16383, 0, 32767, -32767, 8191};
+
+class SDL2_0AudioDeviceTest : public ::testing::Test {
+protected:
+    // Starts SDL audio on the disk driver (or on `driver`).
+    void startSdl(const std::string& driver = "disk") {
+        output.emplace(driver);
+        sdlStarted = SDL_Init(SDL_INIT_AUDIO) == 0;
+    }
+    void TearDown() override {
+        device.reset();
+        SDL_Quit();
+    }
+
+    std::optional<DiskAudioOutput> output;
+    bool sdlStarted = false;
+    std::unique_ptr<SDL2_0AudioDevice> device = std::make_unique<SDL2_0AudioDevice>();
+};
+
+TEST_F(SDL2_0AudioDeviceTest, WritesClampedTruncatedSixteenBitSamplesOfTheCallbacksFloats) {
+    struct Case {
+        int channels;
+    };
+    for (Case c : {Case{2}, Case{1}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channel(s)");
+        startSdl();
+        ASSERT_TRUE(sdlStarted) << SDL_GetError();
+        device = std::make_unique<SDL2_0AudioDevice>();
+        PatternAudioCallback callback(floatPattern, c.channels);
+        device->setCallback(&callback);
+        device->setChannels(0, c.channels);
+        ASSERT_TRUE(device->open());
+        ASSERT_TRUE(callback.waitForCalls(3));
+        device->close();
+
+        // Every call gets SDL's 4096-frame block (16384 bytes for two channels), converted
+        // in place: the same scratch block is the input and the output.
+        EXPECT_EQ(callback.smallestFrameCount(), SDL2_0AudioDevice::framesPerCallback);
+        EXPECT_EQ(callback.largestFrameCount(), SDL2_0AudioDevice::framesPerCallback);
+        EXPECT_TRUE(callback.inputAlwaysOutput());
+        std::vector<std::int16_t> written = output->int16Samples();
+        std::size_t blockSamples =
+            static_cast<std::size_t>(SDL2_0AudioDevice::framesPerCallback) * c.channels;
+        ASSERT_GE(written.size(), 2 * blockSamples);
+        EXPECT_EQ(RawSampleFile::findRepeatedPattern(written, int16Pattern, 2 * blockSamples), 0);
+        EXPECT_EQ(output->byteCount() % (blockSamples * 2), 0u);
+        device.reset();
+        SDL_Quit();
+        output.reset();
+    }
+}
+
+TEST_F(SDL2_0AudioDeviceTest, ReportsTheRequestedFormatBecauseSdlConvertsToTheHardwaresOwn) {
+    startSdl();
+    ASSERT_TRUE(sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    device->setCallback(&callback);
+    device->setSampleRate(22050.7);
+    device->setHostApi(L"ALSA");
+    ASSERT_TRUE(device->open());
+    EXPECT_EQ(device->sampleRate(), 22050.0);
+    EXPECT_EQ(device->outputChannels(), 2);
+    EXPECT_EQ(device->inputChannels(), 2);
+    EXPECT_TRUE(callback.waitForCalls(1));
+}
+
+TEST_F(SDL2_0AudioDeviceTest, SecondOpenFailsWhileTheFirstKeepsPlaying) {
+    startSdl();
+    ASSERT_TRUE(sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    device->setCallback(&callback);
+    ASSERT_TRUE(device->open());
+    EXPECT_FALSE(device->open());
+    int before = callback.calls();
+    EXPECT_TRUE(callback.waitForCalls(before + 3));
+}
+
+TEST_F(SDL2_0AudioDeviceTest, CloseStopsTheCallbacksAndOpenAfterCloseStartsThemAgain) {
+    startSdl();
+    ASSERT_TRUE(sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    device->setCallback(&callback);
+    device->close();  // closing a closed device does nothing
+    ASSERT_TRUE(device->open());
+    ASSERT_TRUE(callback.waitForCalls(2));
+    device->close();
+    device->close();
+    int afterClose = callback.calls();
+    SDL_Delay(50);
+    EXPECT_EQ(callback.calls(), afterClose);
+
+    ASSERT_TRUE(device->open());
+    EXPECT_TRUE(callback.waitForCalls(afterClose + 2));
+    device.reset();  // destroying an open device stops it before the callback goes
+    int afterDestroy = callback.calls();
+    SDL_Delay(50);
+    EXPECT_EQ(callback.calls(), afterDestroy);
+}
+
+TEST_F(SDL2_0AudioDeviceTest, OpenFailsCleanlyWhenSdlHasNoUsableAudioDriver) {
+    startSdl("no-such-audio-driver");
+    EXPECT_FALSE(device->open());
+    EXPECT_FALSE(device->open());
+    device->close();
+    EXPECT_EQ(device->outputChannels(), 2);
+    EXPECT_EQ(device->sampleRate(), 44100.0);
+}
+
+TEST_F(SDL2_0AudioDeviceTest, OpenRefusesASpecWithoutChannelsOrWithAnUnusableRate) {
+    startSdl();
+    ASSERT_TRUE(sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    device->setCallback(&callback);
+    struct Case {
+        int inputs, outputs;
+        double rate;
+    };
+    for (Case c :
+         {Case{0, 0, 44100}, Case{0, 2, 0}, Case{0, 2, -44100}, Case{0, 2, 1e12}, Case{0, 300, 44100}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.inputs << "/" << c.outputs << " channels at " << c.rate << " Hz");
+        device->setChannels(c.inputs, c.outputs);
+        device->setSampleRate(c.rate);
+        EXPECT_FALSE(device->open());
+    }
+    device->setChannels(0, 2);
+    device->setSampleRate(44100);
+    EXPECT_TRUE(device->open());
+}
