@@ -1,0 +1,837 @@
+// GLESDrawer: drawing through one GLSL 1.20 program, static per-texture quads and vertex
+// array objects, with caches that skip unchanged GL state.
+#include "render/GLESDrawer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "frame/AppSettings.h"
+#include "frame/ImageData.h"
+#include "frame/TextEncoding.h"
+#include "render/BlendMode.h"
+#include "render/EmbeddedImages.h"
+#include "render/FontPages.h"
+#include "render/GLErrors.h"
+#include "render/GLExtensionLoader.h"
+#include "render/ShaderSources.h"
+#include "render/TextureAtlas.h"
+#include "render/TextureUpload.h"
+#include "text/FreetypeFontAtlas.h"
+
+static const std::wstring defaultShaderName = L"-default-shader-";
+static const std::wstring defaultLineName = L"-default-line-";
+static const std::wstring frameBufferImageName = L"-frame-buffer-image-";
+
+// Width of the band drawLine draws, in game units (the line image is this wide).
+static constexpr float lineWidthUnits = 8.0f;
+
+bool glesDrawerUsable() {
+    if (!GLExtensionLoader::initialise()) return false;
+    return GLEW_VERSION_2_0 && GLEW_ARB_vertex_array_object;
+}
+
+GLESDrawer::GLESDrawer() {
+    programs[L""] = ProgramEntry{};
+    currentProgram = &programs[L""];
+    fontCreator = FreetypeFontAtlas::Creator::instance();
+    geometry.viewport = {};
+}
+
+GLESDrawer::~GLESDrawer() = default;
+
+// The four vertices (x, y, u, v) of a record's quad, as a triangle strip.
+static void appendQuad(std::vector<float>& vertices, const TextureRecord& r) {
+    float w = r.width, h = r.height, tl = r.texLeft, tt = r.texTop, tw = r.texWidth, th = r.texHeight;
+    vertices.insert(vertices.end(),
+                    {0, 0, tl, tt, 0, h, tl, tt + th, w, 0, tl + tw, tt, w, h, tl + tw, tt + th});
+}
+
+void GLESDrawer::makeQuadBuffer(const std::vector<float>& vertices, std::uint32_t& vertexArray,
+                                std::uint32_t& vertexBuffer, unsigned usage) {
+    GLuint array = 0, buffer = 0;
+    glGenVertexArrays(1, &array);
+    glBindVertexArray(array);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 usage);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    glBindVertexArray(0);
+    boundVertexArray = 0;
+    vertexArray = array;
+    vertexBuffer = buffer;
+}
+
+void GLESDrawer::makeRecordQuad(GLESTextureRecord& record, unsigned usage) {
+    std::vector<float> vertices;
+    appendQuad(vertices, record);
+    makeQuadBuffer(vertices, record.vertexArray, record.vertexBuffer, usage);
+    record.firstVertex = 0;
+}
+
+void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
+    geometry.initialise(windowWidth, windowHeight, settings.virtualWidth, settings.virtualHeight,
+                        settings.matchWindowAspect);
+    loaderReady = GLExtensionLoader::initialise();
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const DisplayGeometry::Viewport& v = geometry.viewport;
+    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+               static_cast<int>(v.height));
+    if (!loaderReady) return;
+
+    if (createShaderProgram(fromUtf8(defaultVertexShaderSource), fromUtf8(defaultFragmentShaderSource),
+                            defaultShaderName))
+        useShaderProgram(defaultShaderName);
+    if (supports(2)) createSharedArrays();
+    if (supports(1)) createRenderImage();
+    setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
+    uploadProjection();
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+
+    if (textures.find(defaultLineName) == textures.end()) {
+        ImageData line = decodeImage(defaultLinePng, defaultLinePngSize);
+        createTexture(line.pixels, line.width, line.height, defaultLineName);
+    }
+    GLErrors::check("GLESDrawer::initialise");
+}
+
+void GLESDrawer::createSharedArrays() {
+    static const float unitPositions[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+    static const float blackColours[16] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    static const float unitTexCoords[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+    GLuint ids[3];
+
+    // Colour quad: unit positions (static) and four RGBA colours (stream).
+    glGenVertexArrays(1, &ids[0]);
+    glBindVertexArray(ids[0]);
+    glGenBuffers(2, &ids[1]);
+    glBindBuffer(GL_ARRAY_BUFFER, ids[1]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(unitPositions), unitPositions, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, ids[2]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(blackColours), blackColours, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    colourQuadArray = ids[0];
+    colourQuadPositions = ids[1];
+    colourQuadColours = ids[2];
+
+    // Textured unit quad: unit positions (static) and four texture coordinates (stream).
+    glGenVertexArrays(1, &ids[0]);
+    glBindVertexArray(ids[0]);
+    glGenBuffers(2, &ids[1]);
+    glBindBuffer(GL_ARRAY_BUFFER, ids[1]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(unitPositions), unitPositions, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, ids[2]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(unitTexCoords), unitTexCoords, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    unitQuadArray = ids[0];
+    unitQuadPositions = ids[1];
+    unitQuadTexCoords = ids[2];
+
+    // Ribbon: interleaved position and colour (stream) and the texture-coordinate pattern.
+    glGenVertexArrays(1, &ids[0]);
+    glBindVertexArray(ids[0]);
+    glGenBuffers(2, &ids[1]);
+    ribbonArray = ids[0];
+    ribbonVertexBuffer = ids[1];
+    ribbonTexCoordBuffer = ids[2];
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(8));
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonTexCoordBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    ribbonVertices.clear();
+    growRibbon(ribbonInitialVertices);
+
+    glBindVertexArray(0);
+    boundVertexArray = 0;
+}
+
+// Grows the ribbon's vertex list and buffers to hold the given number of vertices.
+void GLESDrawer::growRibbon(int vertices) {
+    int old = ribbonCapacity();
+    if (vertices <= old) return;
+    ribbonVertices.resize(static_cast<std::size_t>(vertices) * ribbonFloatsPerVertex);
+    for (int i = old; i < vertices; ++i) {
+        float* v = &ribbonVertices[static_cast<std::size_t>(i) * ribbonFloatsPerVertex];
+        v[0] = 0.0f, v[1] = 0.0f, v[2] = 1.0f, v[3] = 0.0f, v[4] = 0.0f, v[5] = 0.5f;
+    }
+    static const float pattern[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    std::vector<float> texCoords(static_cast<std::size_t>(vertices) * 2);
+    for (std::size_t i = 0; i < texCoords.size(); ++i) texCoords[i] = pattern[i % 8];
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonTexCoordBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(texCoords.size() * sizeof(float)), texCoords.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonVertices.size() * sizeof(float)),
+                 ribbonVertices.data(), GL_STREAM_DRAW);
+}
+
+void GLESDrawer::createRenderImage() {
+    if (!glGenFramebuffers || !glGenRenderbuffers) return;
+    int width = static_cast<int>(geometry.virtualArea.x);
+    int height = static_cast<int>(geometry.virtualArea.y);
+    if (width <= 0 || height <= 0) return;
+    GLuint fbo = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    GLuint texture = TextureUpload::createPlainTexture(nullptr, width, height);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    boundTexture = 0;
+    frameBuffer = fbo;
+    depthBuffer = depth;
+    frameBufferTexture = texture;
+
+    GLESTextureRecord record;
+    record.width = geometry.virtualArea.x;
+    record.height = geometry.virtualArea.y;
+    record.texWidth = 1.0f;
+    record.texHeight = 1.0f;
+    record.texture = texture;
+    // A quad of its own, so the image can be drawn by name like any texture.
+    makeRecordQuad(record, GL_STATIC_DRAW);
+    textures.emplace(frameBufferImageName, record);
+}
+
+void GLESDrawer::reserved(std::uint32_t) {}
+
+void GLESDrawer::createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) {
+    GLESTextureRecord record;
+    bool made = TextureUpload::uploadImage(pixels, width, height, record);
+    boundTexture = 0;
+    if (!made) return;
+    if (textures.find(name) != textures.end()) {
+        // The first record under a name stays; the new texture is not needed.
+        GLuint texture = record.texture;
+        glDeleteTextures(1, &texture);
+        return;
+    }
+    makeRecordQuad(record, GL_STATIC_DRAW);
+    textures.emplace(name, record);
+}
+
+void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
+                                     const TextureAtlas& atlas) {
+    TextureRecord whole;
+    bool made = TextureUpload::uploadImage(pixels, width, height, whole);
+    boundTexture = 0;
+    if (!made) return;
+    // All region quads in one buffer, region k at first vertex 4k.
+    std::vector<GLESTextureRecord> records;
+    std::vector<float> vertices;
+    for (int k = 0; k < atlas.regionCount && atlas.regions; ++k) {
+        GLESTextureRecord record;
+        static_cast<TextureRecord&>(record) = TextureUpload::regionRecord(whole, atlas.regions[k]);
+        record.firstVertex = 4 * k;
+        appendQuad(vertices, record);
+        records.push_back(record);
+    }
+    std::uint32_t vertexArray = 0, vertexBuffer = 0;
+    if (!vertices.empty()) makeQuadBuffer(vertices, vertexArray, vertexBuffer, GL_STATIC_DRAW);
+    for (int k = 0; k < static_cast<int>(records.size()); ++k) {
+        records[k].vertexArray = vertexArray;
+        records[k].vertexBuffer = vertexBuffer;
+        textures.emplace(atlas.regions[k].name, records[k]);
+    }
+}
+
+void GLESDrawer::forgetTexture(std::uint32_t texture) {
+    if (boundTexture == texture) boundTexture = 0;
+}
+
+void GLESDrawer::deleteTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found == textures.end()) return;
+    GLuint texture = found->second.texture;
+    std::set<GLuint> vertexArrays, buffers;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it == found || (texture != 0 && it->second.texture == texture)) {
+            if (it->second.vertexArray) vertexArrays.insert(it->second.vertexArray);
+            if (it->second.vertexBuffer) buffers.insert(it->second.vertexBuffer);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (texture) glDeleteTextures(1, &texture);
+    forgetTexture(texture);
+    for (GLuint array : vertexArrays) {
+        glDeleteVertexArrays(1, &array);
+        if (boundVertexArray == array) boundVertexArray = 0;
+    }
+    for (GLuint buffer : buffers) glDeleteBuffers(1, &buffer);
+}
+
+bool GLESDrawer::createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
+                                     const std::wstring& name) {
+    if (!supports(0)) return false;
+    std::string vertexText = toUtf8(vertexSource);
+    std::string fragmentText = toUtf8(fragmentSource);
+    const char* vertexPointer = vertexText.c_str();
+    const char* fragmentPointer = fragmentText.c_str();
+    GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(vertexShader, 1, &vertexPointer, nullptr);
+    glCompileShader(vertexShader);
+    GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(fragmentShader, 1, &fragmentPointer, nullptr);
+    glCompileShader(fragmentShader);
+    GLuint program = glCreateProgram();
+    if (program == 0) return false;
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glBindAttribLocation(program, 0, "kvbVertexPosition");
+    glBindAttribLocation(program, 1, "kvbBaseTexCoords");
+    glBindAttribLocation(program, 2, "kvbVertexColour");
+    glLinkProgram(program);
+    // The program keeps the shaders alive as long as it needs them.
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+
+    ProgramEntry entry;
+    entry.program = program;
+    entry.projectionMatrix = glGetUniformLocation(program, "kvbProjectionMatrix");
+    entry.modelviewMatrix = glGetUniformLocation(program, "kvbModelviewMatrix");
+    entry.colour = glGetUniformLocation(program, "kvbColour");
+    entry.baseTexture = glGetUniformLocation(program, "kvbBaseTexture");
+    entry.textureExists = glGetUniformLocation(program, "kvbTextureExists");
+    entry.useVertexColour = glGetUniformLocation(program, "kvbUseVertexColour");
+    ProgramEntry& slot = programs[name];
+    if (slot.program) glDeleteProgram(slot.program);
+    slot = entry;
+    if (currentProgram == &slot) useShaderProgram(name);
+    return true;
+}
+
+void GLESDrawer::registerUniform(const std::wstring& uniformName) {
+    if (!currentProgram->program) return;
+    currentProgram->uniforms[uniformName] =
+        glGetUniformLocation(currentProgram->program, toUtf8(uniformName).c_str());
+}
+
+void GLESDrawer::deleteShaderProgram(const std::wstring& name) {
+    auto found = programs.find(name);
+    if (found == programs.end() || name.empty()) return;
+    if (found->second.program) glDeleteProgram(found->second.program);
+    if (currentProgram == &found->second) {
+        // Nothing is current any more: the entry that means no program takes over.
+        currentProgramName.clear();
+        currentProgram = &programs[L""];
+        glUseProgram(0);
+        colourKnown = false;
+    }
+    programs.erase(found);
+}
+
+void GLESDrawer::useShaderProgram(const std::wstring& name) {
+    currentProgramName = name.empty() ? defaultShaderName : name;
+    currentProgram = &programs[currentProgramName];
+    if (loaderReady && glUseProgram) glUseProgram(currentProgram->program);
+    // The new program's uniforms are unknown: colour, texture flag and modelview are set
+    // again by the next draw.
+    colourKnown = false;
+    boundTexture = 0;
+}
+
+void GLESDrawer::setUniform(const std::wstring& uniformName, float value) {
+    auto found = currentProgram->uniforms.find(uniformName);
+    if (found == currentProgram->uniforms.end()) return;
+    glUniform1f(found->second, value);
+}
+
+void GLESDrawer::setBlendMode(int mode) {
+    if (mode == 0 || mode == 1) {
+        glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+        if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);
+        return;
+    }
+    auto found = blendModes.find(mode);
+    if (found != blendModes.end() && found->second) found->second->apply();
+}
+
+void GLESDrawer::registerBlendMode(int id, BlendMode* mode) {
+    blendModes.emplace(id, mode);
+}
+
+void GLESDrawer::loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) {
+    if (fonts.find(fontName) != fonts.end()) return;
+    FontEntry& entry = fonts[fontName];
+    if (!FontPages::open(entry, fontCreator, fileName, pixelSize, fontName)) {
+        fonts.erase(fontName);
+        return;
+    }
+    FontAtlas& atlas = *entry.atlas;
+    createAtlasTextures(FontPages::takeFirstPage(atlas), atlas.side(), atlas.side(), atlas);
+    TextureRecord* first = findTexture(atlas.regions[0].name);
+    entry.currentPage = first ? first->texture : 0;
+    entry.pages.push_back(entry.currentPage);
+}
+
+void GLESDrawer::unloadFont(const std::wstring& fontName) {
+    auto found = fonts.find(fontName);
+    if (found == fonts.end()) return;
+    if (!found->second.glyphs.empty()) deleteTexture(found->second.glyphs.begin()->second.regionName);
+    fonts.erase(found);
+}
+
+GlyphMap::iterator GLESDrawer::glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                            const std::wstring& fontName) {
+    auto found = fonts.find(fontName);
+    if (found == fonts.end()) return glyphs.end();
+    std::wstring regionName;
+    GLESTextureRecord record;
+    bool added = FontPages::addGlyph(found->second, character, glyphs, regionName, record);
+    boundTexture = 0;
+    if (!added) return glyphs.end();
+    if (textures.find(regionName) == textures.end()) {
+        // Each glyph added later gets a quad of its own.
+        makeRecordQuad(record, GL_DYNAMIC_DRAW);
+        textures.emplace(regionName, record);
+    }
+    return glyphs.find(character);
+}
+
+void GLESDrawer::beginFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    modelview.loadIdentity();
+    uploadModelview();
+}
+
+void GLESDrawer::endFrame() {
+    boundTexture = 0;
+    modelview.clearSaved();
+    textCache.endFrame();
+    GLErrors::check("GLESDrawer::endFrame");
+}
+
+void GLESDrawer::readScreenPixels(std::vector<unsigned char>& out) {
+    glFinish();
+    int width = static_cast<int>(geometry.window.x);
+    int height = static_cast<int>(geometry.window.y);
+    if (width <= 0 || height <= 0) {
+        out.clear();
+        return;
+    }
+    out.resize(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+}
+
+GLESTextureRecord& GLESDrawer::lookUp(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found != textures.end()) return found->second;
+    // Unknown names get an empty record (nothing to draw), which findTexture then finds.
+    return textures.emplace(name, GLESTextureRecord{}).first->second;
+}
+
+GLESTextureRecord* GLESDrawer::lineTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found == textures.end()) found = textures.find(defaultLineName);
+    if (found == textures.end() || found->second.vertexArray == 0) return nullptr;
+    return &found->second;
+}
+
+TextureRecord* GLESDrawer::findTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    return found == textures.end() ? nullptr : &found->second;
+}
+
+void GLESDrawer::setOrthographic(float left, float right, float bottom, float top) {
+    // Stored row by row; the vertex shader multiplies the position by it from the right.
+    projection = {2.0f / (right - left),
+                  0,
+                  0,
+                  -(right + left) / (right - left),
+                  0,
+                  2.0f / (top - bottom),
+                  0,
+                  -(top + bottom) / (top - bottom),
+                  0,
+                  0,
+                  1,
+                  -0.0f,
+                  0,
+                  0,
+                  0,
+                  1};
+}
+
+void GLESDrawer::uploadProjection() {
+    if (currentProgram->projectionMatrix >= 0)
+        glUniformMatrix4fv(currentProgram->projectionMatrix, 1, GL_FALSE, projection.data());
+}
+
+void GLESDrawer::uploadModelview() {
+    if (currentProgram->modelviewMatrix >= 0)
+        glUniformMatrix4fv(currentProgram->modelviewMatrix, 1, GL_FALSE, modelview.data());
+    modelviewDirty = false;
+}
+
+void GLESDrawer::bindTexture(std::uint32_t texture) {
+    if (texture == boundTexture) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    setTextureExists(1.0f);
+    boundTexture = texture;
+}
+
+void GLESDrawer::bindVertexArray(std::uint32_t vertexArray) {
+    if (vertexArray == boundVertexArray) return;
+    glBindVertexArray(vertexArray);
+    boundVertexArray = vertexArray;
+}
+
+void GLESDrawer::setColour(float r, float g, float b, float a) {
+    if (colourKnown && colourSet[0] == r && colourSet[1] == g && colourSet[2] == b && colourSet[3] == a)
+        return;
+    if (currentProgram->colour >= 0) glUniform4f(currentProgram->colour, r, g, b, a);
+    colourSet = {r, g, b, a};
+    colourKnown = true;
+}
+
+void GLESDrawer::setTextureExists(float value) {
+    if (currentProgram->textureExists >= 0) glUniform1f(currentProgram->textureExists, value);
+}
+
+void GLESDrawer::setUseVertexColour(float value) {
+    if (currentProgram->useVertexColour >= 0) glUniform1f(currentProgram->useVertexColour, value);
+}
+
+// Draws a record's own quad with the modelview already set up for it.
+void GLESDrawer::drawRecordQuad(const GLESTextureRecord& record, const ThreeFloats& colour, float alpha) {
+    uploadModelview();
+    bindTexture(record.texture);
+    bindVertexArray(record.vertexArray);
+    setColour(colour.x, colour.y, colour.z, alpha);
+    glDrawArrays(GL_TRIANGLE_STRIP, record.firstVertex, 4);
+}
+
+void GLESDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
+                            const ThreeFloats& colour, float alpha) {
+    const GLESTextureRecord& record = lookUp(name);
+    if (record.vertexArray == 0) return;
+    modelview.push();
+    modelview.translate(pos.x, pos.y, 0.0f);
+    modelview.scale(scale.x, scale.y, 1.0f);
+    drawRecordQuad(record, colour, alpha);
+    modelview.pop();
+    modelviewDirty = true;
+}
+
+void GLESDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
+                                   const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
+                                   float alpha) {
+    const GLESTextureRecord& record = lookUp(name);
+    if (record.vertexArray == 0) return;
+    TwoFloats centre = pivot * scale;
+    modelview.push();
+    modelview.translate(pos.x, pos.y, 0.0f);
+    modelview.translate(centre.x, centre.y, 0.0f);
+    modelview.rotate(-angle);
+    modelview.translate(-centre.x, -centre.y, 0.0f);
+    modelview.scale(scale.x, scale.y, 1.0f);
+    drawRecordQuad(record, colour, alpha);
+    modelview.pop();
+    modelviewDirty = true;
+}
+
+// Draws the textured unit quad with the given four texture coordinates (vertex order
+// (0, 0), (0, 1), (1, 0), (1, 1)); the modelview is already set up.
+void GLESDrawer::drawUnitQuad(const float* texCoords, const ThreeFloats& colour, float alpha) {
+    uploadModelview();
+    glBindBuffer(GL_ARRAY_BUFFER, unitQuadTexCoords);
+    glBufferData(GL_ARRAY_BUFFER, 32, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, 32, texCoords);
+    bindVertexArray(unitQuadArray);
+    setColour(colour.x, colour.y, colour.z, alpha);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void GLESDrawer::drawSpritePart(const std::wstring& name, const TwoFloats& pos, const TwoFloats& offset,
+                                const TwoFloats& fraction, const TwoFloats& scale, const ThreeFloats& colour,
+                                float alpha) {
+    const GLESTextureRecord& record = lookUp(name);
+    if (record.texture == 0 || unitQuadArray == 0) return;
+    float left = record.texLeft + record.texWidth * offset.x;
+    float top = record.texTop + record.texHeight * offset.y;
+    float right = left + record.texWidth * fraction.x;
+    float bottom = top + record.texHeight * fraction.y;
+    const float texCoords[8] = {left, top, left, bottom, right, top, right, bottom};
+    modelview.push();
+    modelview.translate(pos.x, pos.y, 0.0f);
+    modelview.scale(scale.x * record.width * fraction.x, scale.y * record.height * fraction.y, 1.0f);
+    bindTexture(record.texture);
+    drawUnitQuad(texCoords, colour, alpha);
+    modelview.pop();
+    modelviewDirty = true;
+}
+
+void GLESDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
+                           const TwoFloats& textureOrigin, const TwoFloats& textureSize,
+                           const ThreeFloats& colour, float alpha) {
+    const GLESTextureRecord& record = lookUp(name);
+    if (record.texture == 0 || unitQuadArray == 0) return;
+    float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
+    const float texCoords[8] = {ox, oy, ox, oy + sy, ox + sx, oy, ox + sx, oy + sy};
+    modelview.push();
+    modelview.translate(pos.x, pos.y, 0.0f);
+    modelview.scale(size.x, size.y, 1.0f);
+    bool newlyBound = record.texture != boundTexture;
+    bindTexture(record.texture);
+    // The wrap mode is switched to repeat on the texture itself and stays so. It is also
+    // set when the texture was already bound by another operation, so that tiling does not
+    // depend on what was drawn before it in the frame.
+    if (newlyBound || repeatingTextures.insert(record.texture).second) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        repeatingTextures.insert(record.texture);
+    }
+    drawUnitQuad(texCoords, colour, alpha);
+    modelview.pop();
+    modelviewDirty = true;
+}
+
+void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
+                                const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                                const ThreeFloats& colour, float alpha) {
+    auto font = fonts.find(fontName);
+    if (font == fonts.end()) return;
+    TextGeometryCache::Entry* entry = nullptr;
+    if (layout.empty()) {
+        // Laid out at scale 1; the whole block is scaled when drawn.
+        layout.layout(text, font->second.glyphs, maxWidth, 1.0f, alignment, fontName, this);
+        if (layout.empty()) {
+            textCache.remove(&layout);
+            return;
+        }
+        entry = &textCache.build(layout, textures);
+        boundVertexArray = 0;
+    } else {
+        entry = textCache.find(&layout);
+        if (!entry) {
+            entry = &textCache.build(layout, textures);
+            boundVertexArray = 0;
+        }
+    }
+    modelview.push();
+    modelview.translate(pos.x, pos.y, 0.0f);
+    modelview.scale(scale, scale, 1.0f);
+    uploadModelview();
+    bindVertexArray(entry->vertexArray);
+    setColour(colour.x, colour.y, colour.z, alpha);
+    for (const TextGeometryCache::Range& range : entry->ranges) {
+        bindTexture(range.texture);
+        glDrawArrays(GL_TRIANGLE_STRIP, range.first, range.count);
+    }
+    modelview.pop();
+    modelviewDirty = true;
+    entry->age = 0;
+}
+
+void GLESDrawer::drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
+                          float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                          float alpha) {
+    auto font = fonts.find(fontName);
+    if (font == fonts.end()) return;
+    ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
+    for (const PlacedGlyph& glyph : ownLayout)
+        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
+                   alpha);
+}
+
+void GLESDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
+                          const ThreeFloats& colour, float alpha) {
+    GLESTextureRecord* record = lineTexture(textureName);
+    if (!record) return;
+    TwoFloats d = to - from;
+    float length = std::sqrt(d.x * d.x + d.y * d.y);
+    // Turns the quad's +y axis onto the direction from -> to.
+    float angle = std::atan2(d.x, d.y);
+    float half = lineWidthUnits * 0.5f;
+    modelview.push();
+    modelview.translate(from.x - half, from.y, 0.0f);
+    modelview.translate(half, 0.0f, 0.0f);
+    modelview.rotate(angle);
+    modelview.translate(-half, 0.0f, 0.0f);
+    modelview.scale(1.0f, length / lineWidthUnits, 0.0f);
+    uploadModelview();
+    bindTexture(record->texture);
+    bindVertexArray(record->vertexArray);
+    setColour(colour.x, colour.y, colour.z, alpha);
+    glDrawArrays(GL_TRIANGLE_STRIP, record->firstVertex, 4);
+    modelview.pop();
+    modelviewDirty = true;
+}
+
+// Unit normal of the segment p -> q, (0, 0) for a zero-length segment.
+static TwoFloats segmentNormal(const TwoFloats& p, const TwoFloats& q) {
+    TwoFloats n(q.y - p.y, -(q.x - p.x));
+    float length = std::sqrt(n.x * n.x + n.y * n.y);
+    return length > 0.0f ? n / length : TwoFloats();
+}
+
+void GLESDrawer::drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
+                            const std::vector<float>& halfWidths, const std::vector<ThreeFloats>& colours,
+                            const std::vector<float>& alphas) {
+    // Points without a width, colour or opacity of their own take no part.
+    std::size_t n = std::min({points.size(), halfWidths.size(), colours.size(), alphas.size()});
+    if (n < 3 || ribbonArray == 0) return;
+    GLESTextureRecord* record = lineTexture(textureName);
+    if (!record) return;
+    if (modelviewDirty) uploadModelview();
+    bindTexture(record->texture);
+    bindVertexArray(ribbonArray);
+    growRibbon(static_cast<int>(2 * n));
+
+    TwoFloats normal = segmentNormal(points[0], points[1]);
+    float* out = ribbonVertices.data();
+    for (std::size_t i = 0; i + 3 <= n; ++i) {
+        const TwoFloats& p = points[i];
+        const ThreeFloats& c = colours[i];
+        TwoFloats offset = normal * halfWidths[i];
+        TwoFloats a = p - offset, b = p + offset;
+        const float pair[12] = {a.x, a.y, c.x, c.y, c.z, alphas[i], b.x, b.y, c.x, c.y, c.z, alphas[i]};
+        std::copy(pair, pair + 12, out);
+        out += 12;
+        normal = segmentNormal(points[i + 1], points[i + 2]);
+    }
+    int written = static_cast<int>(2 * n - 4);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonVertices.size() * sizeof(float)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(written) * ribbonFloatsPerVertex * sizeof(float),
+                    ribbonVertices.data());
+    setUseVertexColour(1.0f);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, written);
+    setUseVertexColour(0.0f);
+}
+
+void GLESDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                          float alpha) {
+    if (colourQuadArray == 0) return;
+    modelview.push();
+    modelview.translate(pos.x, pos.y, 0.0f);
+    modelview.scale(size.x, size.y, 1.0f);
+    uploadModelview();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    boundTexture = 0;
+    setTextureExists(0.0f);
+    setUseVertexColour(0.0f);
+    bindVertexArray(colourQuadArray);
+    setColour(colour.x, colour.y, colour.z, alpha);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    setTextureExists(1.0f);
+    modelview.pop();
+    modelviewDirty = true;
+}
+
+void GLESDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& topColour,
+                                  const ThreeFloats& bottomColour, float topAlpha, float bottomAlpha) {
+    if (colourQuadArray == 0) return;
+    const float t[4] = {topColour.x, topColour.y, topColour.z, topAlpha};
+    const float b[4] = {bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha};
+    const float colours[16] = {t[0], t[1], t[2], t[3], b[0], b[1], b[2], b[3],
+                               t[0], t[1], t[2], t[3], b[0], b[1], b[2], b[3]};
+    modelview.push();
+    modelview.translate(pos.x, pos.y, 0.0f);
+    modelview.scale(size.x, size.y, 1.0f);
+    uploadModelview();
+    glBindBuffer(GL_ARRAY_BUFFER, colourQuadColours);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(colours), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(colours), colours);
+    setTextureExists(0.0f);
+    setUseVertexColour(1.0f);
+    bindVertexArray(colourQuadArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    setUseVertexColour(0.0f);
+    setTextureExists(1.0f);
+    modelview.pop();
+    modelviewDirty = true;
+}
+
+void GLESDrawer::translate(const TwoFloats& offset) {
+    modelview.translate(offset.x, offset.y, 0.0f);
+    uploadModelview();
+}
+
+void GLESDrawer::rotateAbout(float angle, const TwoFloats& centre) {
+    modelview.translate(centre.x, centre.y, 0.0f);
+    modelview.rotate(-angle);
+    modelview.translate(-centre.x, -centre.y, 0.0f);
+    uploadModelview();
+}
+
+void GLESDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
+    DisplayGeometry::Viewport v = geometry.subViewport(pos, size);
+    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+               static_cast<int>(v.height));
+    setOrthographic(0.0f, size.x, size.y, 0.0f);
+    uploadProjection();
+}
+
+void GLESDrawer::resetViewport() {
+    const DisplayGeometry::Viewport& v = geometry.viewport;
+    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+               static_cast<int>(v.height));
+    setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
+    uploadProjection();
+}
+
+void GLESDrawer::beginRenderToImage() {
+    if (!frameBuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    modelview.loadIdentity();
+    uploadModelview();
+    glViewport(0, 0, static_cast<int>(geometry.virtualArea.x), static_cast<int>(geometry.virtualArea.y));
+    setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
+    uploadProjection();
+}
+
+void GLESDrawer::endRenderToImage() {
+    if (!frameBuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resetViewport();
+}
+
+std::wstring GLESDrawer::renderImageName() {
+    return frameBufferImageName;
+}
+
+bool GLESDrawer::supports(int feature) {
+    if (!loaderReady) loaderReady = GLExtensionLoader::initialise();
+    if (!loaderReady) return false;
+    switch (feature) {
+        case 0:
+        case 1:
+            return GLEW_VERSION_2_0;
+        case 2:
+            return GLEW_ARB_vertex_array_object;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,164 @@
+// GLESDrawer: the drawer on OpenGL 2.0 with one GLSL 1.20 program and vertex array objects.
+//
+// Every texture and atlas region owns a ready-made quad in a static buffer, so a sprite is
+// one modelview upload and one draw call with no vertex upload; the bound texture, vertex
+// array and colour are cached so unchanged state is not set again. Text drawn with a kept
+// layout becomes a cached batch of glyph quads (TextGeometryCache). The application picks
+// this drawer whenever glesDrawerUsable() holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "render/DisplayGeometry.h"
+#include "render/Drawer.h"
+#include "render/FontEntry.h"
+#include "render/GLESTextureRecord.h"
+#include "render/MatrixStack.h"
+#include "render/TextGeometryCache.h"
+#include "text/TextLayout.h"
+
+class GLESDrawer : public Drawer, public TextLayout::MissingGlyphCallback {
+public:
+    GLESDrawer();
+    ~GLESDrawer() override;
+    GLESDrawer(const GLESDrawer&) = delete;
+    GLESDrawer& operator=(const GLESDrawer&) = delete;
+
+    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
+    void reserved(std::uint32_t value) override;
+    void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override;
+    void createAtlasTextures(unsigned char* pixels, int width, int height,
+                             const TextureAtlas& atlas) override;
+    void deleteTexture(const std::wstring& name) override;
+    bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
+                             const std::wstring& name) override;
+    void registerUniform(const std::wstring& uniformName) override;
+    void deleteShaderProgram(const std::wstring& name) override;
+    void loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) override;
+    void unloadFont(const std::wstring& fontName) override;
+    void beginFrame() override;
+    void endFrame() override;
+    void readScreenPixels(std::vector<unsigned char>& out) override;
+    void useShaderProgram(const std::wstring& name) override;
+    void setUniform(const std::wstring& uniformName, float value) override;
+    void setBlendMode(int mode) override;
+    void registerBlendMode(int id, BlendMode* mode) override;
+    void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
+                    const ThreeFloats& colour, float alpha) override;
+    void drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
+                           const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
+                           float alpha) override;
+    void drawSpritePart(const std::wstring& name, const TwoFloats& pos, const TwoFloats& offset,
+                        const TwoFloats& fraction, const TwoFloats& scale, const ThreeFloats& colour,
+                        float alpha) override;
+    void drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
+                   const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
+                   float alpha) override;
+    void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
+                        const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                        const ThreeFloats& colour, float alpha) override;
+    void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
+                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                  float alpha) override;
+    void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
+                  const ThreeFloats& colour, float alpha) override;
+    void drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
+                    const std::vector<float>& halfWidths, const std::vector<ThreeFloats>& colours,
+                    const std::vector<float>& alphas) override;
+    void fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                  float alpha) override;
+    void fillRectGradient(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& topColour,
+                          const ThreeFloats& bottomColour, float topAlpha, float bottomAlpha) override;
+    void translate(const TwoFloats& offset) override;
+    void rotateAbout(float angle, const TwoFloats& centre) override;
+    void setSubViewport(const TwoFloats& pos, const TwoFloats& size) override;
+    void resetViewport() override;
+    void beginRenderToImage() override;
+    void endRenderToImage() override;
+    std::wstring renderImageName() override;
+    bool supports(int feature) override;
+    TwoFloats& virtualSize() override { return geometry.virtualArea; }
+    TwoFloats& windowSize() override { return geometry.window; }
+    TextureRecord* findTexture(const std::wstring& name) override;
+
+    // Renders a character the font's glyph map lacks into the font's atlas and registers it.
+    GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                    const std::wstring& fontName) override;
+
+    // For inspection: vertices the ribbon buffers hold, and the kept-text cache.
+    int ribbonCapacity() const { return static_cast<int>(ribbonVertices.size() / ribbonFloatsPerVertex); }
+    const TextGeometryCache& textGeometry() const { return textCache; }
+
+private:
+    // A linked program and the locations of the six standard uniforms (-1: absent).
+    struct ProgramEntry {
+        std::uint32_t program = 0;
+        int projectionMatrix = -1;
+        int modelviewMatrix = -1;
+        int colour = -1;
+        int baseTexture = -1;
+        int textureExists = -1;
+        int useVertexColour = -1;
+        std::map<std::wstring, int> uniforms;
+    };
+    static constexpr int ribbonFloatsPerVertex = 6;  // x, y, r, g, b, a
+    static constexpr int ribbonInitialVertices = 128;
+
+    GLESTextureRecord& lookUp(const std::wstring& name);
+    GLESTextureRecord* lineTexture(const std::wstring& name);
+    void makeQuadBuffer(const std::vector<float>& vertices, std::uint32_t& vertexArray,
+                        std::uint32_t& vertexBuffer, unsigned usage);
+    void makeRecordQuad(GLESTextureRecord& record, unsigned usage);
+    void createSharedArrays();
+    void growRibbon(int vertices);
+    void createRenderImage();
+    void uploadProjection();
+    void uploadModelview();
+    void setOrthographic(float left, float right, float bottom, float top);
+    void bindTexture(std::uint32_t texture);
+    void bindVertexArray(std::uint32_t vertexArray);
+    void setColour(float r, float g, float b, float a);
+    void setTextureExists(float value);
+    void setUseVertexColour(float value);
+    void drawRecordQuad(const GLESTextureRecord& record, const ThreeFloats& colour, float alpha);
+    void drawUnitQuad(const float* texCoords, const ThreeFloats& colour, float alpha);
+    void forgetTexture(std::uint32_t texture);
+
+    DisplayGeometry geometry;
+    std::map<std::wstring, GLESTextureRecord> textures;
+    std::map<std::wstring, ProgramEntry> programs;
+    std::map<std::wstring, FontEntry> fonts;
+    std::map<int, BlendMode*> blendModes;
+    std::wstring currentProgramName;
+    ProgramEntry* currentProgram = nullptr;
+    FontAtlas::Creator* fontCreator = nullptr;
+
+    std::array<float, 16> projection{};
+    MatrixStack modelview;
+
+    std::uint32_t colourQuadArray = 0, colourQuadPositions = 0, colourQuadColours = 0;
+    std::uint32_t unitQuadArray = 0, unitQuadPositions = 0, unitQuadTexCoords = 0;
+    std::uint32_t ribbonArray = 0, ribbonVertexBuffer = 0, ribbonTexCoordBuffer = 0;
+    std::vector<float> ribbonVertices;
+
+    TextLayout ownLayout;
+    TextGeometryCache textCache;
+
+    std::uint32_t frameBuffer = 0, frameBufferTexture = 0, depthBuffer = 0;
+
+    std::uint32_t boundTexture = 0;      // 0: none known
+    std::uint32_t boundVertexArray = 0;  // 0: none known
+    // The colour uniform last set in the current program; reset when the program changes.
+    std::array<float, 4> colourSet{};
+    bool colourKnown = false;
+    // The modelview uniform no longer holds the current matrix (a draw uploaded its own).
+    bool modelviewDirty = true;
+    // Textures whose wrap mode drawTiled has switched to repeat.
+    std::set<std::uint32_t> repeatingTextures;
+    bool loaderReady = false;
+};

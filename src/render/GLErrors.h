@@ -1,0 +1,23 @@
+// GLErrors: GL error reporting for debug builds.
+//
+// The drawers never act on GL errors. A debug build drains and prints them at a few
+// checkpoints (end of initialise, end of each frame) to help find a faulty call; release
+// builds compile the check away, so no drawing operation pays for it.
+#pragma once
+
+#ifndef NDEBUG
+#include <GL/glew.h>
+
+#include <cstdio>
+#endif
+
+class GLErrors {
+public:
+    // Prints and clears every pending GL error (debug builds only).
+    static void check([[maybe_unused]] const char* where) {
+#ifndef NDEBUG
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+            std::fprintf(stderr, "GL error 0x%04x at %s\n", error, where);
+#endif
+    }
+};

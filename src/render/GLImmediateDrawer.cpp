@@ -1,0 +1,592 @@
+// GLImmediateDrawer: fixed-function drawing with GL's matrix stacks and vertex-by-vertex
+// quads.
+#include "render/GLImmediateDrawer.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/AppSettings.h"
+#include "frame/ImageData.h"
+#include "frame/TextEncoding.h"
+#include "render/BlendMode.h"
+#include "render/EmbeddedImages.h"
+#include "render/FontPages.h"
+#include "render/GLErrors.h"
+#include "render/GLExtensionLoader.h"
+#include "render/TextureAtlas.h"
+#include "render/TextureUpload.h"
+#include "text/FreetypeFontAtlas.h"
+
+static const std::wstring defaultLineName = L"-default-line-";
+static const std::wstring frameBufferImageName = L"-frame-buffer-image-";
+
+// GL takes angles in degrees.
+static constexpr float degreesPerRadian = 57.295776f;
+// Half the width of the band drawLine draws, in game units.
+static constexpr float lineHalfWidthUnits = 4.0f;
+
+GLImmediateDrawer::GLImmediateDrawer() {
+    programs[L""] = ProgramEntry{};
+    currentProgram = &programs[L""];
+    fontCreator = FreetypeFontAtlas::Creator::instance();
+    geometry.viewport = {};
+}
+
+GLImmediateDrawer::~GLImmediateDrawer() = default;
+
+void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
+    geometry.initialise(windowWidth, windowHeight, settings.virtualWidth, settings.virtualHeight,
+                        settings.matchWindowAspect);
+    loaderReady = GLExtensionLoader::initialise();
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const DisplayGeometry::Viewport& v = geometry.viewport;
+    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+               static_cast<int>(v.height));
+
+    if (loaderReady) createRenderImage();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, geometry.virtualArea.x, geometry.virtualArea.y, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+
+    if (textures.find(defaultLineName) == textures.end()) {
+        ImageData line = decodeImage(defaultLinePng, defaultLinePngSize);
+        createTexture(line.pixels, line.width, line.height, defaultLineName);
+    }
+    GLErrors::check("GLImmediateDrawer::initialise");
+}
+
+void GLImmediateDrawer::createRenderImage() {
+    if (!glGenFramebuffersEXT || !glGenRenderbuffersEXT) return;
+    int width = static_cast<int>(geometry.virtualArea.x);
+    int height = static_cast<int>(geometry.virtualArea.y);
+    if (width <= 0 || height <= 0) return;
+    GLuint fbo = 0, depth = 0;
+    glGenFramebuffersEXT(1, &fbo);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+    glGenRenderbuffersEXT(1, &depth);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, width, height);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+    GLuint texture = TextureUpload::createPlainTexture(nullptr, width, height);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    boundTexture = 0;
+    frameBuffer = fbo;
+    depthBuffer = depth;
+    frameBufferTexture = texture;
+
+    TextureRecord record;
+    record.width = geometry.virtualArea.x;
+    record.height = geometry.virtualArea.y;
+    record.texWidth = 1.0f;
+    record.texHeight = 1.0f;
+    record.texture = texture;
+    textures.emplace(frameBufferImageName, record);
+}
+
+void GLImmediateDrawer::reserved(std::uint32_t) {}
+
+void GLImmediateDrawer::createTexture(unsigned char* pixels, int width, int height,
+                                      const std::wstring& name) {
+    TextureRecord record;
+    bool made = TextureUpload::uploadImage(pixels, width, height, record);
+    boundTexture = 0;
+    if (!made) return;
+    if (!textures.emplace(name, record).second) {
+        // The first record under a name stays; the new texture is not needed.
+        GLuint texture = record.texture;
+        glDeleteTextures(1, &texture);
+    }
+}
+
+void GLImmediateDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
+                                            const TextureAtlas& atlas) {
+    TextureRecord whole;
+    bool made = TextureUpload::uploadImage(pixels, width, height, whole);
+    boundTexture = 0;
+    if (!made) return;
+    for (int k = 0; k < atlas.regionCount && atlas.regions; ++k)
+        textures.emplace(atlas.regions[k].name, TextureUpload::regionRecord(whole, atlas.regions[k]));
+}
+
+void GLImmediateDrawer::deleteTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found == textures.end()) return;
+    GLuint texture = found->second.texture;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it == found || (texture != 0 && it->second.texture == texture))
+            it = textures.erase(it);
+        else
+            ++it;
+    }
+    if (texture) glDeleteTextures(1, &texture);
+    if (boundTexture == texture) boundTexture = 0;
+    repeatingTextures.erase(texture);
+}
+
+bool GLImmediateDrawer::createShaderProgram(const std::wstring& vertexSource,
+                                            const std::wstring& fragmentSource, const std::wstring& name) {
+    if (!supports(0) || !glCreateProgramObjectARB) return false;
+    std::string vertexText = toUtf8(vertexSource);
+    std::string fragmentText = toUtf8(fragmentSource);
+    const GLcharARB* vertexPointer = vertexText.c_str();
+    const GLcharARB* fragmentPointer = fragmentText.c_str();
+    GLhandleARB vertexShader = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
+    glShaderSourceARB(vertexShader, 1, &vertexPointer, nullptr);
+    glCompileShaderARB(vertexShader);
+    GLhandleARB fragmentShader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    glShaderSourceARB(fragmentShader, 1, &fragmentPointer, nullptr);
+    glCompileShaderARB(fragmentShader);
+    GLhandleARB program = glCreateProgramObjectARB();
+    if (program == 0) return false;
+    glAttachObjectARB(program, vertexShader);
+    glAttachObjectARB(program, fragmentShader);
+    glLinkProgramARB(program);
+
+    ProgramEntry& slot = programs[name];
+    if (slot.program) glDeleteObjectARB(slot.program);
+    slot = ProgramEntry{};
+    slot.program = program;
+    slot.base = glGetUniformLocationARB(program, "base");
+    if (currentProgram == &slot) useShaderProgram(name);
+    return true;
+}
+
+void GLImmediateDrawer::registerUniform(const std::wstring& uniformName) {
+    if (!currentProgram->program) return;
+    currentProgram->uniforms[uniformName] =
+        glGetUniformLocationARB(currentProgram->program, toUtf8(uniformName).c_str());
+}
+
+void GLImmediateDrawer::deleteShaderProgram(const std::wstring& name) {
+    auto found = programs.find(name);
+    if (found == programs.end() || name.empty()) return;
+    if (found->second.program) glDeleteObjectARB(found->second.program);
+    if (currentProgram == &found->second) {
+        // Back to the fixed pipeline.
+        currentProgramName.clear();
+        currentProgram = &programs[L""];
+        if (glUseProgramObjectARB) glUseProgramObjectARB(0);
+    }
+    programs.erase(found);
+}
+
+void GLImmediateDrawer::useShaderProgram(const std::wstring& name) {
+    currentProgramName = name;
+    currentProgram = &programs[name];
+    if (glUseProgramObjectARB) glUseProgramObjectARB(currentProgram->program);
+}
+
+void GLImmediateDrawer::setUniform(const std::wstring& uniformName, float value) {
+    auto found = currentProgram->uniforms.find(uniformName);
+    if (found == currentProgram->uniforms.end() || !glUniform1fARB) return;
+    glUniform1fARB(found->second, value);
+}
+
+void GLImmediateDrawer::setBlendMode(int mode) {
+    if (mode == 0 || mode == 1) {
+        glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+        if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);
+        return;
+    }
+    auto found = blendModes.find(mode);
+    if (found != blendModes.end() && found->second) found->second->apply();
+}
+
+void GLImmediateDrawer::registerBlendMode(int id, BlendMode* mode) {
+    blendModes.emplace(id, mode);
+}
+
+void GLImmediateDrawer::loadFont(const std::wstring& fileName, float pixelSize,
+                                 const std::wstring& fontName) {
+    if (fonts.find(fontName) != fonts.end()) return;
+    FontEntry& entry = fonts[fontName];
+    if (!FontPages::open(entry, fontCreator, fileName, pixelSize, fontName)) {
+        fonts.erase(fontName);
+        return;
+    }
+    FontAtlas& atlas = *entry.atlas;
+    createAtlasTextures(FontPages::takeFirstPage(atlas), atlas.side(), atlas.side(), atlas);
+    TextureRecord* first = findTexture(atlas.regions[0].name);
+    entry.currentPage = first ? first->texture : 0;
+    entry.pages.push_back(entry.currentPage);
+}
+
+void GLImmediateDrawer::unloadFont(const std::wstring& fontName) {
+    auto found = fonts.find(fontName);
+    if (found == fonts.end()) return;
+    if (!found->second.glyphs.empty()) deleteTexture(found->second.glyphs.begin()->second.regionName);
+    fonts.erase(found);
+}
+
+GlyphMap::iterator GLImmediateDrawer::glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                                   const std::wstring& fontName) {
+    auto found = fonts.find(fontName);
+    if (found == fonts.end()) return glyphs.end();
+    std::wstring regionName;
+    TextureRecord record;
+    bool added = FontPages::addGlyph(found->second, character, glyphs, regionName, record);
+    boundTexture = 0;
+    if (!added) return glyphs.end();
+    textures.emplace(regionName, record);
+    return glyphs.find(character);
+}
+
+void GLImmediateDrawer::beginFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+}
+
+void GLImmediateDrawer::endFrame() {
+    boundTexture = 0;
+    GLErrors::check("GLImmediateDrawer::endFrame");
+}
+
+void GLImmediateDrawer::readScreenPixels(std::vector<unsigned char>& out) {
+    glFinish();
+    int width = static_cast<int>(geometry.window.x);
+    int height = static_cast<int>(geometry.window.y);
+    if (width <= 0 || height <= 0) {
+        out.clear();
+        return;
+    }
+    out.resize(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+}
+
+TextureRecord& GLImmediateDrawer::lookUp(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found != textures.end()) return found->second;
+    // Unknown names get an empty record (nothing to draw), which findTexture then finds.
+    return textures.emplace(name, TextureRecord{}).first->second;
+}
+
+TextureRecord* GLImmediateDrawer::lineTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found == textures.end()) found = textures.find(defaultLineName);
+    if (found == textures.end() || found->second.texture == 0) return nullptr;
+    return &found->second;
+}
+
+TextureRecord* GLImmediateDrawer::findTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    return found == textures.end() ? nullptr : &found->second;
+}
+
+bool GLImmediateDrawer::bindTexture(std::uint32_t texture, bool selectUnit) {
+    if (texture == boundTexture) return false;
+    if (selectUnit && glActiveTexture) glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture = texture;
+    return true;
+}
+
+void GLImmediateDrawer::prepareTextured(const ThreeFloats& colour, float alpha) {
+    if (!currentProgramName.empty() && currentProgram->base >= 0 && glUniform1iARB)
+        glUniform1iARB(currentProgram->base, 0);
+    glColor4f(colour.x, colour.y, colour.z, alpha);
+}
+
+void GLImmediateDrawer::unbindTexture() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    boundTexture = 0;
+}
+
+// One textured quad: corners (0, 0), (w, 0), (w, h), (0, h) with the given window.
+static void sendQuad(float w, float h, float left, float top, float right, float bottom) {
+    glBegin(GL_QUADS);
+    glMultiTexCoord2f(GL_TEXTURE0, left, top);
+    glVertex2f(0.0f, 0.0f);
+    glMultiTexCoord2f(GL_TEXTURE0, right, top);
+    glVertex2f(w, 0.0f);
+    glMultiTexCoord2f(GL_TEXTURE0, right, bottom);
+    glVertex2f(w, h);
+    glMultiTexCoord2f(GL_TEXTURE0, left, bottom);
+    glVertex2f(0.0f, h);
+    glEnd();
+}
+
+void GLImmediateDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
+                                   const ThreeFloats& colour, float alpha) {
+    const TextureRecord& r = lookUp(name);
+    if (r.texture == 0) return;
+    glPushMatrix();
+    glTranslatef(pos.x, pos.y, 0.0f);
+    glScalef(scale.x, scale.y, 1.0f);
+    bindTexture(r.texture, true);
+    prepareTextured(colour, alpha);
+    sendQuad(r.width, r.height, r.texLeft, r.texTop, r.texLeft + r.texWidth, r.texTop + r.texHeight);
+    glPopMatrix();
+}
+
+void GLImmediateDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
+                                          const TwoFloats& pivot, const TwoFloats& scale,
+                                          const ThreeFloats& colour, float alpha) {
+    const TextureRecord& r = lookUp(name);
+    if (r.texture == 0) return;
+    TwoFloats centre = pivot * scale;
+    glPushMatrix();
+    glTranslatef(pos.x, pos.y, 0.0f);
+    glTranslatef(centre.x, centre.y, 0.0f);
+    glRotatef(angle * degreesPerRadian, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-centre.x, -centre.y, 0.0f);
+    glScalef(scale.x, scale.y, 1.0f);
+    bindTexture(r.texture, true);
+    prepareTextured(colour, alpha);
+    sendQuad(r.width, r.height, r.texLeft, r.texTop, r.texLeft + r.texWidth, r.texTop + r.texHeight);
+    glPopMatrix();
+}
+
+void GLImmediateDrawer::drawSpritePart(const std::wstring& name, const TwoFloats& pos,
+                                       const TwoFloats& offset, const TwoFloats& fraction,
+                                       const TwoFloats& scale, const ThreeFloats& colour, float alpha) {
+    const TextureRecord& r = lookUp(name);
+    if (r.texture == 0) return;
+    float left = r.texLeft + r.texWidth * offset.x;
+    float top = r.texTop + r.texHeight * offset.y;
+    glPushMatrix();
+    glTranslatef(pos.x, pos.y, 0.0f);
+    glScalef(scale.x, scale.y, 1.0f);
+    bindTexture(r.texture, true);
+    prepareTextured(colour, alpha);
+    sendQuad(r.width * fraction.x, r.height * fraction.y, left, top, left + r.texWidth * fraction.x,
+             top + r.texHeight * fraction.y);
+    glPopMatrix();
+}
+
+void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
+                                  const TwoFloats& textureOrigin, const TwoFloats& textureSize,
+                                  const ThreeFloats& colour, float alpha) {
+    const TextureRecord& r = lookUp(name);
+    if (r.texture == 0) return;
+    bool newlyBound = bindTexture(r.texture, true);
+    // The wrap mode is switched to repeat on the texture itself and stays so. It is also
+    // set when the texture was already bound by another operation, so that tiling does not
+    // depend on what was drawn before it in the frame.
+    if (newlyBound || repeatingTextures.insert(r.texture).second) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        repeatingTextures.insert(r.texture);
+    }
+    prepareTextured(colour, alpha);
+    float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
+    glBegin(GL_QUADS);
+    glMultiTexCoord2f(GL_TEXTURE0, ox, oy);
+    glVertex2f(pos.x, pos.y);
+    glMultiTexCoord2f(GL_TEXTURE0, ox + sx, oy);
+    glVertex2f(pos.x + size.x, pos.y);
+    glMultiTexCoord2f(GL_TEXTURE0, ox + sx, oy + sy);
+    glVertex2f(pos.x + size.x, pos.y + size.y);
+    glMultiTexCoord2f(GL_TEXTURE0, ox, oy + sy);
+    glVertex2f(pos.x, pos.y + size.y);
+    glEnd();
+}
+
+void GLImmediateDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName,
+                                       TextLayout& layout, const TwoFloats& pos, float maxWidth,
+                                       int alignment, float scale, const ThreeFloats& colour, float alpha) {
+    auto font = fonts.find(fontName);
+    if (font == fonts.end()) return;
+    // Laid out at the scale of the call that fills it; a kept layout keeps that scale.
+    if (layout.empty()) layout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
+    for (const PlacedGlyph& glyph : layout)
+        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
+                   alpha);
+}
+
+void GLImmediateDrawer::drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
+                                 float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                                 float alpha) {
+    auto font = fonts.find(fontName);
+    if (font == fonts.end()) return;
+    ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
+    for (const PlacedGlyph& glyph : ownLayout)
+        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
+                   alpha);
+}
+
+void GLImmediateDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
+                                 const ThreeFloats& colour, float alpha) {
+    TwoFloats d = to - from;
+    float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length <= 0.0f) return;
+    TextureRecord* r = lineTexture(textureName);
+    if (!r) return;
+    bindTexture(r->texture, false);
+    prepareTextured(colour, alpha);
+    TwoFloats n = TwoFloats(-d.y, d.x) * (lineHalfWidthUnits / length);
+    TwoFloats a = from + n, b = to + n, c = to - n, e = from - n;
+    // The whole texture: u across the band, v along it.
+    glBegin(GL_QUADS);
+    glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 0.0f);
+    glVertex2f(a.x, a.y);
+    glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 1.0f);
+    glVertex2f(b.x, b.y);
+    glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 1.0f);
+    glVertex2f(c.x, c.y);
+    glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 0.0f);
+    glVertex2f(e.x, e.y);
+    glEnd();
+}
+
+// Unit normal of the segment p -> q, (0, 0) for a zero-length segment.
+static TwoFloats segmentNormal(const TwoFloats& p, const TwoFloats& q) {
+    TwoFloats n(q.y - p.y, -(q.x - p.x));
+    float length = std::sqrt(n.x * n.x + n.y * n.y);
+    return length > 0.0f ? n / length : TwoFloats();
+}
+
+void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
+                                   const std::vector<float>& halfWidths,
+                                   const std::vector<ThreeFloats>& colours,
+                                   const std::vector<float>& alphas) {
+    // Points without a width, colour or opacity of their own take no part.
+    std::size_t n = std::min({points.size(), halfWidths.size(), colours.size(), alphas.size()});
+    if (n < 4) return;
+    TextureRecord* r = lineTexture(textureName);
+    if (!r) return;
+    bindTexture(r->texture, false);
+    prepareTextured(colours[0], alphas[0]);
+    TwoFloats previous = segmentNormal(points[0], points[1]);
+    glBegin(GL_QUADS);
+    for (std::size_t i = 1; i + 3 <= n; ++i) {
+        TwoFloats next = segmentNormal(points[i + 1], points[i + 2]);
+        float a = std::atan2(next.x - previous.x, next.y - previous.y);
+        if (std::fabs(a) < 3.141592f) {
+            const TwoFloats& p = points[i];
+            const TwoFloats& q = points[i + 1];
+            const ThreeFloats& cp = colours[i];
+            const ThreeFloats& cq = colours[i + 1];
+            TwoFloats v0 = p - previous * halfWidths[i], v3 = p + previous * halfWidths[i];
+            TwoFloats v1 = q - next * halfWidths[i + 1], v2 = q + next * halfWidths[i + 1];
+            glColor4f(cp.x, cp.y, cp.z, alphas[i]);
+            glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 0.0f);
+            glVertex2f(v0.x, v0.y);
+            glColor4f(cq.x, cq.y, cq.z, alphas[i + 1]);
+            glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 1.0f);
+            glVertex2f(v1.x, v1.y);
+            glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 1.0f);
+            glVertex2f(v2.x, v2.y);
+            glColor4f(cp.x, cp.y, cp.z, alphas[i]);
+            glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 0.0f);
+            glVertex2f(v3.x, v3.y);
+        }
+        previous = next;
+    }
+    glEnd();
+}
+
+void GLImmediateDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                                 float alpha) {
+    if (glActiveTexture) glActiveTexture(GL_TEXTURE0);
+    unbindTexture();
+    glColor4f(colour.x, colour.y, colour.z, alpha);
+    glBegin(GL_QUADS);
+    glVertex2f(pos.x, pos.y);
+    glVertex2f(pos.x + size.x, pos.y);
+    glVertex2f(pos.x + size.x, pos.y + size.y);
+    glVertex2f(pos.x, pos.y + size.y);
+    glEnd();
+}
+
+void GLImmediateDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size,
+                                         const ThreeFloats& topColour, const ThreeFloats& bottomColour,
+                                         float topAlpha, float bottomAlpha) {
+    unbindTexture();
+    glBegin(GL_QUADS);
+    glColor4f(topColour.x, topColour.y, topColour.z, topAlpha);
+    glVertex2f(pos.x, pos.y);
+    glVertex2f(pos.x + size.x, pos.y);
+    glColor4f(bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha);
+    glVertex2f(pos.x + size.x, pos.y + size.y);
+    glVertex2f(pos.x, pos.y + size.y);
+    glEnd();
+}
+
+void GLImmediateDrawer::translate(const TwoFloats& offset) {
+    glTranslatef(offset.x, offset.y, 0.0f);
+}
+
+void GLImmediateDrawer::rotateAbout(float angle, const TwoFloats& centre) {
+    glTranslatef(centre.x, centre.y, 0.0f);
+    glRotatef(angle * degreesPerRadian, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-centre.x, -centre.y, 0.0f);
+}
+
+void GLImmediateDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
+    DisplayGeometry::Viewport v = geometry.subViewport(pos, size);
+    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+               static_cast<int>(v.height));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, size.x, size.y, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void GLImmediateDrawer::projectGameArea() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, geometry.virtualArea.x, geometry.virtualArea.y, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void GLImmediateDrawer::resetViewport() {
+    const DisplayGeometry::Viewport& v = geometry.viewport;
+    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+               static_cast<int>(v.height));
+    projectGameArea();
+}
+
+void GLImmediateDrawer::beginRenderToImage() {
+    if (!frameBuffer) return;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, static_cast<int>(geometry.virtualArea.x), static_cast<int>(geometry.virtualArea.y));
+    // y upwards, so that the image drawn back with drawSprite shows upright.
+    gluOrtho2D(0.0, geometry.virtualArea.x, 0.0, geometry.virtualArea.y);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void GLImmediateDrawer::endRenderToImage() {
+    if (!frameBuffer) return;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    resetViewport();
+}
+
+std::wstring GLImmediateDrawer::renderImageName() {
+    return frameBufferImageName;
+}
+
+bool GLImmediateDrawer::supports(int feature) {
+    switch (feature) {
+        case 0:
+            return glUniform1iARB != nullptr;
+        case 1:
+        case 2:
+            return true;
+        default:
+            return false;
+    }
+}

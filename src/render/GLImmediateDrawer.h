@@ -1,0 +1,122 @@
+// GLImmediateDrawer: the drawer on the fixed-function OpenGL pipeline.
+//
+// Projection and model transforms live in GL's own matrix stacks and every primitive is
+// sent vertex by vertex. It needs the multitexture entry points for texture coordinates
+// and the frame-buffer-object extension for the render image; shader programs remain
+// possible where the shader entry points exist. The application picks it whenever OpenGL
+// 2.0 or vertex array objects are missing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "render/DisplayGeometry.h"
+#include "render/Drawer.h"
+#include "render/FontEntry.h"
+#include "render/TextureRecord.h"
+#include "text/TextLayout.h"
+
+class GLImmediateDrawer : public Drawer, public TextLayout::MissingGlyphCallback {
+public:
+    GLImmediateDrawer();
+    ~GLImmediateDrawer() override;
+    GLImmediateDrawer(const GLImmediateDrawer&) = delete;
+    GLImmediateDrawer& operator=(const GLImmediateDrawer&) = delete;
+
+    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
+    void reserved(std::uint32_t value) override;
+    void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override;
+    void createAtlasTextures(unsigned char* pixels, int width, int height,
+                             const TextureAtlas& atlas) override;
+    void deleteTexture(const std::wstring& name) override;
+    bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
+                             const std::wstring& name) override;
+    void registerUniform(const std::wstring& uniformName) override;
+    void deleteShaderProgram(const std::wstring& name) override;
+    void loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) override;
+    void unloadFont(const std::wstring& fontName) override;
+    void beginFrame() override;
+    void endFrame() override;
+    void readScreenPixels(std::vector<unsigned char>& out) override;
+    void useShaderProgram(const std::wstring& name) override;
+    void setUniform(const std::wstring& uniformName, float value) override;
+    void setBlendMode(int mode) override;
+    void registerBlendMode(int id, BlendMode* mode) override;
+    void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
+                    const ThreeFloats& colour, float alpha) override;
+    void drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
+                           const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
+                           float alpha) override;
+    void drawSpritePart(const std::wstring& name, const TwoFloats& pos, const TwoFloats& offset,
+                        const TwoFloats& fraction, const TwoFloats& scale, const ThreeFloats& colour,
+                        float alpha) override;
+    void drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
+                   const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
+                   float alpha) override;
+    void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
+                        const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                        const ThreeFloats& colour, float alpha) override;
+    void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
+                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                  float alpha) override;
+    void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
+                  const ThreeFloats& colour, float alpha) override;
+    void drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
+                    const std::vector<float>& halfWidths, const std::vector<ThreeFloats>& colours,
+                    const std::vector<float>& alphas) override;
+    void fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                  float alpha) override;
+    void fillRectGradient(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& topColour,
+                          const ThreeFloats& bottomColour, float topAlpha, float bottomAlpha) override;
+    void translate(const TwoFloats& offset) override;
+    void rotateAbout(float angle, const TwoFloats& centre) override;
+    void setSubViewport(const TwoFloats& pos, const TwoFloats& size) override;
+    void resetViewport() override;
+    void beginRenderToImage() override;
+    void endRenderToImage() override;
+    std::wstring renderImageName() override;
+    bool supports(int feature) override;
+    TwoFloats& virtualSize() override { return geometry.virtualArea; }
+    TwoFloats& windowSize() override { return geometry.window; }
+    TextureRecord* findTexture(const std::wstring& name) override;
+
+    // Renders a character the font's glyph map lacks into the font's atlas and registers it.
+    GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                    const std::wstring& fontName) override;
+
+private:
+    // A linked program, the location of its sampler uniform "base" and its uniform table.
+    struct ProgramEntry {
+        std::uint32_t program = 0;
+        int base = -1;
+        std::map<std::wstring, int> uniforms;
+    };
+
+    TextureRecord& lookUp(const std::wstring& name);
+    TextureRecord* lineTexture(const std::wstring& name);
+    // Binds on texture unit 0 when it differs from the cache; true when it bound.
+    bool bindTexture(std::uint32_t texture, bool selectUnit);
+    // Points the current program's "base" sampler at unit 0 and sets the GL colour.
+    void prepareTextured(const ThreeFloats& colour, float alpha);
+    void unbindTexture();
+    void createRenderImage();
+    void projectGameArea();
+
+    DisplayGeometry geometry;
+    std::map<std::wstring, TextureRecord> textures;
+    std::map<std::wstring, ProgramEntry> programs;
+    std::map<std::wstring, FontEntry> fonts;
+    std::map<int, BlendMode*> blendModes;
+    std::wstring currentProgramName;
+    ProgramEntry* currentProgram = nullptr;
+    FontAtlas::Creator* fontCreator = nullptr;
+    TextLayout ownLayout;
+    std::uint32_t frameBuffer = 0, frameBufferTexture = 0, depthBuffer = 0;
+    std::uint32_t boundTexture = 0;  // 0: none known
+    // Textures whose wrap mode drawTiled has switched to repeat.
+    std::set<std::uint32_t> repeatingTextures;
+    bool loaderReady = false;
+};
