@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 LadderLowPass::LadderLowPass() {
     clearState();
@@ -36,8 +37,9 @@ float LadderLowPass::process(double input) {
     if (std::isinf(y4)) clearState();
     // An infinite input or stage value turns into NaN in the clipper (inf - inf), which the
     // checks above let through; it would then sit in the state and, once out of the voice,
-    // in the echo lines for good. Such a sample is silence and starts from a clean state.
-    if (!std::isfinite(y4) || !std::isfinite(x)) {
+    // in the echo lines for good. A value beyond the float range would leave as infinity.
+    // Such a sample is silence and starts from a clean state.
+    if (!(std::fabs(y4) <= std::numeric_limits<float>::max()) || !std::isfinite(x)) {
         clearState();
         x = 0;
         return 0;
