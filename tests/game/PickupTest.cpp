@@ -1,0 +1,77 @@
+// Tests of pickups: the kind drawn, collection by the player only, drawing and the ring.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame/GameRandom.h"
+#include "game/Pickup.h"
+#include "support/RecordingDrawer.h"
+
+// A counter after which the next draw is exactly 1 (checked in the test that uses it).
+static constexpr std::uint32_t beforeDrawOfOne = 5750294;
+
+TEST(PickupTest, TheKindIsAThirdOfTheDrawAndADrawOfOneStillGivesSelectAll) {
+    ASSERT_EQ(GameRandom::drawFor(beforeDrawOfOne + 1), 1.0f);
+    gameRandom().seed(beforeDrawOfOne);
+    EXPECT_EQ(Pickup(TwoFloats(0, 0)).kind, 2);
+    for (std::uint32_t n = 100; n < 140; ++n) {
+        gameRandom().seed(n);
+        const int expected = static_cast<int>(GameRandom::drawFor(n + 1) * 3.0f);
+        EXPECT_EQ(Pickup(TwoFloats(0, 0)).kind, expected);
+    }
+}
+
+TEST(PickupTest, OnlyThePlayerCollectsAPickup) {
+    for (const std::wstring* name :
+         {&Collidable::enemyName, &Collidable::mineName, &Collidable::playerBulletName,
+          &Collidable::enemyBulletName, &Collidable::pickupName}) {
+        Pickup pickup(TwoFloats(0, 0));
+        const TwoFloats other(0, 0);
+        pickup.collide(*name, &other);
+        EXPECT_FALSE(pickup.collected);
+    }
+    Pickup pickup(TwoFloats(0, 0));
+    const TwoFloats other(0, 0);
+    pickup.collide(Collidable::playerName, &other);
+    EXPECT_TRUE(pickup.collected);
+    EXPECT_EQ(pickup.radius(), 32.0);
+}
+
+TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsAsItIsDrawn) {
+    struct Case {
+        int kind;
+        const wchar_t* icon;
+        TwoFloats offset;
+    };
+    const std::vector<Case> cases = {{0, L"PickupClipboard", {9.5f, 12.5f}},
+                                     {1, L"PickupUndo", {10.75f, 9.5f}},
+                                     {2, L"PickupSelectAll", {11.5f, 12.25f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RecordingDrawer drawer;
+        Pickup pickup(TwoFloats(200.0f, 100.0f));
+        pickup.kind = c.kind;
+        pickup.draw(drawer);
+        pickup.draw(drawer);
+        const auto icons = drawer.callsOf("drawSprite");
+        const auto rings = drawer.callsOf("drawSpriteRotated");
+        ASSERT_EQ(icons.size(), 2u);
+        ASSERT_EQ(rings.size(), 2u);
+        EXPECT_EQ(icons[0].name, c.icon);
+        EXPECT_EQ(icons[0].pos, TwoFloats(200.0f, 100.0f) - c.offset);
+        EXPECT_EQ(icons[0].scale, TwoFloats(0.5f, 0.5f));
+        EXPECT_EQ(rings[0].name, L"PickupRing");
+        EXPECT_EQ(rings[0].pos, TwoFloats(172.0f, 72.0f));
+        EXPECT_EQ(rings[0].pivot, TwoFloats(28.5f, 28.0f));
+        EXPECT_EQ(rings[0].angle, 0.0f);
+        EXPECT_FLOAT_EQ(rings[1].angle, 0.01f);
+    }
+}
+
+TEST(PickupTest, TheRingAngleWrapsAfterAFullTurn) {
+    Pickup pickup(TwoFloats(0, 0));
+    RecordingDrawer drawer;
+    pickup.ringAngle = 6.28f;
+    pickup.draw(drawer);
+    EXPECT_NEAR(pickup.ringAngle, 6.29f - 6.2831855f, 1e-5f);
+}
