@@ -436,7 +436,8 @@ TEST(FreetypeFontAtlas, AMissingTruncatedOrCorruptFontFileGivesAnEmptyAtlasAndLe
     std::string corrupt = font;
     for (std::size_t k = 12; k < corrupt.size(); k += 7) corrupt[k] = static_cast<char>(corrupt[k] ^ 0x5A);
     TemporaryFile empty(""), truncatedHeader(font.substr(0, 64)),
-        truncatedHalf(font.substr(0, font.size() / 2)), scrambled(corrupt), text("this is not a font\n");
+        truncatedHalf(font.substr(0, font.size() / 2)), truncatedEnd(font.substr(0, font.size() - 100)),
+        scrambled(corrupt), text("this is not a font\n");
     const struct {
         const char* what;
         std::wstring path;
@@ -446,6 +447,8 @@ TEST(FreetypeFontAtlas, AMissingTruncatedOrCorruptFontFileGivesAnEmptyAtlasAndLe
         {"a folder", fromUtf8(std::filesystem::temp_directory_path().string())},
         {"empty file", fromUtf8(empty.path)},
         {"only the header", fromUtf8(truncatedHeader.path)},
+        {"cut in half", fromUtf8(truncatedHalf.path)},
+        {"short of its last bytes", fromUtf8(truncatedEnd.path)},
         {"text file", fromUtf8(text.path)},
     };
     for (const auto& f : files) {
@@ -465,8 +468,8 @@ TEST(FreetypeFontAtlas, AMissingTruncatedOrCorruptFontFileGivesAnEmptyAtlasAndLe
         EXPECT_EQ(pixels, nullptr);
         EXPECT_EQ(glyphs.size(), 1u);
     }
-    // A damaged body may still open; whatever loads must be consistent and never crash.
-    for (const TemporaryFile* damaged : {&truncatedHalf, &scrambled}) {
+    // A scrambled body may still open; whatever loads must be consistent and never crash.
+    for (const TemporaryFile* damaged : {&scrambled}) {
         SCOPED_TRACE(damaged->path);
         GlyphMap glyphs;
         FreetypeFontAtlas atlas(fromUtf8(damaged->path), 32, glyphs, L"Damaged");
