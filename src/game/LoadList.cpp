@@ -3,8 +3,10 @@
 
 #include "audio/VorbisfileLoader.h"
 #include "frame/Paths.h"
-#include "render/SingleImage.h"
-#include "render/TextureAtlas.h"
+#include "render/BackgroundTriangles1.h"
+#include "render/BackgroundTriangles2.h"
+#include "render/EventAtlas.h"
+#include "render/MainAtlas.h"
 
 // Font file of both game fonts, in the "fonts" folder next to the program.
 static const wchar_t* const gameFontFile = L"LeagueGothic.otf";
@@ -18,9 +20,15 @@ static VorbisfileLoader::Creator vorbisfileLoaderCreator;
 LoadList::LoadList() {
     soundLoaders[L"ogg"] = &vorbisfileLoaderCreator;
 
+    images.push_back(std::make_shared<BackgroundTriangles1>());
+    images.push_back(std::make_shared<BackgroundTriangles2>());
+
     const std::wstring fontPath = joinPath(joinPath(exeFolder(), L"fonts"), gameFontFile);
     fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, headingFontPixels, L"Font0"}));
     fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, scoreFontPixels, L"Font1"}));
+
+    atlases.push_back(std::make_shared<MainAtlas>());
+    atlases.push_back(std::make_shared<EventAtlas>());
 }
 
 LoadList::~LoadList() = default;
