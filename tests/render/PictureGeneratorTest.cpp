@@ -1,0 +1,58 @@
+// The picture generator (tools/picgen) reproduces the pictures the program carries.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "render/EmbeddedImages.h"
+#include "support/TemporaryFolder.h"
+
+static std::vector<unsigned char> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The generator is built into the same folder as the test programs.
+static std::filesystem::path generatorPath() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "picgen";
+}
+
+TEST(PictureGenerator, RunningItAgainWritesTheEmbeddedPicturesByteForByte) {
+    std::filesystem::path generator = generatorPath();
+    ASSERT_TRUE(std::filesystem::exists(generator)) << generator << " is built by the picgen target";
+
+    TemporaryFolder output("tundrelix-picgen");
+    std::string command = "'" + generator.string() + "' '" + output.path().string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(output.path())) {
+        std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const EmbeddedImage* match = nullptr;
+        for (std::size_t i = 0; i < embeddedImageCount; ++i) {
+            if (name == embeddedImages[i].fileName) match = &embeddedImages[i];
+        }
+        ASSERT_NE(match, nullptr) << "the generator wrote a picture the program does not carry";
+        std::vector<unsigned char> written = readFile(entry.path());
+        std::vector<unsigned char> carried(match->bytes, match->bytes + match->size);
+        EXPECT_TRUE(written == carried) << "differs from the committed file";
+        ++compared;
+    }
+    // Every carried picture comes from the generator.
+    EXPECT_EQ(static_cast<std::size_t>(compared), embeddedImageCount);
+}
+
+TEST(PictureGenerator, FailsWithoutWritingWhenTheFontCannotBeRead) {
+    std::filesystem::path generator = generatorPath();
+    ASSERT_TRUE(std::filesystem::exists(generator)) << generator << " is built by the picgen target";
+    TemporaryFolder output("tundrelix-picgen");
+    std::string command = "'" + generator.string() + "' --font '" + output.file("missing.otf").string() +
+                          "' '" + output.path().string() + "' 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(output.file("EventAtlas.png")));
+}
