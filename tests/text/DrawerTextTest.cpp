@@ -1,0 +1,325 @@
+// Text through both drawers on a real OpenGL context: glyph pixels land where the layout
+// puts them, kept layouts survive 1800 frames without use, and fonts that cannot load draw
+// nothing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/AppSettings.h"
+#include "frame/Paths.h"
+#include "frame/TextEncoding.h"
+#include "render/Drawer.h"
+#include "render/GLESDrawer.h"
+#include "render/GLImmediateDrawer.h"
+#include "support/GLTestContext.h"
+#include "support/XvfbServer.h"
+#include "text/FreetypeFontAtlas.h"
+#include "text/TextLayout.h"
+
+static const int windowWidth = 640;  // pixels, also the game area in game units
+static const int windowHeight = 360;
+
+static std::wstring shippedFont() {
+    return joinPath(joinPath(exeFolder(), L"fonts"), L"LeagueGothic.otf");
+}
+
+// The coverage of every glyph of one font, rendered by an atlas of our own at the same size
+// as the drawer's, so the expected pixels come from the same font file independently of the
+// drawer's textures.
+class ReferenceGlyphs : public TextLayout::MissingGlyphCallback {
+public:
+    struct Coverage {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> alpha;
+    };
+
+    ReferenceGlyphs(float pixelSize, const std::wstring& fontName)
+        : atlas(shippedFont(), pixelSize, glyphs, fontName) {
+        const int side = atlas.side();
+        for (int k = 0; k < atlas.regionCount; ++k) {
+            const AtlasRegion& region = atlas.regions[k];
+            Coverage coverage;
+            coverage.width = static_cast<int>(region.width * side);
+            coverage.height = static_cast<int>(region.height * side);
+            const int x0 = static_cast<int>(region.x * side), y0 = static_cast<int>(region.y * side);
+            for (int y = 0; y < coverage.height; ++y)
+                for (int x = 0; x < coverage.width; ++x)
+                    coverage.alpha.push_back(atlas.imageData[((y0 + y) * side + x0 + x) * 4 + 3]);
+            byName[region.name] = coverage;
+        }
+        delete[] atlas.imageData;
+    }
+
+    GlyphMap::iterator glyphMissing(wchar_t c, GlyphMap& map, const std::wstring&) override {
+        AtlasRegion* region = nullptr;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        bool newPage = false;
+        atlas.addGlyph(c, map, region, pixels, width, height, newPage);
+        if (region == nullptr) return map.end();
+        Coverage coverage;
+        coverage.width = static_cast<int>(region->width * atlas.side());
+        coverage.height = static_cast<int>(region->height * atlas.side());
+        for (int y = 0; y < coverage.height; ++y)
+            for (int x = 0; x < coverage.width; ++x)
+                coverage.alpha.push_back(pixels[(y * width + x) * 4 + 3]);
+        byName[region->name] = coverage;
+        delete[] pixels;
+        return map.find(c);
+    }
+
+    GlyphMap glyphs;
+    FreetypeFontAtlas atlas;
+    std::map<std::wstring, Coverage> byName;
+};
+
+struct DrawerKind {
+    const char* name;
+    std::function<std::shared_ptr<Drawer>()> make;
+    bool needsShaders;
+};
+
+// Names the drawer in failure messages.
+static void PrintTo(const DrawerKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+static std::string kindName(const testing::TestParamInfo<DrawerKind>& info) {
+    return info.param.name;
+}
+
+class DrawerText : public testing::TestWithParam<DrawerKind> {
+protected:
+    void SetUp() override {
+        XvfbServer::ensure();
+        context = std::make_unique<GLTestContext>(windowWidth, windowHeight);
+        ASSERT_TRUE(context->ok()) << context->error();
+        if (GetParam().needsShaders) {
+            ASSERT_TRUE(glesDrawerUsable()) << "no OpenGL 2.0 with vertex array objects here";
+        }
+        drawer = GetParam().make();
+        AppSettings settings;
+        settings.virtualWidth = windowWidth;
+        settings.virtualHeight = windowHeight;
+        drawer->initialise(windowWidth, windowHeight, settings);
+    }
+    void TearDown() override {
+        drawer.reset();
+        context.reset();
+    }
+
+    GLTestContext::Picture screen() {
+        std::vector<unsigned char> rgb;
+        drawer->readScreenPixels(rgb);
+        return context->wrap(rgb);
+    }
+
+    // Draws one frame with `draw` and returns what the window shows.
+    GLTestContext::Picture frame(const std::function<void()>& draw) {
+        drawer->beginFrame();
+        draw();
+        GLTestContext::Picture picture = screen();
+        drawer->endFrame();
+        context->swap();
+        return picture;
+    }
+
+    // Checks the picture against the reference layout drawn at `pos`: inside a glyph's box
+    // the brightness is the glyph's coverage (white on black), outside every box it is black.
+    // Glyphs stand at fractional x, so the drawn pixels are the coverage sampled between two
+    // texels; the columns at a box's edges (which also sample outside the glyph) and pixels
+    // where boxes overlap are not compared.
+    void expectGlyphsWhereTheLayoutPutsThem(const GLTestContext::Picture& picture, const TextLayout& layout,
+                                            const ReferenceGlyphs& reference, int posX, int posY) {
+        const int unowned = -1, skipped = -2;
+        std::vector<int> owners(static_cast<std::size_t>(windowWidth) * windowHeight, unowned);
+        auto claim = [&](int x, int y, int glyph) {
+            ASSERT_TRUE(x >= 0 && x < windowWidth && y >= 0 && y < windowHeight) << "text leaves the window";
+            int& owner = owners[y * windowWidth + x];
+            owner = owner == unowned ? glyph : skipped;
+        };
+        for (std::size_t g = 0; g < layout.size(); ++g) {
+            const auto found = reference.byName.find(layout[g].regionName);
+            ASSERT_NE(found, reference.byName.end());
+            const int w = found->second.width, h = found->second.height;
+            if (w == 0 || h == 0) continue;
+            const float left = posX + layout[g].x;
+            const int top = posY + static_cast<int>(layout[g].y);
+            const int firstColumn = static_cast<int>(std::floor(left)) - 1;
+            const int lastColumn = static_cast<int>(std::ceil(left + w)) + 1;
+            for (int y = top; y < top + h; ++y)
+                for (int x = firstColumn; x <= lastColumn; ++x) {
+                    const int i = static_cast<int>(std::floor(x - left));
+                    const bool interior = i >= 0 && i + 1 < w;
+                    claim(x, y, interior ? static_cast<int>(g) : skipped);
+                }
+        }
+        int compared = 0, bright = 0;
+        for (int y = 0; y < windowHeight; ++y)
+            for (int x = 0; x < windowWidth; ++x) {
+                const int owner = owners[y * windowWidth + x];
+                const GLTestContext::Rgb seen = picture.at(x, y);
+                if (owner == unowned) {
+                    ASSERT_TRUE(seen.r < 8 && seen.g < 8 && seen.b < 8)
+                        << "lit pixel outside every glyph at " << x << ", " << y;
+                } else if (owner >= 0) {
+                    const PlacedGlyph& glyph = layout[owner];
+                    const ReferenceGlyphs::Coverage& coverage = reference.byName.at(glyph.regionName);
+                    const float offset = x - (posX + glyph.x);
+                    const int i = static_cast<int>(std::floor(offset));
+                    const float f = offset - i;
+                    const int row = y - posY - static_cast<int>(glyph.y);
+                    const unsigned char* texels = &coverage.alpha[row * coverage.width];
+                    const float expected = (1 - f) * texels[i] + f * texels[i + 1];
+                    ASSERT_NEAR(seen.r, expected, 6) << "at " << x << ", " << y << " in glyph " << owner;
+                    ASSERT_EQ(seen.r, seen.g) << "glyphs are white";
+                    ASSERT_EQ(seen.r, seen.b) << "glyphs are white";
+                    ++compared;
+                    bright += seen.r > 200 ? 1 : 0;
+                }
+            }
+        EXPECT_GT(compared, 1000);
+        EXPECT_GT(bright, 300);
+    }
+
+    std::unique_ptr<GLTestContext> context;
+    std::shared_ptr<Drawer> drawer;
+};
+
+TEST_P(DrawerText, DrawnTextShowsWhiteGlyphPixelsWhereTheLayoutPutsThem) {
+    drawer->loadFont(L"LeagueGothic", 64, L"Font0");
+    // "É" is not on the first page: the drawer renders it into the page on first use.
+    const std::wstring text = L"Hi: 42!\n[\u00C9sc]";
+    const ThreeFloats white(1, 1, 1);
+    const GLTestContext::Picture picture =
+        frame([&] { drawer->drawText(text, L"Font0", TwoFloats(40, 100), 600, 0, 1, white, 1); });
+
+    ReferenceGlyphs reference(64, L"Font0");
+    TextLayout expected;
+    expected.layout(text, reference.glyphs, 600, 1, 0, L"Font0", &reference);
+    ASSERT_EQ(expected.size(), 12u);
+    expectGlyphsWhereTheLayoutPutsThem(picture, expected, reference, 40, 100);
+
+    // The same text centred in a kept layout lands where the centred layout puts it.
+    TextLayout kept;
+    const GLTestContext::Picture centred =
+        frame([&] { drawer->drawCachedText(text, L"Font0", kept, TwoFloats(20, 100), 600, 1, 1, white, 1); });
+    TextLayout expectedCentred;
+    expectedCentred.layout(text, reference.glyphs, 600, 1, 1, L"Font0", &reference);
+    expectGlyphsWhereTheLayoutPutsThem(centred, expectedCentred, reference, 20, 100);
+}
+
+TEST_P(DrawerText, AKeptLayoutSurvives1800FramesWithoutUseAndIsRebuiltAfterThe1801st) {
+    drawer->loadFont(L"LeagueGothic", 32, L"Font1");
+    const ThreeFloats white(1, 1, 1);
+    TextLayout kept;
+    auto drawKept = [&](const std::wstring& text) {
+        return frame(
+            [&] { drawer->drawCachedText(text, L"Font1", kept, TwoFloats(0, 200), 640, 1, 1, white, 1); });
+    };
+    const GLTestContext::Picture first = drawKept(L"Click to Start/[Escape] to Quit");
+    ASSERT_GT(first.countLit(), 500);
+    ASSERT_FALSE(kept.empty());
+    const std::size_t glyphCount = kept.size();
+
+    GLESDrawer* shaderDrawer = dynamic_cast<GLESDrawer*>(drawer.get());
+    if (shaderDrawer != nullptr) {
+        ASSERT_EQ(shaderDrawer->textGeometry().size(), 1u);  // the kept layout is the only one
+    }
+    // drawKept ended one frame already; 1799 more make 1800 frames without the layout drawn.
+    for (int k = 1; k < 1800; ++k) {
+        drawer->beginFrame();
+        drawer->endFrame();
+    }
+    if (shaderDrawer != nullptr) {
+        EXPECT_EQ(shaderDrawer->textGeometry().size(), 1u) << "evicted before 1800 frames";
+    }
+    drawer->beginFrame();
+    drawer->endFrame();
+    if (shaderDrawer != nullptr) {
+        EXPECT_EQ(shaderDrawer->textGeometry().size(), 0u) << "kept past the 1801st frame";
+    }
+
+    // The next draw rebuilds the geometry from the kept layout; the new text is ignored
+    // because the layout is not empty.
+    const GLTestContext::Picture again = drawKept(L"something else entirely");
+    EXPECT_EQ(kept.size(), glyphCount);
+    if (shaderDrawer != nullptr) {
+        EXPECT_EQ(shaderDrawer->textGeometry().size(), 1u);
+    }
+    EXPECT_EQ(again.rgb, first.rgb);
+
+    // Emptying the layout makes the next draw lay the new text out.
+    kept.clear();
+    const GLTestContext::Picture changed = drawKept(L"Hi: 1");
+    EXPECT_LT(kept.size(), glyphCount);
+    EXPECT_NE(changed.rgb, first.rgb);
+}
+
+TEST_P(DrawerText, FontsThatAreMissingDamagedOrUnloadedDrawNothing) {
+    // Damaged font files where the look-up finds them first: the user's own font folder.
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("tundrelix-drawer-fonts-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data / "fonts");
+    std::ifstream in(toUtf8(shippedFont()), std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(font.size(), 1000u);
+    std::ofstream(data / "fonts" / "Truncated.otf", std::ios::binary) << font.substr(0, font.size() / 3);
+    std::ofstream(data / "fonts" / "Garbage.ttf", std::ios::binary) << std::string(5000, '\x7f');
+    std::ofstream(data / "fonts" / "Empty.otf", std::ios::binary);
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+
+    const ThreeFloats white(1, 1, 1);
+    for (const wchar_t* file : {L"Truncated", L"Garbage", L"Empty", L"NoSuchFont"}) {
+        SCOPED_TRACE(toUtf8(file));
+        drawer->loadFont(file, 32, L"Broken");
+        TextLayout kept;
+        const GLTestContext::Picture picture = frame([&] {
+            drawer->drawText(L"Score: 10", L"Broken", TwoFloats(10, 100), 600, 0, 1, white, 1);
+            drawer->drawCachedText(L"Score: 10", L"Broken", kept, TwoFloats(10, 200), 600, 0, 1, white, 1);
+        });
+        EXPECT_EQ(picture.countLit(), 0);
+        EXPECT_TRUE(kept.empty());
+        EXPECT_EQ(drawer->findTexture(L"BrokenS"), nullptr);
+    }
+    if (previous) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+
+    // A font that did load draws until it is unloaded, and nothing afterwards.
+    drawer->loadFont(L"LeagueGothic", 32, L"Font1");
+    EXPECT_GT(frame([&] {
+                  drawer->drawText(L"Pickup", L"Font1", TwoFloats(10, 100), 600, 0, 1, white, 1);
+              }).countLit(),
+              100);
+    drawer->unloadFont(L"Font1");
+    EXPECT_EQ(drawer->findTexture(L"Font1P"), nullptr);
+    EXPECT_EQ(frame([&] {
+                  drawer->drawText(L"Pickup", L"Font1", TwoFloats(10, 100), 600, 0, 1, white, 1);
+              }).countLit(),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothDrawers, DrawerText,
+    testing::Values(DrawerKind{"Shader", [] { return std::make_shared<GLESDrawer>(); }, true},
+                    DrawerKind{"FixedFunction", [] { return std::make_shared<GLImmediateDrawer>(); }, false}),
+    kindName);
