@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "audio/VorbisfileLoader.h"
+#include "frame/Paths.h"
 #include "game/TundrelixSounder.h"
+#include "support/GameSoundScript.h"
 
 namespace {
 
@@ -199,4 +202,25 @@ TEST(TundrelixSounder, EmptyAndNegativeBlocksWriteNothing) {
     sounder->render(nullptr, untouched, 0);
     sounder->render(nullptr, untouched, -7);
     for (float v : untouched) EXPECT_EQ(v, 5);
+}
+
+TEST(TundrelixSounder, ABusyGameInEveryShippedScaleStaysAudibleAndBelowFullScale) {
+    const std::filesystem::path pitches = std::filesystem::path(exeFolder()) / "pitches";
+    ASSERT_TRUE(std::filesystem::is_directory(pitches));
+    for (const auto& scale : std::filesystem::directory_iterator(pitches)) {
+        SCOPED_TRACE(scale.path().filename().string());
+        auto sounder = std::make_unique<TundrelixSounder>();
+        sounder->pitches.loadFile(scale.path().wstring());
+        GameSoundScript script(777);
+        const std::vector<float> out = script.play(*sounder, 60 * 10);
+        double peak = 0, sum = 0;
+        for (float v : out) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(double(v)));
+            sum += double(v) * v;
+        }
+        // Full scale is where the 16-bit device output clips.
+        EXPECT_LT(peak, 1.0);
+        EXPECT_GT(std::sqrt(sum / out.size()), 0.01);
+    }
 }
