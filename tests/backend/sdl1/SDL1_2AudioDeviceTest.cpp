@@ -61,9 +61,15 @@ TEST_F(SDL1_2AudioDeviceTest, WritesClampedTruncatedSixteenBitSamplesOfTheCallba
         std::vector<std::int16_t> written = output->int16Samples();
         std::size_t blockSamples =
             static_cast<std::size_t>(SDL1_2AudioDevice::framesPerCallback) * c.channels;
-        ASSERT_GE(written.size(), 2 * blockSamples);
-        EXPECT_EQ(RawSampleFile::findRepeatedPattern(written, int16Pattern, 2 * blockSamples), 0);
         EXPECT_EQ(output->byteCount() % (blockSamples * 2), 0u);
+        // SDL plays whole blocks of silence until playback is unpaused; from the first
+        // played block to the end of the capture the pattern runs unbroken.
+        std::size_t start = 0;
+        while (start < written.size() && written[start] == 0) ++start;
+        EXPECT_EQ(start % blockSamples, 0u);
+        ASSERT_GE(written.size() - start, 2 * blockSamples);
+        EXPECT_EQ(RawSampleFile::findRepeatedPattern(written, int16Pattern, written.size() - start),
+                  static_cast<long long>(start));
         device.reset();
         SDL_Quit();
         output.reset();
