@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -219,6 +220,39 @@ TEST_P(DrawerText, DrawnTextShowsWhiteGlyphPixelsWhereTheLayoutPutsThem) {
     TextLayout expectedCentred;
     expectedCentred.layout(text, reference.glyphs, 600, 1, 1, L"Font0", &reference);
     expectGlyphsWhereTheLayoutPutsThem(centred, expectedCentred, reference, 20, 100);
+}
+
+TEST_P(DrawerText, GlyphsThatFillTheFirstPageGoOnNewPagesAndStillDrawWhereTheLayoutPutsThem) {
+    // At a size whose cells are 25 pixels the first page is 256 pixels and nearly full, so
+    // the font's other characters need further pages.
+    float size = 0;
+    for (float s = 12.0f; s <= 40.0f && size == 0; s += 0.25f) {
+        GlyphMap probe;
+        FreetypeFontAtlas atlas(shippedFont(), s, probe, L"Probe");
+        if (std::max(atlas.cellWidth(), atlas.rowHeight()) == 25) size = s;
+        delete[] atlas.imageData;
+    }
+    ASSERT_GT(size, 0);
+    ReferenceGlyphs reference(size, L"Small");
+    ASSERT_EQ(reference.atlas.side(), 256);
+    std::wstring text;
+    for (wchar_t c = 0xC0; c <= 0x17E; ++c) text += c;   // accented Latin letters
+    for (wchar_t c = 0x410; c <= 0x44F; ++c) text += c;  // Cyrillic letters
+    drawer->loadFont(L"LeagueGothic", size, L"Small");
+    const ThreeFloats white(1, 1, 1);
+    const GLTestContext::Picture picture =
+        frame([&] { drawer->drawText(text, L"Small", TwoFloats(10, 40), 620, 0, 1, white, 1); });
+
+    TextLayout expected;
+    expected.layout(text, reference.glyphs, 620, 1, 0, L"Small", &reference);
+    ASSERT_EQ(expected.size(), text.size() - 2);  // the font lacks U+014A and U+014B: they take no place
+    // The last glyph lies on a page of its own, beyond the first.
+    const TextureRecord* first = drawer->findTexture(L"SmallA");
+    const TextureRecord* last = drawer->findTexture(std::wstring(L"Small") + text.back());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(first->texture, last->texture);
+    expectGlyphsWhereTheLayoutPutsThem(picture, expected, reference, 10, 40);
 }
 
 TEST_P(DrawerText, AKeptLayoutSurvives1800FramesWithoutUseAndIsRebuiltAfterThe1801st) {
