@@ -1,0 +1,509 @@
+// GamePlayState: construction of a game, the per-frame step, drawing, input, and the edit
+// director that copies, cuts, pastes and undoes the arena.
+#include "game/GamePlayState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "frame/GameRandom.h"
+#include "frame/ThreeFloats.h"
+#include "game/Collidable.h"
+#include "game/TundrelixGlobalData.h"
+#include "game/TundrelixSounder.h"
+#include "game/VectorMath.h"
+#include "render/Drawer.h"
+
+static constexpr float pi = 3.1415927f;
+static constexpr float twoPi = 6.2831855f;
+static const ThreeFloats white(1.0f, 1.0f, 1.0f);
+static const TwoFloats unitScale(1.0f, 1.0f);
+static const TwoFloats boxHalf(32.0f, 32.0f);
+
+// Texts and names the state draws or compares.
+static const std::wstring escapeAction = L"Escape";
+static const std::wstring titleStateName = L"TitleScreen";
+static const std::wstring playStateName = L"GamePlayState";
+static const std::wstring noParameter = L"";
+static const std::wstring enemyKilledCounter = L"Enemy Killed";
+static const std::wstring copyWord = L"Copy";
+static const std::wstring cutWord = L"Cut";
+static const std::wstring pasteWord = L"Paste";
+static const std::wstring undoWord = L"Undo";
+static const std::wstring scoreFont = L"Font0";
+static const std::wstring hintFont = L"Font1";
+static const std::wstring highScoreText = L"New High Score!";
+static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
+static const std::wstring hintTexts[] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
+static const std::wstring panelRegion = L"PickupBack";
+static const std::wstring keyC = L"c";
+static const std::wstring keyV = L"v";
+static const std::wstring keyZ = L"z";
+static const std::wstring keyA = L"a";
+static const std::wstring keyDelete = L"Delete";
+static const std::wstring keyBackspace = L"Backspace";
+// The modifier code of Ctrl held alone.
+static constexpr int ctrlModifier = 1;
+
+// Where the ability icon sits on the panel, per kind.
+static const TwoFloats panelIconOffsets[] = {{45.0f, 39.0f}, {42.5f, 45.0f}, {44.0f, 42.5f}};
+// Panel width in pixels, and where the key hint is written relative to the right edge.
+static constexpr float panelWidth = 128.0f;
+static constexpr float hintLeftOfRightEdge = 192.0f;
+static constexpr float hintTop = 140.0f;
+static constexpr float hintWidth = 256.0f;
+// Score text position and width; game-over lines.
+static const TwoFloats scorePosition(32.0f, 64.0f);
+static constexpr float scoreWidth = 512.0f;
+static constexpr float highScoreTop = 100.0f;
+static constexpr float restartAboveBottom = 40.0f;
+// The screen shake: strength lost per drawn frame, phase gained per drawn frame, and the
+// largest sideways offset in pixels.
+static constexpr float shakeDecay = 0.05f;
+static constexpr float shakePhaseStep = 0.1f;
+static constexpr float shakeAmplitude = 8.0f;
+static constexpr int alignLeft = 0;
+static constexpr int alignCentre = 1;
+
+// Removes, keeping the order of the rest, every entry for which `gone` holds.
+template <class List, class Predicate>
+static void removeWhere(List& list, Predicate gone) {
+    std::erase_if(list, gone);
+}
+
+GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> givenSounder)
+    : GameState(application, givenSounder),
+      background(ThreeFloats(0.0f, 0.0f, 0.0f)),
+      player(std::make_shared<Player>()),
+      sounder(std::dynamic_pointer_cast<TundrelixSounder>(givenSounder)),
+      globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
+    background.start();
+
+    const TwoFloats area = gameSize();
+    const TwoFloats middle = area * 0.5f;
+    collidables.push_back(player);
+    GameRandom& random = gameRandom();
+    // The opening arrangement: a ring at least 256 pixels from the centre.
+    auto ringPoint = [&]() {
+        const float a = random.random() * twoPi;
+        const float rx = random.random() * (middle.x - 256.0f) + 256.0f;
+        const float ry = random.random() * (middle.y - 256.0f) + 256.0f;
+        return TwoFloats(std::sin(a) * rx + middle.x, std::cos(a) * ry + middle.y);
+    };
+    for (int i = 0; i < openingEnemies; ++i) {
+        const TwoFloats at = ringPoint();
+        auto enemy = std::make_shared<Enemy>(at);
+        enemies.push_back(enemy);
+        collidables.push_back(enemy);
+        openingSnapshot.enemies.push_back(std::make_shared<Enemy>(*enemy));
+    }
+    for (int i = 0; i < openingMines; ++i) {
+        const TwoFloats at = ringPoint();
+        auto mine = std::make_shared<Mine>(at);
+        mines.push_back(mine);
+        collidables.push_back(mine);
+        openingSnapshot.mines.push_back(std::make_shared<Mine>(*mine));
+    }
+    openingSnapshot.anchor = middle;
+    setMousePosition(middle);
+
+    if (sounder) sounder->choosePitches();
+    if (globalData) globalData->score.resetAll();
+    scoreText.reserve(32);
+}
+
+GamePlayState::~GamePlayState() = default;
+
+std::wstring GamePlayState::name() {
+    return playStateName;
+}
+
+float GamePlayState::angleSoundValue(float angle) {
+    float sum = angle + pi;
+    if (sum > twoPi) sum -= twoPi;
+    if (sum < 0.0f) sum += pi;
+    return sum / twoPi;
+}
+
+void GamePlayState::update() {
+    if (!player->hit) {
+        editSchedule();
+
+        const TwoFloats area = gameSize();
+        GameRandom& random = gameRandom();
+        if (--pickupTimer == 0) {
+            const float x = random.random() * (area.x - 128.0f) + 64.0f;
+            const float y = random.random() * (area.y - 128.0f) + 64.0f;
+            auto pickup = std::make_shared<Pickup>(TwoFloats(x, y));
+            pickups.push_back(pickup);
+            collidables.push_back(pickup);
+            pickupTimer = random.randomInt(pickupInterval) + pickupInterval;
+        }
+
+        if (--fireTimer == 0) {
+            auto bullet = std::make_shared<PlayerBullet>(player->position, player->heading);
+            playerBullets.push_back(bullet);
+            collidables.push_back(bullet);
+            if (sounder) sounder->playPlayerFired(angleSoundValue(bullet->angle()));
+            fireTimer = fireInterval;
+        }
+
+        player->update();
+
+        for (const std::shared_ptr<Enemy>& enemy : enemies) {
+            if (!enemy->update(player->position)) continue;
+            auto bullet = std::make_shared<EnemyBullet>(enemy->position,
+                                                        unitVector(player->position - enemy->position));
+            enemyBullets.push_back(bullet);
+            collidables.push_back(bullet);
+            if (sounder) sounder->playEnemyFired(angleSoundValue(bullet->angle()));
+        }
+
+        removeWhere(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->update(); });
+        removeWhere(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->update(); });
+
+        collisionPass.run(collidables);
+
+        if (player->hit) {
+            debris.insert(debris.end(), player->shards.begin(), player->shards.end());
+            if (globalData) {
+                const int total = globalData->score.total();
+                if (globalData->highScore < total) globalData->highScore = total;
+                globalData->lastScore = total;
+            }
+            popup.show(WordPopup::gameOverWord);
+        }
+
+        if (ability == Pickup::clipboardKind && clipboardTimer > 0) {
+            if (--clipboardTimer == 0) ability = noAbility;
+        }
+        killValue += killValueGrowth;
+    }
+
+    // The dead, from last to first, with their debris, blobs, sound and score.
+    for (std::size_t i = enemies.size(); i-- > 0;) {
+        Enemy& enemy = *enemies[i];
+        if (!enemy.dead) continue;
+        const TwoFloats d = enemy.position - player->position;
+        if (sounder) sounder->playEnemyDestroyed(angleSoundValue(std::atan2(d.x, d.y)));
+        debris.insert(debris.end(), enemy.shards.begin(), enemy.shards.end());
+        blobs.burst(enemy.position);
+        if (!player->hit && globalData) {
+            globalData->score.add(enemyKilledCounter, static_cast<int>(killValue), true);
+        }
+        shake = 1.0f;
+    }
+    removeWhere(enemies, [](const std::shared_ptr<Enemy>& e) { return e->dead; });
+
+    for (std::size_t i = mines.size(); i-- > 0;) {
+        Mine& mine = *mines[i];
+        if (!mine.dead) continue;
+        const TwoFloats d = mine.position - player->position;
+        if (sounder) sounder->playMineDestroyed(angleSoundValue(std::atan2(d.x, d.y)));
+        debris.insert(debris.end(), mine.shards.begin(), mine.shards.end());
+        blobs.burst(mine.position);
+    }
+    removeWhere(mines, [](const std::shared_ptr<Mine>& m) { return m->dead; });
+
+    removeWhere(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->dead; });
+    removeWhere(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->dead; });
+
+    for (std::size_t i = pickups.size(); i-- > 0;) {
+        if (!pickups[i]->collected) continue;
+        ability = pickups[i]->kind;
+        pickups.erase(pickups.begin() + static_cast<std::ptrdiff_t>(i));
+        allSelected = false;
+        // A new ability starts afresh: a clipboard waits for its own first Ctrl+C.
+        clipboardTimer = 0;
+        const float x = gameRandom().random();
+        if (sounder) sounder->playPickup(x);
+    }
+
+    removeWhere(collidables, [](const std::weak_ptr<Collidable>& c) { return c.expired(); });
+
+    removeWhere(debris, [](const std::shared_ptr<Shard>& s) {
+        if (s->alpha <= 0.0f) return true;
+        s->update();
+        return false;
+    });
+
+    blobs.update();
+}
+
+// ---- The edit director ------------------------------------------------------------------
+
+void GamePlayState::editSchedule() {
+    if (--editTimer != 0) return;
+    GameRandom& random = gameRandom();
+    if (clipboard.enemies.empty()) {
+        copyArena();
+    } else if (enemies.size() >= crowdedEnemies || enemies.empty() || random.random() > 0.95f) {
+        clearEnemiesAndMines();
+        undoArena();
+        pasteNext = false;
+    } else {
+        int r = random.randomInt(3);
+        if (r == 3) r = 2;
+        if (r == 0) {
+            if (pasteNext) {
+                pasteClipboard();
+            } else {
+                copyArena();
+            }
+            pasteNext = !pasteNext;
+        } else if (r == 1) {
+            pasteClipboard();
+            pasteNext = false;
+        } else {
+            if (!pasteNext && enemies.size() > cutMinimumEnemies) {
+                cutArena();
+            } else {
+                pasteClipboard();
+            }
+            pasteNext = !pasteNext;
+        }
+    }
+    editTimer = random.randomInt(120) + 120;
+}
+
+void GamePlayState::copyArena() {
+    clipboard.clear();
+    for (const std::shared_ptr<Enemy>& enemy : enemies) {
+        clipboard.enemies.push_back(std::make_shared<Enemy>(*enemy));
+        enemy->flash();
+    }
+    for (const std::shared_ptr<Mine>& mine : mines) {
+        clipboard.mines.push_back(std::make_shared<Mine>(*mine));
+        mine->flash();
+    }
+    for (const std::shared_ptr<Shard>& shard : debris)
+        clipboard.shards.push_back(std::make_shared<Shard>(*shard));
+    clipboard.anchor = player->position;
+    popup.show(copyWord);
+    playEditNote();
+}
+
+// Moves every fourth entry, from the last one down, out of `list` and copies it into `cut`.
+template <class T>
+static void cutEveryFourth(std::vector<std::shared_ptr<T>>& list, std::vector<std::shared_ptr<T>>& cut) {
+    for (std::size_t i = list.size(); i > 0;) {
+        const std::size_t index = i - 1;
+        cut.push_back(std::make_shared<T>(*list[index]));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+        i = index >= 4 ? index - 3 : 0;
+    }
+}
+
+void GamePlayState::cutArena() {
+    clipboard.clear();
+    cutEveryFourth(enemies, clipboard.enemies);
+    cutEveryFourth(mines, clipboard.mines);
+    cutEveryFourth(debris, clipboard.shards);
+    clipboard.anchor = player->position;
+    popup.show(cutWord);
+    playEditNote();
+}
+
+void GamePlayState::restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset) {
+    for (const std::shared_ptr<Enemy>& source : snapshot.enemies) {
+        if (!(distanceBetween(source->position + offset, player->position) > pasteClearance)) continue;
+        auto enemy = std::make_shared<Enemy>(*source);
+        enemies.push_back(enemy);
+        enemy->moveBy(offset);
+        collidables.push_back(enemy);
+    }
+    for (const std::shared_ptr<Mine>& source : snapshot.mines) {
+        if (!(distanceBetween(source->position + offset, player->position) > pasteClearance)) continue;
+        auto mine = std::make_shared<Mine>(*source);
+        mines.push_back(mine);
+        mine->moveBy(offset);
+        collidables.push_back(mine);
+    }
+}
+
+void GamePlayState::pasteClipboard() {
+    const TwoFloats offset = player->position - clipboard.anchor;
+    restoreClusters(clipboard, offset);
+    for (const std::shared_ptr<Shard>& source : clipboard.shards) {
+        Enemy* absorber = nullptr;
+        for (const std::shared_ptr<Enemy>& enemy : enemies) {
+            if (distanceBetween(enemy->position - boxHalf, source->position) < absorbReach) {
+                absorber = enemy.get();
+                break;
+            }
+        }
+        if (absorber) {
+            absorber->absorb(std::make_shared<Shard>(*source));
+        } else {
+            auto shard = std::make_shared<Shard>(*source);
+            debris.push_back(shard);
+            shard->moveBy(offset);
+        }
+    }
+    popup.show(pasteWord);
+    playEditNote();
+}
+
+void GamePlayState::undoArena() {
+    const TwoFloats offset = player->position - openingSnapshot.anchor;
+    restoreClusters(openingSnapshot, offset);
+    for (const std::shared_ptr<Shard>& source : openingSnapshot.shards) {
+        auto shard = std::make_shared<Shard>(*source);
+        debris.push_back(shard);
+        shard->moveBy(offset);
+    }
+    popup.show(undoWord);
+    playEditNote();
+}
+
+void GamePlayState::clearEnemiesAndMines() {
+    enemies.clear();
+    mines.clear();
+}
+
+void GamePlayState::playEditNote() {
+    GameRandom& random = gameRandom();
+    float v = lastNote;
+    do {
+        v = random.random() * 8.0f;
+    } while (static_cast<int>(v) == static_cast<int>(lastNote));
+    if (sounder) sounder->playEditEvent(v * 0.125f);
+    lastNote = v;
+}
+
+// ---- Input ------------------------------------------------------------------------------
+
+void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, int modifier) {
+    if (action == escapeAction) {
+        // This state is released by the switch: nothing may touch it afterwards.
+        changeState(titleStateName, noParameter);
+        return;
+    }
+    if (player->hit) return;
+    handleAbilityKey(key, modifier);
+}
+
+void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
+    const bool ctrl = modifier == ctrlModifier;
+    if (ability == Pickup::clipboardKind) {
+        if (key == keyC && ctrl) {
+            bulletClipboard.clear();
+            for (const std::shared_ptr<PlayerBullet>& bullet : playerBullets) {
+                bulletClipboard.push_back(std::make_shared<PlayerBullet>(*bullet));
+            }
+            if (clipboardTimer == 0) clipboardTimer = clipboardFrames;
+        } else if (key == keyV && ctrl) {
+            for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
+                auto bullet = std::make_shared<PlayerBullet>(*source);
+                playerBullets.push_back(bullet);
+                collidables.push_back(bullet);
+            }
+        }
+    } else if (ability == Pickup::undoKind) {
+        if (key == keyZ && ctrl) {
+            clearEnemiesAndMines();
+            undoArena();
+            pasteNext = false;
+            ability = noAbility;
+        }
+    } else if (ability == Pickup::selectAllKind) {
+        if (!allSelected) {
+            if (key == keyA && ctrl) {
+                allSelected = true;
+                for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->select();
+                for (const std::shared_ptr<Mine>& mine : mines) mine->select();
+            }
+        } else if (key == keyDelete || key == keyBackspace) {
+            for (std::size_t i = enemies.size(); i-- > 0;) {
+                if (enemies[i]->selected) enemies[i]->kill();
+            }
+            for (std::size_t i = mines.size(); i-- > 0;) {
+                if (mines[i]->selected) mines[i]->kill();
+            }
+            ability = noAbility;
+        }
+    }
+}
+
+void GamePlayState::mousePressed(int, const TwoFloats&) {
+    // A fresh game replaces this one: nothing may touch this state after the switch.
+    if (player->hit) changeState(playStateName, noParameter);
+}
+
+void GamePlayState::mouseMoved(const TwoFloats& position) {
+    player->setTarget(position);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
+    if (!drawerPointer) return;
+    Drawer& drawer = *drawerPointer;
+
+    background.stepBackground();
+    background.drawBackground(drawer);
+
+    if (shake > 0.0f) {
+        shake -= shakeDecay;
+        drawer.translate(TwoFloats(std::sin(shakePhase * twoPi) * shakeAmplitude * shake, 0.0f));
+        shakePhase += shakePhaseStep;
+        if (shakePhase > 1.0f) shakePhase -= 1.0f;
+    }
+
+    for (const std::shared_ptr<Shard>& shard : debris) shard->draw(drawer, 1.0f);
+    for (const std::shared_ptr<Mine>& mine : mines) mine->draw(drawer);
+    for (const std::shared_ptr<PlayerBullet>& bullet : playerBullets) bullet->draw(drawer);
+    for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->draw(drawer);
+    for (const std::shared_ptr<EnemyBullet>& bullet : enemyBullets) bullet->draw(drawer);
+    for (const std::shared_ptr<Pickup>& pickup : pickups) pickup->draw(drawer);
+    if (!player->hit) player->draw(drawer);
+    blobs.draw(drawer);
+
+    drawAbilityPanel(drawer);
+    popup.draw(drawer);
+
+    const TwoFloats& area = drawer.virtualSize();
+    if (ability >= 0) {
+        drawer.drawCachedText(hintTexts[ability], hintFont, hintTextLayouts[ability],
+                              TwoFloats(area.x - hintLeftOfRightEdge, hintTop), hintWidth, alignCentre, 1.0f,
+                              white, 1.0f);
+    }
+
+    refreshScoreText(globalData ? globalData->score.total() : 0);
+    drawer.drawText(scoreText, scoreFont, scorePosition, scoreWidth, alignLeft, 1.0f, white, 1.0f);
+
+    if (player->hit) {
+        if (globalData && globalData->highScore == globalData->lastScore) {
+            drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
+                                  TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);
+        }
+        drawer.drawCachedText(restartText, scoreFont, restartTextLayout,
+                              TwoFloats(0.0f, area.y - restartAboveBottom), area.x, alignCentre, 1.0f, white,
+                              1.0f);
+    }
+}
+
+void GamePlayState::drawAbilityPanel(Drawer& drawer) {
+    const TwoFloats panel(drawer.virtualSize().x - panelWidth, 0.0f);
+    drawer.drawSprite(panelRegion, panel, unitScale, white, 1.0f);
+    if (ability < 0) return;
+    ThreeFloats colour = white;
+    float alpha = 1.0f;
+    if (ability == Pickup::clipboardKind && clipboardTimer > 0) {
+        const float t = static_cast<float>(clipboardTimer) / static_cast<float>(clipboardFrames);
+        colour = ThreeFloats(1.0f, t, t);
+        alpha = t;
+    }
+    drawer.drawSprite(Pickup::iconRegion(ability), panel + panelIconOffsets[ability], unitScale, colour,
+                      alpha);
+}
+
+void GamePlayState::refreshScoreText(int total) {
+    if (total == shownScore) return;
+    shownScore = total;
+    // Written into the kept string so that drawing the score allocates nothing per frame.
+    wchar_t digits[16];
+    std::swprintf(digits, 16, L"%d", total);
+    scoreText.assign(L"Score: ");
+    scoreText.append(digits);
+}

@@ -1,0 +1,634 @@
+// Tests of the play state: the start of a game, firing, spawning, scoring and game over,
+// input, the abilities' key chords, and the drawing order of the arena and its display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/PlayStateFixture.h"
+#include "game/VectorMath.h"
+
+using GamePlayStateTest = PlayStateFixture;
+
+TEST_F(GamePlayStateTest, AGameOpensWithSixteenEnemiesAndEightMinesOnARingAroundTheCentre) {
+    EXPECT_EQ(state->name(), L"GamePlayState");
+    ASSERT_EQ(state->enemies.size(), 16u);
+    ASSERT_EQ(state->mines.size(), 8u);
+    ASSERT_EQ(state->collidables.size(), 25u);
+    EXPECT_EQ(state->collidables[0].lock(), state->player);
+    EXPECT_EQ(state->collidables[1].lock(), state->enemies[0]);
+    EXPECT_EQ(state->collidables[17].lock(), state->mines[0]);
+    const TwoFloats centre(640.0f, 360.0f);
+    for (const auto& enemy : state->enemies) EXPECT_GE(distanceBetween(enemy->position, centre), 255.9f);
+    for (const auto& mine : state->mines) EXPECT_GE(distanceBetween(mine->position, centre), 255.9f);
+
+    ASSERT_EQ(state->openingSnapshot.enemies.size(), 16u);
+    ASSERT_EQ(state->openingSnapshot.mines.size(), 8u);
+    EXPECT_TRUE(state->openingSnapshot.shards.empty());
+    EXPECT_EQ(state->openingSnapshot.anchor, centre);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NE(state->openingSnapshot.enemies[i], state->enemies[i]);
+        EXPECT_EQ(state->openingSnapshot.enemies[i]->position, state->enemies[i]->position);
+    }
+    ASSERT_EQ(app.mousePositions.size(), 1u);
+    EXPECT_EQ(app.mousePositions[0], centre);
+    EXPECT_EQ(state->player->position, centre);
+    EXPECT_EQ(state->fireTimer, 8);
+    EXPECT_EQ(state->pickupTimer, 360);
+    EXPECT_EQ(state->ability, -1);
+}
+
+TEST_F(GamePlayStateTest, TheOpeningRingFollowsTheGameAreaButThePlayerStartsAt640By360) {
+    app.size = TwoFloats(1280.0f, 800.0f);
+    auto tall = std::make_shared<GamePlayState>(&app, sounder);
+    EXPECT_EQ(tall->openingSnapshot.anchor, TwoFloats(640.0f, 400.0f));
+    EXPECT_EQ(app.mousePositions.back(), TwoFloats(640.0f, 400.0f));
+    EXPECT_EQ(tall->player->position, TwoFloats(640.0f, 360.0f));
+    for (const auto& enemy : tall->enemies) {
+        EXPECT_GE(distanceBetween(enemy->position, TwoFloats(640.0f, 400.0f)), 255.9f);
+    }
+}
+
+TEST_F(GamePlayStateTest, AStartingGameResetsTheScoreCounters) {
+    data->score.add(L"Enemy Killed", 12, true);
+    auto fresh = std::make_shared<GamePlayState>(&app, sounder);
+    EXPECT_EQ(data->score.total(), 0);
+}
+
+TEST_F(GamePlayStateTest, ThePlayerFiresAlongItsHeadingOnFrameEightAndEveryEightFramesAfter) {
+    quietArena();
+    state->editTimer = 1000000;
+    for (int frame = 1; frame <= 7; ++frame) state->update();
+    EXPECT_TRUE(state->playerBullets.empty());
+    EXPECT_EQ(notesOn(0), 0);
+    state->update();
+    ASSERT_EQ(state->playerBullets.size(), 1u);
+    EXPECT_EQ(notesOn(0), 1);
+    const auto bullet = state->playerBullets[0];
+    EXPECT_EQ(bullet->direction, TwoFloats(0.0f, -1.0f));            // straight up before any move
+    EXPECT_EQ(bullet->position, TwoFloats(640.0f, 360.0f - 12.0f));  // fired, then flown once
+    EXPECT_EQ(state->collidables.back().lock(), bullet);
+
+    state->mouseMoved(TwoFloats(740.0f, 360.0f));
+    for (int frame = 9; frame <= 16; ++frame) state->update();
+    ASSERT_EQ(state->playerBullets.size(), 2u);
+    EXPECT_EQ(state->playerBullets[1]->direction, TwoFloats(1.0f, 0.0f));
+}
+
+TEST_F(GamePlayStateTest, TheFiringSoundValueMapsTheShotsAngleOntoZeroToOne) {
+    struct Case {
+        float angle;
+        float value;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0.0f, 0.5f}, {3.1415927f, 1.0f}, {-3.1415927f, 0.0f}, {1.5707964f, 0.75f}}) {
+        SCOPED_TRACE(c.angle);
+        EXPECT_NEAR(GamePlayState::angleSoundValue(c.angle), c.value, 1e-6f);
+    }
+}
+
+TEST_F(GamePlayStateTest, APickupAppearsOnFrame360InsideTheArenaAndTheNextWithin360To720Frames) {
+    quietArena();
+    state->pickupTimer = 360;
+    for (int frame = 1; frame < 360; ++frame) state->update();
+    EXPECT_TRUE(state->pickups.empty());
+    // The first update draws nothing else before the pickup: the director is idle and no
+    // enemy fires, so the next draws are the pickup's x, y and kind, then the next timer.
+    const std::uint32_t before = gameRandom().counter();
+    state->update();
+    ASSERT_EQ(state->pickups.size(), 1u);
+    const auto pickup = state->pickups[0];
+    EXPECT_FLOAT_EQ(pickup->position.x, GameRandom::drawFor(before + 1) * (1280.0f - 128.0f) + 64.0f);
+    EXPECT_FLOAT_EQ(pickup->position.y, GameRandom::drawFor(before + 2) * (720.0f - 128.0f) + 64.0f);
+    EXPECT_EQ(state->pickupTimer, static_cast<int>(GameRandom::drawFor(before + 4) * 360.0) + 360);
+    EXPECT_GE(state->pickupTimer, 360);
+    EXPECT_LE(state->pickupTimer, 720);
+}
+
+TEST_F(GamePlayStateTest, OnlyThePlayerCollectsAPickupWhichThenGrantsItsAbility) {
+    quietArena();
+    auto far = std::make_shared<Pickup>(TwoFloats(100.0f, 100.0f));
+    far->kind = Pickup::undoKind;
+    state->pickups.push_back(far);
+    state->collidables.push_back(far);
+    addEnemy(TwoFloats(100.0f, 100.0f))->speed = 0.0f;  // an enemy sitting on it does not take it
+    state->update();
+    EXPECT_EQ(state->pickups.size(), 1u);
+    EXPECT_EQ(state->ability, -1);
+
+    auto near = std::make_shared<Pickup>(state->player->position);
+    near->kind = Pickup::selectAllKind;
+    state->pickups.push_back(near);
+    state->collidables.push_back(near);
+    state->allSelected = true;
+    state->update();
+    ASSERT_EQ(state->pickups.size(), 1u);
+    EXPECT_EQ(state->pickups[0], far);
+    EXPECT_EQ(state->ability, Pickup::selectAllKind);
+    EXPECT_FALSE(state->allSelected);
+    EXPECT_EQ(notesOn(4), 1);
+}
+
+// A frame number (1 from the start of the game) and what a kill in it is worth.
+struct KillValueCase {
+    int frame;
+    int points;
+};
+
+TEST_F(GamePlayStateTest, AKillIsWorthOnePointUntilAboutFrame1000ThenTwoThenThreeFromAboutFrame2000) {
+    quietArena();
+    const std::vector<KillValueCase> cases = {{1, 1},    {999, 1},  {1000, 2}, {1500, 2},
+                                              {2000, 2}, {2001, 3}, {2500, 3}};
+    std::size_t next = 0;
+    int total = 0;
+    for (int frame = 1; next < cases.size(); ++frame) {
+        state->enemyBullets.clear();
+        if (frame == cases[next].frame) {
+            auto victim = addEnemy(TwoFloats(100.0f, 100.0f));
+            victim->dead = true;
+            state->update();
+            total += cases[next].points;
+            EXPECT_EQ(data->score.total(), total) << "kill in frame " << frame;
+            EXPECT_EQ(state->shake, 1.0f);
+            ++next;
+        } else {
+            state->update();
+        }
+        ASSERT_FALSE(state->player->hit);
+    }
+}
+
+TEST_F(GamePlayStateTest, AKilledEnemyLeavesDebrisBlobsAndANoteAndIsGone) {
+    quietArena();
+    auto victim = addEnemy(TwoFloats(100.0f, 100.0f));
+    victim->dead = true;
+    const std::vector<std::shared_ptr<Shard>> body = victim->shards;
+    victim.reset();
+    state->update();
+    EXPECT_TRUE(state->enemies.empty());
+    ASSERT_EQ(state->debris.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(state->debris[i], body[i]);
+    // The shards fly outward from where the enemy was.
+    EXPECT_NE(state->debris[0]->velocity, TwoFloats(0.0f, 0.0f));
+    EXPECT_EQ(state->blobs.blobs.size(), 8u);
+    EXPECT_EQ(notesOn(1), 1);
+    for (const auto& entry : state->collidables) EXPECT_FALSE(entry.expired());
+}
+
+TEST_F(GamePlayStateTest, ADeadMineLeavesDebrisBlobsAndANoteButNoScoreOrShake) {
+    quietArena();
+    addMine(TwoFloats(100.0f, 100.0f))->dead = true;
+    state->update();
+    EXPECT_TRUE(state->mines.empty());
+    EXPECT_EQ(state->debris.size(), 6u);
+    EXPECT_EQ(state->blobs.blobs.size(), 8u);
+    EXPECT_EQ(notesOn(3), 1);
+    EXPECT_EQ(data->score.total(), 0);
+    EXPECT_EQ(state->shake, 0.0f);
+}
+
+TEST_F(GamePlayStateTest, DeathsInTheFrameOfThePlayersHitAndAfterItGiveNoPoints) {
+    quietArena();
+    data->highScore = 10;
+    addEnemy(TwoFloats(100.0f, 100.0f))->dead = true;
+    state->update();
+    ASSERT_EQ(data->score.total(), 1);
+
+    // An enemy bullet on the player and an enemy dying in the same frame.
+    auto bullet = std::make_shared<EnemyBullet>(state->player->position, TwoFloats(0.0f, 0.0f));
+    state->enemyBullets.push_back(bullet);
+    state->collidables.push_back(bullet);
+    addEnemy(TwoFloats(100.0f, 100.0f))->dead = true;
+    state->update();
+    ASSERT_TRUE(state->player->hit);
+    EXPECT_EQ(data->score.total(), 1);
+    EXPECT_EQ(data->lastScore, 1);
+    EXPECT_EQ(data->highScore, 10);
+    EXPECT_TRUE(state->enemies.empty());  // still removed, with its effects
+    EXPECT_EQ(state->popup.word, L"GameOver");
+    // The player's shards became debris (with the enemy's).
+    for (const auto& shard : state->player->shards) {
+        EXPECT_NE(std::find(state->debris.begin(), state->debris.end(), shard), state->debris.end());
+    }
+
+    addEnemy(TwoFloats(200.0f, 100.0f))->dead = true;
+    state->update();
+    EXPECT_EQ(data->score.total(), 1);
+    EXPECT_EQ(data->lastScore, 1);
+    EXPECT_TRUE(state->enemies.empty());
+}
+
+TEST_F(GamePlayStateTest, GameOverFreezesTheArenaButDebrisBlobsAndMineFadesGoOn) {
+    quietArena();
+    auto enemy = addEnemy(TwoFloats(300.0f, 300.0f));
+    auto mine = std::make_shared<Mine>(TwoFloats(1000.0f, 600.0f));
+    state->mines.push_back(mine);
+    state->collidables.push_back(mine);
+    auto bullet = std::make_shared<EnemyBullet>(state->player->position, TwoFloats(0.0f, 0.0f));
+    state->enemyBullets.push_back(bullet);
+    state->collidables.push_back(bullet);
+    state->update();
+    ASSERT_TRUE(state->player->hit);
+    const TwoFloats enemyAt = enemy->position;
+    const std::size_t bullets = state->playerBullets.size();
+    const TwoFloats shardAt = state->debris[0]->position;
+    const float mineFade = mine->fadeIn;
+    for (int i = 0; i < 50; ++i) frame();
+    EXPECT_EQ(enemy->position, enemyAt);
+    EXPECT_EQ(state->playerBullets.size(), bullets);
+    EXPECT_NE(state->debris[0]->position, shardAt);
+    EXPECT_GT(mine->fadeIn, mineFade);
+    EXPECT_TRUE(state->pickups.empty());
+}
+
+TEST_F(GamePlayStateTest, NewHighScoreIsShownWhenTheScoreBeatsOrTiesTheBestAndAlsoForZeroAgainstZero) {
+    struct Case {
+        int highBefore;
+        int kills;
+        int highAfter;
+        bool newHighScore;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, true}, {3, 3, 3, true}, {2, 3, 3, true}, {7, 3, 7, false}, {5, 0, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.highBefore << " then " << c.kills);
+        gameRandom().seed(seedCounter);
+        data->highScore = c.highBefore;
+        data->lastScore = 99;
+        state = std::make_shared<GamePlayState>(&app, sounder);
+        quietArena();
+        for (int k = 0; k < c.kills; ++k) addEnemy(TwoFloats(100.0f + 70.0f * k, 100.0f))->dead = true;
+        state->update();
+        auto bullet = std::make_shared<EnemyBullet>(state->player->position, TwoFloats(0.0f, 0.0f));
+        state->enemyBullets.push_back(bullet);
+        state->collidables.push_back(bullet);
+        state->update();
+        ASSERT_TRUE(state->player->hit);
+        EXPECT_EQ(data->lastScore, c.kills);
+        EXPECT_EQ(data->highScore, c.highAfter);
+        drawer->clearCalls();
+        state->draw(drawer);
+        const std::vector<std::wstring> texts = drawer->drawnTexts();
+        const bool shown = std::find(texts.begin(), texts.end(), L"New High Score!") != texts.end();
+        EXPECT_EQ(shown, c.newHighScore);
+        EXPECT_EQ(texts.back(), L"Click to Restart/[Escape] to Title");
+        EXPECT_NE(std::find(texts.begin(), texts.end(), L"Score: " + std::to_wstring(c.kills)), texts.end());
+    }
+}
+
+TEST_F(GamePlayStateTest, EscapeReturnsToTheTitleDuringPlayAndAfterGameOver) {
+    state->keyPressed(L"Escape", L"Escape", 0);
+    ASSERT_EQ(app.stateChanges.size(), 1u);
+    EXPECT_EQ(app.stateChanges[0].first, L"TitleScreen");
+
+    state->player->hit = true;
+    state->keyPressed(L"Escape", L"Escape", 0);
+    EXPECT_EQ(app.stateChanges.size(), 2u);
+    EXPECT_EQ(app.stateChanges[1].first, L"TitleScreen");
+}
+
+TEST_F(GamePlayStateTest, AClickRestartsOnlyAfterGameOverAndMovingTheMouseSteersEvenThen) {
+    state->mousePressed(1, TwoFloats(10.0f, 10.0f));
+    EXPECT_TRUE(app.stateChanges.empty());
+    state->mouseMoved(TwoFloats(10.0f, 20.0f));
+    EXPECT_EQ(state->player->target, TwoFloats(10.0f, 20.0f));
+
+    state->player->hit = true;
+    state->mouseMoved(TwoFloats(30.0f, 40.0f));
+    EXPECT_EQ(state->player->target, TwoFloats(30.0f, 40.0f));
+    state->mousePressed(3, TwoFloats(10.0f, 10.0f));
+    ASSERT_EQ(app.stateChanges.size(), 1u);
+    EXPECT_EQ(app.stateChanges[0].first, L"GamePlayState");
+}
+
+TEST_F(GamePlayStateTest, AClickAfterGameOverReallyMakesAFreshGame) {
+    static GameStateCreator<GamePlayState> creator;
+    app.registerState(L"GamePlayState", &creator, false);
+    app.changeState(L"GamePlayState", L"");
+    auto* first = dynamic_cast<GamePlayState*>(app.currentState.get());
+    ASSERT_NE(first, nullptr);
+    first->player->hit = true;
+    first->mousePressed(1, TwoFloats(0.0f, 0.0f));
+    auto* second = dynamic_cast<GamePlayState*>(app.currentState.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second->player->hit);
+    EXPECT_EQ(second->enemies.size(), 16u);
+}
+
+// ---- Ability chords ---------------------------------------------------------------------
+
+TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTheyWere) {
+    quietArena();
+    state->ability = Pickup::clipboardKind;
+    // Ctrl+V before any Ctrl+C pastes the (empty) clipboard of the start of the game.
+    state->keyPressed(L"", L"v", 1);
+    EXPECT_TRUE(state->playerBullets.empty());
+
+    for (int i = 0; i < 16; ++i) state->update();
+    ASSERT_EQ(state->playerBullets.size(), 2u);
+    const TwoFloats copiedAt = state->playerBullets[0]->position;
+    state->keyPressed(L"", L"c", 1);
+    ASSERT_EQ(state->bulletClipboard.size(), 2u);
+    EXPECT_EQ(state->clipboardTimer, 120);
+
+    state->update();
+    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", 1);
+    ASSERT_EQ(state->playerBullets.size(), 6u);
+    EXPECT_EQ(state->playerBullets[2]->position, copiedAt);
+    EXPECT_EQ(state->playerBullets[4]->position, copiedAt);
+    EXPECT_EQ(state->collidables.back().lock(), state->playerBullets.back());
+}
+
+TEST_F(GamePlayStateTest, ASecondCtrlCReplacesTheClipboardButKeepsTheTimerRunning) {
+    quietArena();
+    state->ability = Pickup::clipboardKind;
+    for (int i = 0; i < 8; ++i) state->update();
+    state->keyPressed(L"", L"c", 1);
+    ASSERT_EQ(state->bulletClipboard.size(), 1u);
+    for (int i = 0; i < 8; ++i) state->update();
+    EXPECT_EQ(state->clipboardTimer, 112);
+    state->keyPressed(L"", L"c", 1);
+    EXPECT_EQ(state->bulletClipboard.size(), 2u);
+    EXPECT_EQ(state->clipboardTimer, 112);
+}
+
+TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefore) {
+    quietArena();
+    state->ability = Pickup::clipboardKind;
+    for (int i = 0; i < 500; ++i) state->update();
+    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+    EXPECT_EQ(state->clipboardTimer, 0);
+    state->keyPressed(L"", L"c", 1);
+    for (int i = 0; i < 119; ++i) state->update();
+    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+    state->update();
+    EXPECT_EQ(state->ability, -1);
+    // The copies stay for a later clipboard ability.
+    EXPECT_FALSE(state->bulletClipboard.empty());
+}
+
+TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
+    quietArena();
+    state->ability = Pickup::clipboardKind;
+    state->keyPressed(L"", L"c", 1);
+    for (int i = 0; i < 50; ++i) state->update();
+    auto pickup = std::make_shared<Pickup>(state->player->position);
+    pickup->kind = Pickup::clipboardKind;
+    state->pickups.push_back(pickup);
+    state->collidables.push_back(pickup);
+    state->update();
+    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+    EXPECT_EQ(state->clipboardTimer, 0);
+    for (int i = 0; i < 300; ++i) state->update();
+    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+}
+
+// One key press and whether it should take effect.
+struct ChordCase {
+    int ability;
+    const wchar_t* key;
+    int modifier;
+    bool acts;
+};
+
+TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
+    const std::vector<ChordCase> cases = {
+        {Pickup::clipboardKind, L"c", 1, true},
+        {Pickup::clipboardKind, L"c", 0, false},
+        {Pickup::clipboardKind, L"c", 2, false},  // Shift and Ctrl give modifier 2
+        {Pickup::clipboardKind, L"c", 3, false},
+        {Pickup::clipboardKind, L"c", 4, false},
+        {Pickup::clipboardKind, L"C", 1, false},
+        {Pickup::undoKind, L"c", 1, false},
+        {Pickup::selectAllKind, L"c", 1, false},
+        {-1, L"c", 1, false},
+        {Pickup::undoKind, L"z", 1, true},
+        {Pickup::undoKind, L"z", 0, false},
+        {Pickup::undoKind, L"z", 2, false},
+        {Pickup::clipboardKind, L"z", 1, false},
+        {-1, L"z", 1, false},
+        {Pickup::selectAllKind, L"a", 1, true},
+        {Pickup::selectAllKind, L"a", 0, false},
+        {Pickup::selectAllKind, L"a", 3, false},
+        {Pickup::undoKind, L"a", 1, false},
+        {Pickup::selectAllKind, L"Delete", 0, false},  // before Ctrl+A
+        {Pickup::selectAllKind, L"Backspace", 1, false},
+    };
+    for (const ChordCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "ability " << c.ability << " key " << std::string(c.key, c.key + std::wcslen(c.key))
+                     << " modifier " << c.modifier);
+        gameRandom().seed(seedCounter);
+        state = std::make_shared<GamePlayState>(&app, sounder);
+        for (int i = 0; i < 8; ++i) state->update();  // one bullet in flight
+        ASSERT_EQ(state->playerBullets.size(), 1u);
+        state->ability = c.ability;
+        const auto firstEnemy = state->enemies[0];
+        state->keyPressed(L"", c.key, c.modifier);
+        bool acted = false;
+        if (c.ability == Pickup::clipboardKind) acted = state->clipboardTimer == 120;
+        if (c.ability == Pickup::undoKind) acted = state->ability == -1 && state->enemies[0] != firstEnemy;
+        if (c.ability == Pickup::selectAllKind) acted = state->allSelected && firstEnemy->selected;
+        if (c.ability == -1) {
+            acted = state->clipboardTimer != 0 || state->allSelected || state->enemies[0] != firstEnemy;
+        }
+        EXPECT_EQ(acted, c.acts);
+        if (!c.acts) {
+            EXPECT_EQ(state->ability, c.ability);
+            EXPECT_TRUE(state->bulletClipboard.empty());
+        }
+    }
+}
+
+TEST_F(GamePlayStateTest, CtrlZReplacesEnemiesAndMinesByTheOpeningArrangementAroundThePlayer) {
+    state->ability = Pickup::undoKind;
+    state->pasteNext = true;
+    state->player->position = TwoFloats(700.0f, 400.0f);
+    addEnemy(TwoFloats(50.0f, 50.0f));
+    state->keyPressed(L"", L"z", 1);
+    EXPECT_EQ(state->ability, -1);
+    EXPECT_FALSE(state->pasteNext);
+    EXPECT_EQ(state->popup.word, L"Undo");
+    EXPECT_EQ(notesOn(2), 1);
+    const TwoFloats offset(60.0f, 40.0f);
+    ASSERT_LE(state->enemies.size(), 16u);
+    ASSERT_LE(state->mines.size(), 8u);
+    std::size_t next = 0;
+    for (const auto& original : state->openingSnapshot.enemies) {
+        if (distanceBetween(original->position + offset, state->player->position) <= 128.0f) continue;
+        ASSERT_LT(next, state->enemies.size());
+        EXPECT_EQ(state->enemies[next]->position, original->position + offset);
+        EXPECT_EQ(state->enemies[next]->fadeIn, 0.0f);
+        ++next;
+    }
+    EXPECT_EQ(next, state->enemies.size());
+    // The removed ones leave expired entries that the next update clears.
+    state->update();
+    for (const auto& entry : state->collidables) EXPECT_FALSE(entry.expired());
+}
+
+TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNewcomers) {
+    for (const wchar_t* deleteKey : {L"Delete", L"Backspace"}) {
+        SCOPED_TRACE(std::string(deleteKey, deleteKey + std::wcslen(deleteKey)));
+        gameRandom().seed(seedCounter);
+        data->score.resetAll();
+        state = std::make_shared<GamePlayState>(&app, sounder);
+        quietArena();
+        for (int i = 0; i < 3; ++i) addEnemy(TwoFloats(100.0f + 100.0f * i, 100.0f));
+        addMine(TwoFloats(100.0f, 600.0f));
+        state->ability = Pickup::selectAllKind;
+        state->keyPressed(L"", L"a", 1);
+        ASSERT_TRUE(state->allSelected);
+        // Any key but Delete or Backspace leaves the selection waiting.
+        state->keyPressed(L"", L"a", 1);
+        state->keyPressed(L"", L"x", 0);
+        EXPECT_EQ(state->ability, Pickup::selectAllKind);
+        auto newcomer = addEnemy(TwoFloats(900.0f, 100.0f));
+        state->keyPressed(L"", deleteKey, 2);  // with any modifier
+        EXPECT_EQ(state->ability, -1);
+        EXPECT_TRUE(state->enemies[0]->dead);
+        EXPECT_TRUE(state->mines[0]->dead);
+        EXPECT_FALSE(newcomer->dead);
+        state->update();
+        ASSERT_EQ(state->enemies.size(), 1u);
+        EXPECT_EQ(state->enemies[0], newcomer);
+        EXPECT_TRUE(state->mines.empty());
+        EXPECT_EQ(data->score.total(), 3);  // deleted enemies score like shot ones
+        EXPECT_EQ(state->debris.size(), 3u * 5u + 6u);
+    }
+}
+
+TEST_F(GamePlayStateTest, ChordsDoNothingAfterGameOver) {
+    state->ability = Pickup::undoKind;
+    state->player->hit = true;
+    const auto firstEnemy = state->enemies[0];
+    state->keyPressed(L"", L"z", 1);
+    EXPECT_EQ(state->ability, Pickup::undoKind);
+    EXPECT_EQ(state->enemies[0], firstEnemy);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+// Index of the first recorded call whose name is `name`, or -1.
+static int firstIndexOf(const RecordingDrawer& drawer, const std::wstring& name) {
+    const auto& calls = drawer.calls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name == name || calls[i].text == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore) {
+    quietArena();
+    state->debris.push_back(std::make_shared<Shard>(L"MineTri5", ThreeFloats(1, 1, 1), TwoFloats(0, 0)));
+    addMine(TwoFloats(200.0f, 200.0f));
+    state->playerBullets.push_back(std::make_shared<PlayerBullet>(TwoFloats(300, 300), TwoFloats(0, -1)));
+    addEnemy(TwoFloats(400.0f, 400.0f));
+    state->enemyBullets.push_back(std::make_shared<EnemyBullet>(TwoFloats(500, 300), TwoFloats(0, -1)));
+    state->pickups.push_back(std::make_shared<Pickup>(TwoFloats(600.0f, 100.0f)));
+    state->pickups.back()->kind = Pickup::clipboardKind;  // its icon is not the panel's
+    state->blobs.burst(TwoFloats(100.0f, 100.0f));
+    state->ability = Pickup::undoKind;
+    state->popup.show(L"Copy");
+    state->shake = 1.0f;
+    drawer->clearCalls();
+    state->draw(drawer);
+
+    const std::vector<std::wstring> layers = {
+        L"BackgroundTriangles2", L"MineTri5",   L"MineTri0",   L"PlayerBullet", L"EnemyTri0",
+        L"EnemyBullet",          L"PickupRing", L"PlayerTri0", L"Blob",         L"PickupBack",
+        L"PickupUndo",           L"Copy",       L"Ctrl-Z",     L"Score: 0"};
+    int previous = -1;
+    for (const std::wstring& layer : layers) {
+        SCOPED_TRACE(std::string(layer.begin(), layer.end()));
+        const int index = firstIndexOf(*drawer, layer);
+        ASSERT_GE(index, 0);
+        EXPECT_GT(index, previous);
+        previous = index;
+    }
+    // The shake's translation comes after the background and before the debris.
+    const auto ops = drawer->operations();
+    const auto shakeAt = std::find(ops.begin(), ops.end(), "translate") - ops.begin();
+    EXPECT_GT(shakeAt, firstIndexOf(*drawer, L"BackgroundTriangles2"));
+    EXPECT_LT(shakeAt, firstIndexOf(*drawer, L"MineTri5"));
+    EXPECT_EQ(ops[0], "fillRect");
+    // The hint is centred under the panel in "Font1"; the score is in "Font0" at (32, 64).
+    const auto hint = drawer->calls()[firstIndexOf(*drawer, L"Ctrl-Z")];
+    EXPECT_EQ(hint.operation, "drawCachedText");
+    EXPECT_EQ(hint.name, L"Font1");
+    EXPECT_EQ(hint.pos, TwoFloats(1280.0f - 192.0f, 140.0f));
+    EXPECT_EQ(hint.maxWidth, 256.0f);
+    EXPECT_EQ(hint.alignment, 1);
+    EXPECT_EQ(hint.layout, &state->hintTextLayouts[Pickup::undoKind]);
+    const auto score = drawer->calls()[firstIndexOf(*drawer, L"Score: 0")];
+    EXPECT_EQ(score.operation, "drawText");
+    EXPECT_EQ(score.name, L"Font0");
+    EXPECT_EQ(score.pos, TwoFloats(32.0f, 64.0f));
+    EXPECT_EQ(score.maxWidth, 512.0f);
+    EXPECT_EQ(score.alignment, 0);
+    // No game-over lines while playing.
+    EXPECT_EQ(firstIndexOf(*drawer, L"Click to Restart/[Escape] to Title"), -1);
+}
+
+TEST_F(GamePlayStateTest, TheAbilityPanelShowsTheIconOfTheAbilityAndFadesTheClipboardWithItsTimer) {
+    struct Case {
+        int ability;
+        int timer;
+        const wchar_t* icon;
+        TwoFloats at;
+        ThreeFloats colour;
+        float alpha;
+    };
+    const std::vector<Case> cases = {
+        {-1, 0, nullptr, {}, {}, 0.0f},
+        {0, 0, L"PickupClipboard", {1197.0f, 39.0f}, {1, 1, 1}, 1.0f},
+        {0, 60, L"PickupClipboard", {1197.0f, 39.0f}, {1, 0.5f, 0.5f}, 0.5f},
+        {1, 0, L"PickupUndo", {1194.5f, 45.0f}, {1, 1, 1}, 1.0f},
+        {2, 0, L"PickupSelectAll", {1196.0f, 42.5f}, {1, 1, 1}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        state->ability = c.ability;
+        state->clipboardTimer = c.timer;
+        drawer->clearCalls();
+        state->draw(drawer);
+        const auto sprites = drawer->callsOf("drawSprite");
+        const auto panel = std::find_if(sprites.begin(), sprites.end(),
+                                        [](const DrawerCall& call) { return call.name == L"PickupBack"; });
+        ASSERT_NE(panel, sprites.end());
+        EXPECT_EQ(panel->pos, TwoFloats(1152.0f, 0.0f));
+        const auto icon = panel + 1;
+        if (!c.icon) {
+            EXPECT_TRUE(icon == sprites.end() || icon->name == L"Copy" || icon->name == L"Blob");
+            continue;
+        }
+        ASSERT_NE(icon, sprites.end());
+        EXPECT_EQ(icon->name, c.icon);
+        EXPECT_EQ(icon->pos, c.at);
+        EXPECT_EQ(icon->scale, TwoFloats(1.0f, 1.0f));
+        EXPECT_EQ(icon->colour, c.colour);
+        EXPECT_EQ(icon->alpha, c.alpha);
+    }
+}
+
+TEST_F(GamePlayStateTest, TheShakeSwaysSidewaysAndDiesOutOverTwentyDrawnFrames) {
+    state->shake = 1.0f;
+    std::vector<float> offsets;
+    for (int i = 0; i < 25; ++i) {
+        drawer->clearCalls();
+        state->draw(drawer);
+        const auto moves = drawer->callsOf("translate");
+        if (moves.empty()) break;
+        EXPECT_EQ(moves[0].pos.y, 0.0f);
+        offsets.push_back(moves[0].pos.x);
+    }
+    ASSERT_GE(offsets.size(), 20u);
+    ASSERT_LE(offsets.size(), 21u);
+    EXPECT_EQ(offsets[0], 0.0f);  // phase 0
+    EXPECT_NEAR(offsets[1], std::sin(0.1f * 6.2831855f) * 8.0f * 0.9f, 1e-4f);
+    EXPECT_NEAR(offsets.back(), 0.0f, 0.5f);
+}

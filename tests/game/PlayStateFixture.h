@@ -1,0 +1,73 @@
+// PlayStateFixture: a play state on a test application with a real sounder (no device),
+// a recording drawer and a seeded random generator, plus helpers to set up arena scenes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frame/GameRandom.h"
+#include "game/GamePlayState.h"
+#include "game/TundrelixGlobalData.h"
+#include "game/TundrelixSounder.h"
+#include "support/RecordingDrawer.h"
+#include "support/TestApplication.h"
+
+class PlayStateFixture : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t seedCounter = 123456;
+
+    void SetUp() override {
+        gameRandom().seed(seedCounter);
+        sounder = std::make_shared<TundrelixSounder>();
+        app.sounder = sounder;
+        data = app.tundrelixData();
+        ASSERT_TRUE(data);
+        state = std::make_shared<GamePlayState>(&app, sounder);
+        drawer = std::make_shared<RecordingDrawer>();
+    }
+
+    // Notes started on one instrument so far (voices never fall idle without a device).
+    int notesOn(int instrument) const {
+        int playing = 0;
+        for (const auto& voice : sounder->synths[instrument].voices) playing += voice.isPlaying() ? 1 : 0;
+        return playing;
+    }
+
+    // An enemy that has faded in, added to the arena like the director adds them.
+    std::shared_ptr<Enemy> addEnemy(TwoFloats at) {
+        auto enemy = std::make_shared<Enemy>(at);
+        enemy->fadeIn = 1.0f;
+        state->enemies.push_back(enemy);
+        state->collidables.push_back(enemy);
+        return enemy;
+    }
+    std::shared_ptr<Mine> addMine(TwoFloats at) {
+        auto mine = std::make_shared<Mine>(at);
+        mine->fadeIn = 1.0f;
+        state->mines.push_back(mine);
+        state->collidables.push_back(mine);
+        return mine;
+    }
+
+    // Empties the arena of enemies, mines and enemy bullets and keeps the director from
+    // refilling it for a long while, so a test controls every contact.
+    void quietArena() {
+        state->clearEnemiesAndMines();
+        state->enemyBullets.clear();
+        state->clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(-5000.0f, -5000.0f)));
+        state->editTimer = 1000000;
+        state->pickupTimer = 1000000;
+    }
+
+    void frame() {
+        state->update();
+        state->draw(drawer);
+    }
+
+    TestApplication app;
+    std::shared_ptr<TundrelixSounder> sounder;
+    std::shared_ptr<TundrelixGlobalData> data;
+    std::shared_ptr<GamePlayState> state;
+    std::shared_ptr<RecordingDrawer> drawer;
+};
