@@ -57,6 +57,12 @@ protected:
                                             return x < 128 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
                                         }),
                               256, 256, L"Halves256");
+        // The same picture again, used by one case only, so that no earlier case has tiled it.
+        drawer->createTexture(makeImage(256, 256,
+                                        [](int x, int) -> Rgba {
+                                            return x < 128 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+                                        }),
+                              256, 256, L"FreshHalves256");
         TwoRegionAtlas atlas;
         drawer->createAtlasTextures(makeImage(64, 32,
                                               [](int x, int y) -> Rgba {
@@ -157,8 +163,8 @@ static std::vector<DrawingCase> drawingCases() {
          {{64, 128, {255, 0, 0}}, {192, 128, {0, 0, 255}}, {320, 128, {255, 0, 0}}, {448, 128, {0, 0, 255}}}},
         {"drawTiled repeats even right after the same texture was drawn as a sprite",
          [](Drawer& d) {
-             d.drawSprite(L"Halves256", {600, 320}, {0.1f, 0.1f}, white, 1.0f);
-             d.drawTiled(L"Halves256", {0, 0}, {512, 256}, {0, 0}, {2, 1}, white, 1.0f);
+             d.drawSprite(L"FreshHalves256", {600, 320}, {0.1f, 0.1f}, white, 1.0f);
+             d.drawTiled(L"FreshHalves256", {0, 0}, {512, 256}, {0, 0}, {2, 1}, white, 1.0f);
          },
          std::nullopt,
          {{320, 128, {255, 0, 0}}, {448, 128, {0, 0, 255}}}},
