@@ -3,6 +3,7 @@
 #include "frame/ApplicationFrame.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <utility>
 
@@ -28,6 +29,24 @@ const wchar_t* const startStatePlaceholder = L"-start state-";
 
 // The first state is made directly, not by name.
 GameStateCreator<LoadingScreen> loadingScreenCreator;
+
+// Set by SIGTERM and SIGINT. The platform libraries would turn these signals into a quit
+// event themselves, but SDL 1.2 loses that event when the signal arrives while the window
+// is being opened; a flag the loop reads every frame is never lost.
+volatile std::sig_atomic_t terminationRequested = 0;
+
+void requestTermination(int) {
+    terminationRequested = 1;
+}
+
+// Installs the handler; SDL leaves a handler that is already installed alone.
+void catchTermination(struct sigaction& oldTerm, struct sigaction& oldInt) {
+    struct sigaction action {};
+    action.sa_handler = requestTermination;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &oldTerm);
+    sigaction(SIGINT, &action, &oldInt);
+}
 
 }  // namespace
 
@@ -63,6 +82,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 
     gameGlobalData = appSettings.createGlobalData();
 
+    terminationRequested = 0;
+    catchTermination(previousTermHandler, previousIntHandler);
+    handlersInstalled = true;
     const bool sdlAudio = audioApi == sdlAudioApi;
     std::string failure = startPlatform(sdlAudio);
     if (!failure.empty()) {
@@ -156,6 +178,7 @@ void ApplicationFrame::processAudio(const float* input, float* output, int frame
 void ApplicationFrame::run() {
     while (!quitFlag) {
         pollEvents();
+        if (terminationRequested) quit();
         if (current) current->update();
         if (gameDrawer) gameDrawer->beginFrame();
         if (current && gameDrawer) current->draw(gameDrawer);
@@ -248,6 +271,11 @@ void ApplicationFrame::teardown() {
     if (device) device->close();
     if (platformStarted) shutdownPlatform();
     platformStarted = false;
+    if (handlersInstalled) {
+        sigaction(SIGTERM, &previousTermHandler, nullptr);
+        sigaction(SIGINT, &previousIntHandler, nullptr);
+        handlersInstalled = false;
+    }
     releaseMembers();
 }
 

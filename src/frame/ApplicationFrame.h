@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <string>
@@ -143,6 +144,9 @@ private:
     int status = 0;
     bool platformStarted = false;
     bool tornDown = false;
+    bool handlersInstalled = false;
+    struct sigaction previousTermHandler {};
+    struct sigaction previousIntHandler {};
     std::atomic<int> audioOutputChannels{2};
     FramePacer pacer;
 };

@@ -1,0 +1,182 @@
+// End-to-end tests of the application frame: both programs started as a user would, on a
+// private X server with a fresh home folder, checked through their output, their window and
+// the files they leave in the save folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/ProgramRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string bom = "\xEF\xBB\xBF";
+
+std::string usageText(const std::string& program) {
+    return "\nTundrelix\n\nUsage:\n" + program +
+           " -help -w [val] -h [val] -win -m -a [val] -help\n\nFlags:\n"
+           "--width [val] | -w [val]:\tSet the width of the window.\n"
+           "--height [val] | -h [val]:\tSet the height of the window.\n"
+           "--window | -win:\t\tSets whether to start the game in a window rather than fullscreen.\n"
+           "--mute | -m:\t\tSwitches off the sound output.\n"
+           "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, "
+           "MME, "
+           "ALSA, JACK, OSS, CoreAudio.\n"
+           "--help | -help:\t\t\t\tDisplay this help.\n";
+}
+
+const std::string defaultKeyConfig =
+    bom +
+    "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
+    "Escape Escape\nAction Space\nAction z\n";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What identifies one write of a file: its inode and modification time.
+struct FileStamp {
+    ino_t inode = 0;
+    long long modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {};
+    return {info.st_ino, static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+class FrameEndToEnd : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(ProgramRunner::programPath(GetParam())))
+            << ProgramRunner::programPath(GetParam()) << " is missing";
+        runner = std::make_unique<ProgramRunner>(GetParam());
+        ASSERT_FALSE(runner->display().empty()) << "no Xvfb";
+        // The frame is tested without a sound card; the disk driver swallows the output.
+        runner->setEnvironment("SDL_AUDIODRIVER", "disk");
+        runner->setEnvironment("SDL_DISKAUDIOFILE", (runner->home() / "audio.raw").string());
+        runner->setEnvironment("SDL_DISKAUDIODELAY", "20");
+    }
+
+    // Runs the program in a window until SIGTERM; expects a clean exit.
+    void runWindowedAndQuit(const std::vector<std::string>& arguments, int expectedWidth,
+                            int expectedHeight) {
+        ASSERT_TRUE(runner->startWithWindow(arguments)) << runner->wait(5).standardError;
+        int width = 0, height = 0;
+        ASSERT_TRUE(runner->windowGeometry(width, height));
+        EXPECT_EQ(width, expectedWidth);
+        EXPECT_EQ(height, expectedHeight);
+        EXPECT_EQ(runner->windowName(), "Tundrelix");
+        ASSERT_TRUE(runner->terminate());
+        ProgramRunner::Result result = runner->wait(30);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(result.standardOutput, "");
+    }
+
+    std::unique_ptr<ProgramRunner> runner;
+};
+
+TEST_P(FrameEndToEnd, HelpPrintsTheUsageTextAndExitsWithoutNeedingADisplay) {
+    runner->setEnvironment("DISPLAY", std::nullopt);
+    ProgramRunner::Result result = runner->run({"--help"});
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput, usageText(GetParam()));
+    // Help is never remembered: the first run's config.txt records it off.
+    EXPECT_EQ(readFile(runner->saveFolder() / "config.txt"),
+              bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
+    EXPECT_FALSE(fs::exists(runner->saveFolder() / "highScores.txt"));
+
+    // A later plain start therefore does not print the usage text again.
+    runner->setEnvironment("DISPLAY", runner->display());
+    ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "320", "-h", "200"}));
+    runner->terminate();
+    ProgramRunner::Result second = runner->wait(30);
+    EXPECT_EQ(second.exitStatus, 0);
+    EXPECT_EQ(second.standardOutput, "");
+}
+
+TEST_P(FrameEndToEnd, FirstWindowedRunSavesItsSettingsAndASecondPlainRunReopensTheSameWindow) {
+    runWindowedAndQuit({"-win", "-w", "640", "-h", "360"}, 640, 360);
+    const fs::path folder = runner->saveFolder();
+    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
+    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeyConfig);
+    EXPECT_EQ(readFile(folder / "highScores.txt"), bom + "0\n0\n");
+    // No temporary file of the replacing writes is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+
+    const FileStamp config = stampOf(folder / "config.txt");
+    const FileStamp keys = stampOf(folder / "keyconfig.txt");
+    runWindowedAndQuit({}, 640, 360);
+    EXPECT_EQ(stampOf(folder / "config.txt"), config) << "config.txt was rewritten";
+    EXPECT_EQ(stampOf(folder / "keyconfig.txt"), keys) << "keyconfig.txt was rewritten";
+    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
+    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeyConfig);
+    EXPECT_EQ(readFile(folder / "highScores.txt"), bom + "0\n0\n");
+}
+
+TEST_P(FrameEndToEnd, FreshAccountWithoutADataFolderStillGetsItsSaveFolder) {
+    // A brand-new home has no ~/.local/share at all.
+    ASSERT_FALSE(fs::exists(runner->home() / ".local"));
+    runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
+    EXPECT_TRUE(fs::exists(runner->saveFolder() / "config.txt"));
+    EXPECT_TRUE(fs::exists(runner->saveFolder() / "highScores.txt"));
+}
+
+TEST_P(FrameEndToEnd, AFileWhereTheSaveFolderShouldBeLeavesTheProgramRunningAndTheFileUntouched) {
+    fs::create_directories(runner->saveFolder().parent_path());
+    { std::ofstream(runner->saveFolder()) << "not a folder"; }
+    runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
+    EXPECT_EQ(readFile(runner->saveFolder()), "not a folder");
+}
+
+TEST_P(FrameEndToEnd, HostileSaveFilesDoNotStopTheProgram) {
+    fs::create_directories(runner->saveFolder());
+    std::string hugeLine(3 * 1024 * 1024, 'x');
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
+    {
+        std::ofstream(runner->saveFolder() / "config.txt", std::ios::binary) << "-w " << hugeLine << "\n"
+                                                                             << binary;
+    }
+    { std::ofstream(runner->saveFolder() / "keyconfig.txt", std::ios::binary) << binary << hugeLine; }
+    {
+        std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << "99999999999999999999\n"
+                                                                                 << binary;
+    }
+    // The window size comes from the command line; the files only must not harm anything.
+    runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
+    EXPECT_EQ(readFile(runner->saveFolder() / "highScores.txt"), bom + "0\n0\n");
+}
+
+TEST_P(FrameEndToEnd, NoDisplayEndsWithStatusOneAndAMessageOnStandardError) {
+    runner->setEnvironment("DISPLAY", ":9999");
+    // Without this, SDL would fall back to drivers that need no X server at all.
+    runner->setEnvironment("SDL_VIDEODRIVER", "x11");
+    ProgramRunner::Result result = runner->run({"-win", "-w", "320", "-h", "240"});
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardOutput, "");
+    ASSERT_FALSE(result.standardError.empty());
+    EXPECT_EQ(result.standardError.rfind("Tundrelix: ", 0), 0u) << result.standardError;
+    EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+        << result.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, FrameEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),
+                         [](const auto& info) { return info.param == "tundrelix-sdl1" ? "Sdl1" : "Sdl2"; });
+
+}  // namespace

@@ -1,0 +1,112 @@
+// ProgramRunner: starts a built Tundrelix program the way a user would, for end-to-end tests.
+//
+// The program (tundrelix-sdl1 or tundrelix-sdl2 from $TUNDRELIX_BINARY_DIR/bin) runs on the
+// test process's private Xvfb with a fresh HOME of its own (removed afterwards) and without
+// XDG_DATA_HOME, so its save folder is <home>/.local/share/Tundrelix. Standard output and
+// standard error are captured, the exit status is kept, and every wait has a timeout so
+// that nothing hangs. A launch that dies before its window appears (SDL 1.2 sometimes fails
+// to reach a fresh X server) is retried with the save folder put back as it was.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ProgramRunner {
+public:
+    // How a run ended.
+    struct Result {
+        bool exited = false;    // ended by itself (or after SIGTERM) with an exit status
+        int exitStatus = -1;    // valid when exited
+        int signal = 0;         // the signal that ended it, 0 when it exited
+        bool timedOut = false;  // killed because it did not end in time
+        std::string standardOutput;
+        std::string standardError;
+    };
+
+    // `program` is "tundrelix-sdl1" or "tundrelix-sdl2". The display is the one
+    // XvfbServer::ensure() gives this test process unless `display` names another.
+    explicit ProgramRunner(std::string program, std::string display = "");
+    // Kills a program still running and removes the home folder.
+    ~ProgramRunner();
+    ProgramRunner(const ProgramRunner&) = delete;
+    ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+    // $TUNDRELIX_BINARY_DIR/bin/<program>.
+    static std::filesystem::path programPath(const std::string& program);
+
+    // Extra environment for the program (set before start); an empty optional removes the
+    // variable.
+    void setEnvironment(const std::string& name, std::optional<std::string> value);
+    const std::filesystem::path& home() const { return homeFolder; }
+    // <home>/.local/share/Tundrelix.
+    std::filesystem::path saveFolder() const;
+    const std::string& display() const { return displayName; }
+
+    // Starts the program with these arguments and waits up to `timeoutSeconds` for its
+    // window titled "Tundrelix"; retries up to `attempts` times when the program ends
+    // before its window shows. False when no window appeared (the program may have ended:
+    // see wait()).
+    bool startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds = 30,
+                         int attempts = 3);
+    // Starts the program and returns at once.
+    bool start(const std::vector<std::string>& arguments);
+    // Starts the program and waits for it to end by itself.
+    Result run(const std::vector<std::string>& arguments, double timeoutSeconds = 30);
+
+    bool running();
+    pid_t pid() const { return child; }
+    // The X window id of the program's window, "" when none is found.
+    std::string windowId();
+    // Size and position of the program's window; false when there is none.
+    bool windowGeometry(int& width, int& height, int* x = nullptr, int* y = nullptr);
+    // The window's title ("" when there is none).
+    std::string windowName();
+
+    // PNG of the whole screen, or of the program's window only.
+    bool screenshot(const std::filesystem::path& pngPath);
+    bool screenshotWindow(const std::filesystem::path& pngPath);
+    // The window's pixels as RGB bytes, rows top to bottom.
+    bool windowPixels(std::vector<unsigned char>& rgb, int& width, int& height);
+
+    // Synthetic input through xdotool; positions are window pixels.
+    bool moveMouse(int x, int y);
+    bool click(int button = 1);
+    bool mouseDown(int button = 1);
+    bool mouseUp(int button = 1);
+    // X key names, e.g. "Escape", "space", "z", "ctrl+c".
+    bool key(const std::string& keyName);
+    bool keyDown(const std::string& keyName);
+    bool keyUp(const std::string& keyName);
+
+    // Sends SIGTERM (SDL turns it into a quit event).
+    bool terminate();
+    // Waits for the program to end, kills it after the timeout; collects its output.
+    Result wait(double timeoutSeconds = 30);
+
+    // Runs a helper tool (xdotool, import, ...) against the runner's display; its exit
+    // status, with its standard output in `output` when given.
+    int runTool(const std::vector<std::string>& arguments, std::string* output = nullptr,
+                double timeoutSeconds = 20);
+
+private:
+    bool launch(const std::vector<std::string>& arguments);
+    void collectOutput(Result& result);
+    void snapshotSaveFolder();
+    void restoreSaveFolder();
+
+    std::string programName;
+    std::string displayName;
+    std::filesystem::path homeFolder;
+    std::filesystem::path outputFolder;
+    std::filesystem::path savedCopy;
+    bool saveFolderExisted = false;
+    std::map<std::string, std::optional<std::string>> environment;
+    pid_t child = -1;
+    std::optional<Result> finished;
+    int launchCount = 0;
+};
