@@ -2,6 +2,8 @@
 // and widths too narrow for a glyph.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -247,4 +249,54 @@ TEST(TextLayout, AnEmptyGlyphMapGivesAnEmptyLayoutEvenWithLineFeeds) {
     TextLayout layout;
     layout.layout(L"a\nb\n", glyphs, 100, 1, 0, L"Test", nullptr);
     EXPECT_TRUE(layout.empty());
+}
+
+TEST(TextLayout, RandomTextsAtRandomWidthsWrapWithoutEmptyLinesOrOverfullOnes) {
+    GlyphMap glyphs = handMadeGlyphs();
+    const std::wstring alphabet = L"abcdefghi   ?";  // "?" has no glyph
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 400; ++round) {
+        std::wstring text;
+        const int length = static_cast<int>(random() % 60);
+        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        const float maxWidth = static_cast<float>(random() % 80) - 5.0f;
+        SCOPED_TRACE(testing::Message()
+                     << "text \"" << std::string(text.begin(), text.end()) << "\" width " << maxWidth);
+        TextLayout layout;
+        layout.layout(text, glyphs, maxWidth, 1, 0, L"Test", nullptr);
+
+        // Letters survive in order; only spaces may be dropped at a wrap.
+        std::wstring letters, placedLetters;
+        for (wchar_t c : text)
+            if (c != L' ' && c != L'?') letters += c;
+        for (const PlacedGlyph& glyph : layout)
+            if (glyph.character != L' ') placedLetters += glyph.character;
+        ASSERT_EQ(placedLetters, letters);
+
+        // Lines follow each other without gaps (every line holds a glyph), and a line is
+        // wider than the maximum only when it holds a single glyph.
+        int line = -1;
+        float lineWidth = 0;
+        int lineGlyphs = 0;
+        auto checkLine = [&] {
+            if (lineGlyphs > 1) {
+                EXPECT_LE(lineWidth, maxWidth) << "line " << line;
+            }
+        };
+        for (const PlacedGlyph& glyph : layout) {
+            const float baseline = glyph.y + glyphs.at(glyph.character).top;
+            const int glyphLine = static_cast<int>(std::lround(baseline / 12.0f));
+            ASSERT_FLOAT_EQ(baseline, glyphLine * 12.0f);
+            if (glyphLine != line) {
+                checkLine();
+                ASSERT_EQ(glyphLine, line + 1) << "an empty line before line " << glyphLine;
+                line = glyphLine;
+                lineWidth = 0;
+                lineGlyphs = 0;
+            }
+            lineWidth += glyph.width;
+            ++lineGlyphs;
+        }
+        checkLine();
+    }
 }
