@@ -42,8 +42,10 @@ static long wholePixels(FT_Pos value) {
 }
 
 // The cell a glyph takes: the larger of its advance and width, plus one pixel of spacing.
+// Capped just above the largest page, so absurd metrics cannot overflow.
 static int cellOf(const FT_Glyph_Metrics& metrics) {
-    return static_cast<int>(std::max(wholePixels(metrics.horiAdvance), wholePixels(metrics.width)) + 1);
+    const long cell = std::max(wholePixels(metrics.horiAdvance), wholePixels(metrics.width)) + 1;
+    return static_cast<int>(std::min<long>(cell, maximumPageSide + 1));
 }
 
 // Fills an RGBA buffer with transparent white.
@@ -182,8 +184,13 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
         if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) == 0) {
             const FT_GlyphSlot slot = face->glyph;
             copyBitmap(slot->bitmap, page, sideWanted, sideWanted, x, y);
-            region.width = static_cast<float>(wholePixels(slot->metrics.width)) / side;
-            region.height = static_cast<float>(wholePixels(slot->metrics.height)) / side;
+            // Kept inside the page, should a glyph's metrics claim more than its cell.
+            region.width =
+                static_cast<float>(std::clamp<long>(wholePixels(slot->metrics.width), 0, sideWanted - x)) /
+                side;
+            region.height =
+                static_cast<float>(std::clamp<long>(wholePixels(slot->metrics.height), 0, sideWanted - y)) /
+                side;
             entered.emplace(c, glyphInfoOf(slot, region.name, lineHeight));
         }
         firstPageRegions.push_back(region);
