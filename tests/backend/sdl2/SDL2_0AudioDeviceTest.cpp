@@ -90,7 +90,7 @@ TEST_F(SDL2_0AudioDeviceTest, ReportsTheRequestedFormatBecauseSdlConvertsToTheHa
     EXPECT_TRUE(callback.waitForCalls(1));
 }
 
-TEST_F(SDL2_0AudioDeviceTest, SecondOpenFailsWhileTheFirstKeepsPlaying) {
+TEST_F(SDL2_0AudioDeviceTest, SecondOpenOfTheDeviceOrOfAnotherFailsWhileTheFirstKeepsPlaying) {
     startSdl();
     ASSERT_TRUE(sdlStarted) << SDL_GetError();
     PatternAudioCallback callback(floatPattern, 2);
@@ -99,6 +99,23 @@ TEST_F(SDL2_0AudioDeviceTest, SecondOpenFailsWhileTheFirstKeepsPlaying) {
     EXPECT_FALSE(device->open());
     int before = callback.calls();
     EXPECT_TRUE(callback.waitForCalls(before + 3));
+
+    // SDL has one output: a second device cannot open it, and failing, closing and
+    // destroying that device leaves the first one's buffers and playback alone.
+    {
+        SDL2_0AudioDevice other;
+        other.setCallback(&callback);
+        EXPECT_FALSE(other.open());
+        other.close();
+    }
+    before = callback.calls();
+    EXPECT_TRUE(callback.waitForCalls(before + 3));
+    device->close();
+    std::vector<std::int16_t> written = output->int16Samples();
+    std::size_t start = 0;
+    while (start < written.size() && written[start] == 0) ++start;
+    EXPECT_EQ(RawSampleFile::findRepeatedPattern(written, int16Pattern, written.size() - start),
+              static_cast<long long>(start));
 }
 
 TEST_F(SDL2_0AudioDeviceTest, CloseStopsTheCallbacksAndOpenAfterCloseStartsThemAgain) {
