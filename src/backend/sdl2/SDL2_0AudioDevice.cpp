@@ -57,6 +57,9 @@ bool SDL2_0AudioDevice::open() {
     // rate and channel count and converts to the hardware's own; it fills in the block size.
     if (SDL_OpenAudio(desired.get(), nullptr) < 0) return false;
 
+    // SDL's audio thread runs from here on and calls back under SDL's audio lock, so what the
+    // callback reads is set under that lock too.
+    SDL_LockAudio();
     spec = std::move(desired);
     inputChannelCount = spec->channels;
     outputChannelCount = spec->channels;
@@ -66,6 +69,7 @@ bool SDL2_0AudioDevice::open() {
         std::max(static_cast<int>(spec->size) / 2, static_cast<int>(spec->samples) * spec->channels);
     scratch = std::make_unique<float[]>(scratchSamples);
     isOpen = true;
+    SDL_UnlockAudio();
     SDL_PauseAudio(0);
     return true;
 }
