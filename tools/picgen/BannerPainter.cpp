@@ -14,9 +14,12 @@ static const int samplesPerPixel = 6;  // per side: every pixel is worked out fr
 
 const std::vector<BannerRegion>& BannerPainter::regions() {
     static const std::vector<BannerRegion> table = {
-        {"Title", {0, 0, 850, 231}, "TUNDRELIX"}, {"GameOver", {851, 0, 734, 240}, "GAME OVER!"},
-        {"Copy", {0, 241, 482, 257}, "COPY!"},    {"Paste", {483, 241, 471, 258}, "PASTE!"},
-        {"Cut", {1586, 0, 400, 213}, "CUT!"},     {"Undo", {955, 241, 396, 213}, "UNDO!"},
+        {"Title", {0, 0, 850, 231}, "TUNDRELIX", 0.95, 0.85, true},
+        {"GameOver", {851, 0, 734, 240}, "GAME OVER!", 0.9, 0.25, false},
+        {"Copy", {0, 241, 482, 257}, "COPY!", 0.45, 0.35, false},
+        {"Paste", {483, 241, 471, 258}, "PASTE!", 0.62, 0.35, false},
+        {"Cut", {1586, 0, 400, 213}, "CUT!", 0.05, 0.3, false},
+        {"Undo", {955, 241, 396, 213}, "UNDO!", 0.25, 0.3, false},
     };
     return table;
 }
@@ -73,7 +76,7 @@ static bool insideTriangle(const Tile& t, double x, double y) {
 // A jittered square lattice cut into triangles along a random diagonal of every cell.
 class Mosaic {
 public:
-    Mosaic(int width, int height, double cell, unsigned seed, double hueStart) : cell(cell) {
+    Mosaic(int width, int height, double cell, unsigned seed, double hueStart, double hueSpan) : cell(cell) {
         Rng rng(0xBA22E400ull + seed);
         columns = static_cast<int>(std::ceil(width / cell)) + 2;
         rows = static_cast<int>(std::ceil(height / cell)) + 2;
@@ -94,7 +97,8 @@ public:
                 Tile second = falling ? Tile{p00, p11, p01, {}} : Tile{p10, p11, p01, {}};
                 for (Tile* t : {&first, &second}) {
                     double cx = (t->a.x + t->b.x + t->c.x) / 3, cy = (t->a.y + t->b.y + t->c.y) / 3;
-                    double hue = hueStart + 0.5 * cx / width + 0.08 * cy / height + rng.range(-0.05, 0.05);
+                    double hue =
+                        hueStart + hueSpan * cx / width + 0.08 * cy / height + rng.range(-0.07, 0.07);
                     t->colour = hslColour(hue, 0.75, 0.75);
                     tiles.push_back(*t);
                 }
@@ -123,8 +127,9 @@ private:
     std::vector<Tile> tiles;
 };
 
-Canvas BannerPainter::paintBanner(const std::string& fontPath, const std::string& text, int width, int height,
-                                  unsigned seed, double hueStart) {
+Canvas BannerPainter::paintBanner(const std::string& fontPath, const BannerRegion& region, unsigned seed) {
+    const std::string text = region.text;
+    const int width = region.rect.width, height = region.rect.height;
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) return Canvas(0, 0);
     FT_Face face;
@@ -139,9 +144,12 @@ Canvas BannerPainter::paintBanner(const std::string& fontPath, const std::string
     const double shadowSoftness = 4.0;
     const double seamHalfWidth = 0.75;  // white lines between the triangles
     const double padding = outline + shadowDrop + shadowSoftness + 1;
+    // The logo's ribbon of triangles under the word.
+    const double ribbonHeight = region.ribbon ? height * 0.09 : 0;
+    const double ribbonGap = region.ribbon ? outline * 1.9 : 0;
 
     // Measure at a large size, then scale the text to fill the banner.
-    const double trackingEm = 0.035;
+    const double trackingEm = region.ribbon ? 0.05 : 0.035;  // letter spacing
     FT_Set_Char_Size(face, 0, 1000 * 64, 72, 72);
     TextInk probe = measure(face, text, static_cast<long>(trackingEm * 1000 * 64));
     if (!probe.valid) {
@@ -149,8 +157,9 @@ Canvas BannerPainter::paintBanner(const std::string& fontPath, const std::string
         FT_Done_FreeType(library);
         return Canvas(0, 0);
     }
-    double fit = std::min((width - 2 * padding) / ((probe.right - probe.left) / 64.0),
-                          (height - 2 * padding) / ((probe.top - probe.bottom) / 64.0));
+    double fit =
+        std::min((width - 2 * padding) / ((probe.right - probe.left) / 64.0),
+                 (height - 2 * padding - ribbonHeight - ribbonGap) / ((probe.top - probe.bottom) / 64.0));
     const int s = samplesPerPixel;
     double fineSize = 1000 * fit * s;  // pixel size of the font on the sample grid
     FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(fineSize * 64)), 72, 72);
@@ -159,7 +168,26 @@ Canvas BannerPainter::paintBanner(const std::string& fontPath, const std::string
     int fineWidth = width * s, fineHeight = height * s;
     double inkWidth = (ink.right - ink.left) / 64.0, inkHeight = (ink.top - ink.bottom) / 64.0;
     double originX = (fineWidth - inkWidth) / 2 - ink.left / 64.0;
-    double baseline = (fineHeight - shadowDrop * s - inkHeight) / 2 + ink.top / 64.0;
+    double blockHeight = inkHeight + (ribbonHeight + ribbonGap) * s;
+    double baseline = (fineHeight - shadowDrop * s - blockHeight) / 2 + ink.top / 64.0;
+
+    // The ribbon: a strip of triangles whose corners alternate between its lower and upper
+    // edge, as wide as the word, each triangle in a colour of its own.
+    std::vector<Tile> ribbon;
+    if (region.ribbon) {
+        double left = (originX + ink.left / 64.0) / s, right = (originX + ink.right / 64.0) / s;
+        double top = (baseline - ink.bottom / 64.0) / s + ribbonGap, bottom = top + ribbonHeight;
+        int corners = 2 * static_cast<int>(std::lround((right - left) / (ribbonHeight * 1.1))) + 1;
+        double step = (right - left) / (corners - 1);
+        for (int k = 0; k + 2 < corners; ++k) {
+            auto corner = [&](int i) { return Point{left + i * step, i % 2 == 0 ? bottom : top}; };
+            Tile t{corner(k), corner(k + 1), corner(k + 2), {}};
+            double cx = (t.a.x + t.b.x + t.c.x) / 3;
+            t.colour =
+                hslColour(region.hueStart + region.hueSpan * cx / width + (k % 2 ? 0.05 : -0.05), 0.75, 0.75);
+            ribbon.push_back(t);
+        }
+    }
 
     std::vector<unsigned char> inside(static_cast<std::size_t>(fineWidth) * fineHeight, 0);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -180,9 +208,17 @@ Canvas BannerPainter::paintBanner(const std::string& fontPath, const std::string
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    for (int fy = 0; fy < fineHeight && !ribbon.empty(); ++fy) {
+        for (int fx = 0; fx < fineWidth; ++fx) {
+            double x = (fx + 0.5) / s, y = (fy + 0.5) / s;
+            for (const Tile& t : ribbon) {
+                if (insideTriangle(t, x, y)) inside[static_cast<std::size_t>(fy) * fineWidth + fx] = 1;
+            }
+        }
+    }
 
     std::vector<float> distance = DistanceField::signedDistance(inside, fineWidth, fineHeight);
-    Mosaic mosaic(width, height, std::clamp(height / 7.0, 14.0, 40.0), seed, hueStart);
+    Mosaic mosaic(width, height, std::clamp(height / 7.0, 14.0, 40.0), seed, region.hueStart, region.hueSpan);
 
     // The distance in pixels at a sample, or far outside beyond the grid.
     auto distanceAt = [&](int x, int y) -> double {
@@ -203,7 +239,11 @@ Canvas BannerPainter::paintBanner(const std::string& fontPath, const std::string
                     double x = (fx + 0.5) / s, y = (fy + 0.5) / s;
                     float r = 0, g = 0, b = 0, a = 0;
                     if (d < -1.5) {
-                        const Tile* tile = mosaic.find(x, y);
+                        const Tile* tile = nullptr;
+                        for (const Tile& t : ribbon) {
+                            if (insideTriangle(t, x, y)) tile = &t;
+                        }
+                        if (!tile) tile = mosaic.find(x, y);
                         Colour c = tile ? tile->colour : Colour{1, 1, 1};
                         if (tile) {
                             double edge = std::min({distanceToSegment({x, y}, tile->a, tile->b),
@@ -236,13 +276,10 @@ Canvas BannerPainter::paintBanner(const std::string& fontPath, const std::string
 Canvas BannerPainter::paint(const std::string& fontPath) {
     Canvas atlas(imageWidth, imageHeight);
     unsigned seed = 1;
-    double hue = 0.0;
     for (const BannerRegion& region : regions()) {
-        Canvas banner =
-            paintBanner(fontPath, region.text, region.rect.width, region.rect.height, seed++, hue);
+        Canvas banner = paintBanner(fontPath, region, seed++);
         if (banner.width() == 0) return Canvas(0, 0);
         atlas.place(banner, region.rect.x, region.rect.y);
-        hue += 0.17;
     }
     return atlas;
 }

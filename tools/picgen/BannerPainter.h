@@ -15,6 +15,9 @@ struct BannerRegion {
     const char* name;
     PixelRect rect;
     const char* text;  // what the banner says, in the font's capitals
+    double hueStart;   // hue of the mosaic at the left edge
+    double hueSpan;    // how far the hue turns from the left edge to the right
+    bool ribbon;       // a strip of triangles under the word (the logo)
 };
 
 class BannerPainter {
@@ -27,7 +30,6 @@ public:
 
     // Paints the whole atlas; an empty canvas (0 × 0) when the font cannot be read.
     static Canvas paint(const std::string& fontPath);
-    // One banner of `width` × `height` pixels saying `text`; `seed` picks the mosaic.
-    static Canvas paintBanner(const std::string& fontPath, const std::string& text, int width, int height,
-                              unsigned seed, double hueStart);
+    // One banner, the size of its rectangle; `seed` picks the mosaic.
+    static Canvas paintBanner(const std::string& fontPath, const BannerRegion& region, unsigned seed);
 };

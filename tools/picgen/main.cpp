@@ -4,7 +4,7 @@
 //
 // Everything is drawn by this program's own code from fixed seeds, so running it again
 // writes the same files byte for byte. The banner words are shaped with FreeType from the
-// game's display font (FILE, by default the installed Bebas Neue Regular).
+// game's display font (FILE, by default the installed Bebas Neue Bold).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,9 +15,10 @@
 #include "Canvas.h"
 #include "IconPainter.h"
 #include "PngEncoder.h"
+#include "ScenePreview.h"
 #include "SpriteAtlasPainter.h"
 
-static const char* const defaultFontPath = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
+static const char* const defaultFontPath = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf";
 
 // The soft-edged band of the default line texture: 8 × 8 white pixels whose alpha across
 // every row is fixed.
@@ -72,14 +73,24 @@ int main(int argc, char** argv) {
     } else {
         ok = writeCanvas(folder, "EventAtlas.png", banners) && ok;
     }
-    ok = writeCanvas(folder, "BackgroundTriangles1.png", BackgroundPainter::paintFirst()) && ok;
-    ok = writeCanvas(folder, "BackgroundTriangles2.png", BackgroundPainter::paintSecond()) && ok;
+    Canvas layer1 = BackgroundPainter::paintFirst();
+    Canvas layer2 = BackgroundPainter::paintSecond();
+    ok = writeCanvas(folder, "BackgroundTriangles1.png", layer1) && ok;
+    ok = writeCanvas(folder, "BackgroundTriangles2.png", layer2) && ok;
     for (int size : {256, 48, 32, 16}) {
         std::string name = "Icon" + std::to_string(size) + ".png";
         ok = writeCanvas(folder, name.c_str(), IconPainter::paint(size)) && ok;
     }
     if (!previewFolder.empty()) {
         ok = writeCanvas(previewFolder, "MainAtlasPreview.png", SpriteAtlasPainter::preview(atlas)) && ok;
+        if (banners.width() != 0) {
+            ok = writeCanvas(previewFolder, "TitleScreenPreview.png",
+                             ScenePreview::titleScreen(banners, layer1, layer2)) &&
+                 ok;
+            ok = writeCanvas(previewFolder, "PlayPreview.png",
+                             ScenePreview::play(atlas, banners, layer1, layer2)) &&
+                 ok;
+        }
     }
     return ok ? 0 : 1;
 }
