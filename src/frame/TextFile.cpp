@@ -32,18 +32,19 @@ bool TextFile::openForReading() {
         failed = true;
         return false;
     }
-    unsigned char start[3];
-    std::size_t got = std::fread(start, 1, 3, stream);
-    if (got != 3 || start[0] != byteOrderMark[0] || start[1] != byteOrderMark[1] ||
-        start[2] != byteOrderMark[2])
-        std::rewind(stream);
-    // A folder opens on Linux but fails on the first read; treat it as a failed open.
-    if (std::ferror(stream)) {
+    // A folder opens on Linux but cannot be read; treat it as a failed open.
+    struct stat info {};
+    if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(stream);
         stream = nullptr;
         failed = true;
         return false;
     }
+    unsigned char start[3];
+    std::size_t got = std::fread(start, 1, 3, stream);
+    if (got != 3 || start[0] != byteOrderMark[0] || start[1] != byteOrderMark[1] ||
+        start[2] != byteOrderMark[2])
+        std::rewind(stream);
     mode = Mode::reading;
     return true;
 }

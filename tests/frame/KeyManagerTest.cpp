@@ -1,0 +1,221 @@
+// Tests of the key bindings: keyconfig.txt load rules, the rule for default bindings, the
+// save order, and the key and joystick names both backends share.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/KeyManager.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string bom = "\xEF\xBB\xBF";
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's default bindings, in the order the game adds them.
+void bindDefaults(KeyManager& keys) {
+    keys.bind(L"P1Up", L"CursorUp", true);
+    keys.bind(L"P1Left", L"CursorLeft", true);
+    keys.bind(L"P1Right", L"CursorRight", true);
+    keys.bind(L"P1Down", L"CursorDown", true);
+    keys.bind(L"Escape", L"Escape", true);
+    keys.bind(L"Action", L"Space", true);
+    keys.bind(L"Action", L"z", true);
+}
+
+std::vector<std::wstring> actionsOf(const KeyManager& keys, const std::wstring& key) {
+    std::vector<std::wstring> actions{L"stale"};
+    keys.actionsFor(key, actions);
+    return actions;
+}
+
+using Actions = std::vector<std::wstring>;
+
+class KeyManagerTest : public ::testing::Test {
+protected:
+    fs::path path() const { return folder.path() / "Tundrelix" / "keyconfig.txt"; }
+    void writeFile(const std::string& bytes) {
+        fs::create_directories(path().parent_path());
+        std::ofstream(path(), std::ios::binary) << bytes;
+    }
+    TemporaryFolder folder;
+};
+
+TEST_F(KeyManagerTest, FirstRunWritesTheDefaultsInKeyOrder) {
+    {
+        KeyManager keys(path().wstring());
+        EXPECT_TRUE(keys.needsSave());
+        bindDefaults(keys);
+        EXPECT_EQ(actionsOf(keys, L"z"), Actions{L"Action"});
+        EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
+    }
+    EXPECT_EQ(readBytes(path()),
+              bom +
+                  "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
+                  "Escape Escape\nAction Space\nAction z\n");
+}
+
+TEST_F(KeyManagerTest, AnExistingFileIsNeverRewritten) {
+    const std::string file = "Action Return\n";
+    writeFile(file);
+    {
+        KeyManager keys(path().wstring());
+        EXPECT_FALSE(keys.needsSave());
+        bindDefaults(keys);
+    }
+    EXPECT_EQ(readBytes(path()), file);
+}
+
+TEST_F(KeyManagerTest, DefaultsAreAddedOnlyForActionsTheFileLeavesUnbound) {
+    writeFile(bom + "Action Return\n");
+    KeyManager keys(path().wstring());
+    bindDefaults(keys);
+    EXPECT_EQ(actionsOf(keys, L"Return"), Actions{L"Action"});
+    EXPECT_EQ(actionsOf(keys, L"Space"), Actions{});
+    EXPECT_EQ(actionsOf(keys, L"z"), Actions{});
+    EXPECT_EQ(actionsOf(keys, L"CursorUp"), Actions{L"P1Up"});
+    EXPECT_EQ(actionsOf(keys, L"Escape"), Actions{L"Escape"});
+    // Without the flag a binding is always added.
+    keys.bind(L"Action", L"Space", false);
+    EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
+}
+
+TEST_F(KeyManagerTest, FileLinesBecomeBindingsInFileOrder) {
+    writeFile(
+        "Fire Space\n"
+        "Jump Space\n"
+        "Lonely\n"                   // no space: action and key are both the line
+        "Menu Ctrl-m extra words\n"  // the key runs to the end of the line
+        "\n"                         // an empty line binds "" to ""
+        "Action Joy0Button0");       // a last line without a line feed counts
+    KeyManager keys(path().wstring());
+    EXPECT_EQ(actionsOf(keys, L"Space"), (Actions{L"Fire", L"Jump"}));
+    EXPECT_EQ(actionsOf(keys, L"Lonely"), Actions{L"Lonely"});
+    EXPECT_EQ(actionsOf(keys, L"Ctrl-m extra words"), Actions{L"Menu"});
+    EXPECT_EQ(actionsOf(keys, L""), Actions{L""});
+    EXPECT_EQ(actionsOf(keys, L"Joy0Button0"), Actions{L"Action"});
+    EXPECT_EQ(actionsOf(keys, L"Unbound"), Actions{});
+}
+
+TEST_F(KeyManagerTest, SavedTextKeepsEqualKeysInBindingOrder) {
+    KeyManager keys(path().wstring());
+    keys.bind(L"Second", L"b", false);
+    keys.bind(L"Zed", L"a", false);
+    keys.bind(L"Alpha", L"a", false);
+    EXPECT_EQ(keys.savedText(), L"Zed a\nAlpha a\nSecond b\n");
+}
+
+TEST_F(KeyManagerTest, HostileFilesLoadWithoutTrouble) {
+    std::string binary;
+    for (int i = 0; i < 50000; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+    const std::string files[] = {std::string(4 * 1024 * 1024, 'k') + " Space\nAction z\n", binary};
+    for (const std::string& file : files) {
+        writeFile(file);
+        KeyManager keys(path().wstring());
+        bindDefaults(keys);
+        EXPECT_FALSE(keys.needsSave());
+    }
+    EXPECT_EQ(readBytes(path()), binary);
+}
+
+TEST_F(KeyManagerTest, UnreadableFileGivesOnlyTheAdmittedDefaultsAndIsLeftAlone) {
+    fs::create_directories(path());  // a folder named keyconfig.txt
+    {
+        KeyManager keys(path().wstring());
+        bindDefaults(keys);
+        EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
+    }
+    EXPECT_TRUE(fs::is_directory(path()));
+}
+
+TEST(KeyNames, ModifierCodeTakesTheHighestHeldGroup) {
+    struct Case {
+        bool ctrl, shift, alt, meta;
+        int code;
+        std::wstring prefix;
+    };
+    const Case cases[] = {
+        {false, false, false, false, 0, L""},      {true, false, false, false, 1, L"Ctrl-"},
+        {false, true, false, false, 2, L"Shift-"}, {true, true, false, false, 2, L"Shift-"},
+        {false, false, true, false, 3, L"Alt-"},   {true, true, true, false, 3, L"Alt-"},
+        {false, false, false, true, 4, L"Meta-"},  {true, true, true, true, 4, L"Meta-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ctrl << c.shift << c.alt << c.meta);
+        int code = KeyManager::modifierCodeFor(c.ctrl, c.shift, c.alt, c.meta);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(KeyManager::modifierPrefix(code), c.prefix);
+    }
+}
+
+TEST(KeyNames, AxesReadTheirMiddleWordAt128NotAtZero) {
+    struct Case {
+        int joystick, axis, position;
+        std::wstring name;
+    };
+    const Case cases[] = {
+        {0, 0, -32768, L"Joy0Left"},
+        {0, 0, 0, L"Joy0Left"},
+        {0, 0, 127, L"Joy0Left"},
+        {0, 0, 128, L"Joy0Centre"},
+        {0, 0, 129, L"Joy0Right"},
+        {0, 0, 32767, L"Joy0Right"},
+        {1, 1, 0, L"Joy1Up"},
+        {1, 1, 128, L"Joy1Centre"},
+        {1, 1, 5000, L"Joy1Down"},
+        {2, 2, 0, L"Joy2TriggerLeft"},
+        {2, 2, 128, L"Joy2TriggerCentre"},
+        {2, 2, 200, L"Joy2TriggerRight"},
+        {0, 3, 0, L"Joy0Left2"},
+        {0, 3, 128, L"Joy0Centre2"},
+        {0, 3, 900, L"Joy0Right2"},
+        {0, 4, -5, L"Joy0Up2"},
+        {0, 4, 128, L"Joy0Centre2"},
+        {0, 4, 129, L"Joy0Down2"},
+        {12, 5, 0, L"Joy12"},
+        {3, 9, 30000, L"Joy3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        EXPECT_EQ(KeyManager::axisName(c.joystick, c.axis, c.position), c.name);
+    }
+}
+
+TEST(KeyNames, ButtonsAndHatsNameTheirJoystickAndPosition) {
+    EXPECT_EQ(KeyManager::buttonInputName(0, 0), L"Joy0Button0");
+    EXPECT_EQ(KeyManager::buttonInputName(10, 15), L"Joy10Button15");
+    struct Case {
+        bool up, down, left, right;
+        std::wstring name;
+    };
+    const Case cases[] = {
+        {false, false, false, false, L"Joy1Hat2"},        {true, false, false, false, L"Joy1Hat2Up"},
+        {false, true, false, false, L"Joy1Hat2Down"},     {false, false, true, false, L"Joy1Hat2Left"},
+        {false, false, false, true, L"Joy1Hat2Right"},    {true, false, true, false, L"Joy1Hat2UpLeft"},
+        {false, true, false, true, L"Joy1Hat2DownRight"}, {true, true, true, true, L"Joy1Hat2UpLeft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        EXPECT_EQ(KeyManager::hatInputName(1, 2, c.up, c.down, c.left, c.right), c.name);
+    }
+}
+
+TEST(KeyNames, PlainCharactersAreNamedByThemselvesWithoutPercentOrCapitals) {
+    for (int code = 0; code < 300; ++code) {
+        SCOPED_TRACE(code);
+        bool named = (code >= 33 && code <= 64 && code != 37) || (code >= 91 && code <= 122);
+        EXPECT_EQ(KeyManager::characterKeyName(code), named ? std::wstring(1, wchar_t(code)) : L"");
+    }
+}
+
+}  // namespace
