@@ -1,6 +1,10 @@
 // DisplayGeometry: letterbox and aspect rules, and sub-viewport mapping.
 #include "render/DisplayGeometry.h"
 
+static float truncated(float value) {
+    return static_cast<float>(static_cast<int>(value));
+}
+
 void DisplayGeometry::initialise(int windowWidth, int windowHeight, int virtualWidth, int virtualHeight,
                                  bool matchWindowAspect) {
     float w = static_cast<float>(windowWidth);
@@ -16,17 +20,20 @@ void DisplayGeometry::initialise(int windowWidth, int windowHeight, int virtualW
         if (matchWindowAspect && virtualRatio != windowRatio) {
             virtualArea.y = virtualArea.x * windowRatio;
         } else if (!matchWindowAspect && virtualRatio != windowRatio) {
+            // Computed in floats, then every value truncated to whole pixels.
+            Viewport box;
             if (virtualRatio > windowRatio) {
-                viewport.width = static_cast<float>(static_cast<int>(virtualArea.x / virtualArea.y * h));
-                viewport.height = static_cast<float>(static_cast<int>(h));
-                viewport.x = static_cast<float>(static_cast<int>((w - viewport.width) * 0.5f));
-                viewport.y = 0.0f;
+                box.width = virtualArea.x / virtualArea.y * h;
+                box.height = h;
+                box.x = (w - box.width) * 0.5f;
+                box.y = 0.0f;
             } else {
-                viewport.width = static_cast<float>(static_cast<int>(w));
-                viewport.height = static_cast<float>(static_cast<int>(virtualRatio * w));
-                viewport.x = 0.0f;
-                viewport.y = static_cast<float>(static_cast<int>((h - viewport.height) * 0.5f));
+                box.width = w;
+                box.height = virtualRatio * w;
+                box.x = 0.0f;
+                box.y = (h - box.height) * 0.5f;
             }
+            viewport = {truncated(box.x), truncated(box.y), truncated(box.width), truncated(box.height)};
         }
     }
     if (viewport.width == 0.0f) viewport.width = w;
@@ -35,6 +42,8 @@ void DisplayGeometry::initialise(int windowWidth, int windowHeight, int virtualW
 
 DisplayGeometry::Viewport DisplayGeometry::subViewport(const TwoFloats& pos, const TwoFloats& size) const {
     const Viewport& v = viewport;
+    // Without a game area there is nothing to map into.
+    if (virtualArea.x <= 0.0f || virtualArea.y <= 0.0f) return v;
     Viewport sub;
     sub.width = static_cast<float>(static_cast<int>(v.width * (size.x / virtualArea.x)));
     sub.height = static_cast<float>(static_cast<int>(v.height * (size.y / virtualArea.y)));

@@ -1,0 +1,230 @@
+// What drawing costs: GL calls per sprite on the shader drawer, skipped binds, uniforms the
+// fixed-function drawer leaves alone, and no allocation in a steady frame on either drawer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/AppSettings.h"
+#include "render/AllocationCounter.h"
+#include "render/AtlasRegion.h"
+#include "render/DrawerUnderTest.h"
+#include "render/GLCallCounter.h"
+#include "render/GLESDrawer.h"
+#include "render/TextureAtlas.h"
+#include "text/TextLayout.h"
+
+using Box = GLTestContext::Picture::Box;
+
+// Two 16 x 16 regions of one 32 x 16 atlas.
+class PairAtlas : public TextureAtlas {
+public:
+    PairAtlas() {
+        regionCount = 2;
+        regions = table;
+    }
+
+private:
+    AtlasRegion table[2] = {{L"First", L"Pair", 0.0f, 0.0f, 0.5f, 1.0f},
+                            {L"Second", L"Pair", 0.5f, 0.0f, 0.5f, 1.0f}};
+};
+
+class ShaderDrawerCostTest : public testing::Test {
+protected:
+    void SetUp() override {
+        context = std::make_unique<GLTestContext>(640, 360);
+        ASSERT_TRUE(context->ok()) << context->error();
+        AppSettings settings;
+        settings.virtualWidth = 640;
+        settings.virtualHeight = 360;
+        drawer.initialise(640, 360, settings);
+        PairAtlas atlas;
+        drawer.createAtlasTextures(solidImage(32, 16, {255, 255, 255, 255}), 32, 16, atlas);
+        drawer.createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, L"Alone");
+        drawer.beginFrame();
+    }
+
+    std::unique_ptr<GLTestContext> context;
+    GLESDrawer drawer;
+    const std::wstring first = L"First", second = L"Second", alone = L"Alone";
+    const ThreeFloats white{1, 1, 1};
+};
+
+TEST_F(ShaderDrawerCostTest, ASpriteIsOneMatrixUploadAndOneDrawCallWithoutVertexUpload) {
+    drawer.drawSprite(first, {0, 0}, {1, 1}, white, 1.0f);  // binds texture, array and colour once
+    GLCallCounter counter;
+    for (int i = 0; i < 10; ++i) drawer.drawSprite(first, {20.0f * i, 100}, {1, 1}, white, 1.0f);
+    GLCallCounter::Counts c = counter.counts();
+    EXPECT_EQ(c.drawArrays, 10);
+    EXPECT_EQ(c.uniformMatrix, 10);
+    EXPECT_EQ(c.uniformColour, 0);
+    EXPECT_EQ(c.uniformFloat, 0);
+    EXPECT_EQ(c.bufferData, 0);
+    EXPECT_EQ(c.bufferSubData, 0);
+    EXPECT_EQ(c.bindTexture, 0);
+    EXPECT_EQ(c.bindVertexArray, 0);
+    // And every one of them is on screen.
+    std::vector<unsigned char> rgb;
+    drawer.readScreenPixels(rgb);
+    GLTestContext::Picture picture = context->wrap(rgb);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(picture.near(20 * i + 8, 108, {255, 255, 255})) << "sprite " << i;
+}
+
+TEST_F(ShaderDrawerCostTest, BindsAreSkippedWhileUnchangedAndRedoneAfterEndFrame) {
+    drawer.endFrame();
+    drawer.beginFrame();
+    GLCallCounter counter;
+    drawer.drawSprite(first, {0, 0}, {1, 1}, white, 1.0f);
+    drawer.drawSprite(first, {20, 0}, {1, 1}, white, 1.0f);
+    drawer.drawSprite(second, {40, 0}, {1, 1}, white, 1.0f);
+    EXPECT_EQ(counter.counts().bindTexture, 1) << "both regions live on one texture";
+    EXPECT_EQ(counter.counts().bindVertexArray, 1) << "and share one vertex array";
+    drawer.drawSprite(alone, {60, 0}, {1, 1}, white, 1.0f);
+    drawer.drawSprite(first, {80, 0}, {1, 1}, white, 1.0f);
+    EXPECT_EQ(counter.counts().bindTexture, 3);
+    EXPECT_EQ(counter.counts().bindVertexArray, 3);
+    drawer.endFrame();
+    drawer.beginFrame();
+    counter.reset();
+    drawer.drawSprite(first, {0, 0}, {1, 1}, white, 1.0f);
+    EXPECT_EQ(counter.counts().bindTexture, 1) << "a new frame binds again";
+}
+
+TEST_F(ShaderDrawerCostTest, AColourChangeCostsOneColourUpload) {
+    drawer.drawSprite(first, {0, 0}, {1, 1}, white, 1.0f);
+    GLCallCounter counter;
+    drawer.drawSprite(first, {0, 0}, {1, 1}, {1, 0, 0}, 1.0f);
+    drawer.drawSprite(first, {20, 0}, {1, 1}, {1, 0, 0}, 1.0f);
+    drawer.drawSprite(first, {40, 0}, {1, 1}, {1, 0, 0}, 0.5f);
+    EXPECT_EQ(counter.counts().uniformColour, 2);
+    std::vector<unsigned char> rgb;
+    drawer.readScreenPixels(rgb);
+    GLTestContext::Picture picture = context->wrap(rgb);
+    EXPECT_TRUE(picture.near(28, 8, {255, 0, 0}));
+    EXPECT_TRUE(picture.near(48, 8, {128, 0, 0}, 2));
+}
+
+TEST_F(ShaderDrawerCostTest, RibbonBuffersGrowToTwoVerticesPerPoint) {
+    EXPECT_EQ(drawer.ribbonCapacity(), 128);
+    std::vector<TwoFloats> three{{10, 10}, {20, 10}, {30, 10}};
+    GLCallCounter counter;
+    drawer.drawRibbon(L"", three, {4, 4, 4}, std::vector<ThreeFloats>(3, white), {1, 1, 1});
+    EXPECT_EQ(counter.counts().lastDrawVertices, 2) << "three points give two vertices, nothing visible";
+    EXPECT_EQ(drawer.ribbonCapacity(), 128);
+
+    std::vector<TwoFloats> many;
+    for (int i = 0; i < 200; ++i) many.push_back({3.0f * i, 200.0f + 20.0f * std::sin(i * 0.1f)});
+    drawer.drawRibbon(L"", many, std::vector<float>(200, 4.0f), std::vector<ThreeFloats>(200, white),
+                      std::vector<float>(200, 1.0f));
+    EXPECT_EQ(drawer.ribbonCapacity(), 400);
+    EXPECT_EQ(counter.counts().lastDrawVertices, 396);
+    std::vector<unsigned char> rgb;
+    drawer.readScreenPixels(rgb);
+    Box bounds = context->wrap(rgb).litBounds();
+    EXPECT_LE(bounds.x, 2);
+    EXPECT_GE(bounds.x + bounds.width, 580) << "the whole grown ribbon is drawn";
+}
+
+TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndEvictedAfter1800UnusedFrames) {
+    drawer.loadFont(L"LeagueGothic", 32.0f, L"Font1");
+    ASSERT_NE(drawer.findTexture(L"Font1A"), nullptr);
+    TextLayout layout;
+    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    ASSERT_EQ(drawer.textGeometry().size(), 1u);
+    GLCallCounter counter;
+    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    EXPECT_EQ(counter.counts().drawArrays, 1) << "one page, one draw call";
+    EXPECT_EQ(counter.counts().bufferData, 0);
+    for (int frame = 0; frame < 1800; ++frame) drawer.endFrame();
+    EXPECT_EQ(drawer.textGeometry().size(), 1u) << "1800 frames without use are kept";
+    drawer.endFrame();
+    EXPECT_EQ(drawer.textGeometry().size(), 0u) << "the 1801st evicts";
+    drawer.beginFrame();
+    drawer.drawCachedText(L"ignored", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    EXPECT_EQ(drawer.textGeometry().size(), 1u) << "rebuilt from the kept layout";
+    std::vector<unsigned char> rgb;
+    drawer.readScreenPixels(rgb);
+    EXPECT_GT(context->wrap(rgb).countLit(), 50);
+}
+
+// A program current on the fixed-function drawer: the fixed pipeline's picture, sampling
+// through "base".
+static const wchar_t* baseVertexSource =
+    L"#version 120\nvoid main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_FrontColor = gl_Color;"
+    L" gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n";
+static const wchar_t* baseFragmentSource =
+    L"#version 120\nuniform sampler2D base;\nvoid main() { gl_FragColor = texture2D(base, gl_TexCoord[0].xy) "
+    L"* "
+    L"gl_Color; }\n";
+
+TEST(FixedFunctionDrawerCostTest, SpritesTouchUniformsOnlyWhenAProgramIsCurrent) {
+    GLTestContext context(320, 180);
+    ASSERT_TRUE(context.ok()) << context.error();
+    std::shared_ptr<Drawer> drawer = makeDrawer(DrawerKind::FixedFunction);
+    AppSettings settings;
+    settings.virtualWidth = 320;
+    settings.virtualHeight = 180;
+    drawer->initialise(320, 180, settings);
+    drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, L"Alone");
+    ASSERT_TRUE(drawer->createShaderProgram(baseVertexSource, baseFragmentSource, L"Base"));
+    drawer->beginFrame();
+    GLCallCounter counter;
+    drawer->drawSprite(L"Alone", {0, 0}, {1, 1}, {1, 1, 1}, 1.0f);
+    drawer->drawSprite(L"Alone", {20, 0}, {1, 1}, {1, 1, 1}, 1.0f);
+    EXPECT_EQ(counter.counts().uniformArb, 0);
+    EXPECT_EQ(counter.counts().bindTexture, 1);
+    drawer->useShaderProgram(L"Base");
+    drawer->drawSprite(L"Alone", {40, 0}, {1, 1}, {1, 0, 0}, 1.0f);
+    EXPECT_EQ(counter.counts().uniformArb, 1) << "base is pointed at texture unit 0";
+    std::vector<unsigned char> rgb;
+    drawer->readScreenPixels(rgb);
+    GLTestContext::Picture picture = context.wrap(rgb);
+    EXPECT_TRUE(picture.near(8, 8, {255, 255, 255}));
+    EXPECT_TRUE(picture.near(48, 8, {255, 0, 0}));
+}
+
+// One frame of everything the game draws, with names made beforehand.
+class SteadyFrameTest : public DrawerTest {
+protected:
+    void drawFrame() {
+        drawer->beginFrame();
+        for (int i = 0; i < 20; ++i) drawer->drawSprite(sprite, {10.0f * i, 10}, {1, 1}, white, 0.8f);
+        drawer->drawSpriteRotated(sprite, {100, 100}, 0.3f, {8, 8}, {2, 2}, {1, 0, 0}, 1.0f);
+        drawer->drawSpritePart(sprite, {200, 100}, {0.25f, 0.25f}, {0.5f, 0.5f}, {1, 1}, white, 1.0f);
+        drawer->drawTiled(sprite, {0, 200}, {256, 64}, {0, 0}, {16, 4}, white, 0.5f);
+        drawer->fillRect({300, 300}, {20, 20}, {0, 1, 0}, 1.0f);
+        drawer->fillRectGradient({330, 300}, {20, 20}, {1, 0, 0}, {0, 0, 1}, 1.0f, 0.5f);
+        drawer->drawLine(line, {400, 10}, {500, 90}, white, 1.0f);
+        drawer->drawRibbon(line, points, widths, colours, alphas);
+        drawer->translate({5, 5});
+        drawer->rotateAbout(0.1f, {320, 180});
+        drawer->drawCachedText(text, font, layout, {20, 340}, 600.0f, 0, 1.0f, white, 1.0f);
+        drawer->endFrame();
+    }
+
+    const std::wstring sprite = L"SteadySprite", line = L"-default-line-", font = L"Font1",
+                       text = L"SCORE 12345";
+    std::vector<TwoFloats> points{{10, 300}, {50, 310}, {90, 300}, {130, 310}, {170, 300}};
+    std::vector<float> widths = std::vector<float>(5, 4.0f);
+    std::vector<ThreeFloats> colours = std::vector<ThreeFloats>(5, ThreeFloats(1, 1, 1));
+    std::vector<float> alphas = std::vector<float>(5, 1.0f);
+    TextLayout layout;
+};
+
+TEST_P(SteadyFrameTest, DrawingAFrameAllocatesNothing) {
+    drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, sprite);
+    drawer->loadFont(L"LeagueGothic", 32.0f, font);
+    ASSERT_NE(drawer->findTexture(L"Font1S"), nullptr);
+    // The first frames enter records, lay the text out and let the driver settle.
+    for (int i = 0; i < 3; ++i) drawFrame();
+    AllocationCounter allocations;
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_GT(screen().countLit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDrawers, SteadyFrameTest,
+                         testing::Values(DrawerKind::Shader, DrawerKind::FixedFunction), drawerKindName);

@@ -1,0 +1,32 @@
+// GLCallCounter: counts the GL calls the drawers make, passing every call on to real GL.
+//
+// The GL 1.1 entry points (glBindTexture, glDrawArrays) are wrapped by definitions in this
+// test program, which take precedence over the GL library's; the entry points GLEW loads are
+// wrapped by swapping GLEW's function pointers while a counter exists. Only calls made while
+// a counter exists are counted.
+#pragma once
+
+class GLCallCounter {
+public:
+    struct Counts {
+        int bindTexture = 0;
+        int drawArrays = 0;
+        int lastDrawVertices = 0;  // vertex count of the last glDrawArrays
+        int bindVertexArray = 0;
+        int uniformMatrix = 0;  // glUniformMatrix4fv
+        int uniformColour = 0;  // glUniform4f
+        int uniformFloat = 0;   // glUniform1f
+        int uniformArb = 0;     // glUniform1iARB and glUniform1fARB
+        int bufferData = 0;
+        int bufferSubData = 0;
+    };
+
+    // Needs a current context with GLEW initialised.
+    GLCallCounter();
+    ~GLCallCounter();
+    GLCallCounter(const GLCallCounter&) = delete;
+    GLCallCounter& operator=(const GLCallCounter&) = delete;
+
+    const Counts& counts() const;
+    void reset();
+};
