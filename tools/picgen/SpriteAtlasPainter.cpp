@@ -141,7 +141,7 @@ static void paintOutlined(Canvas& canvas, const Shape& shape, const Shape& borde
 static void paintPickupSelectAll(Canvas& canvas, PixelRect r) {
     const Colour blue{0.25f, 0.6f, 1.0f};
     double left = r.x + 4.5, top = r.y + 6, right = r.x + r.width - 4.5, bottom = r.y + r.height - 6;
-    const int dotsPerSide = 6;
+    const int dotsPerSide = 4;
     Shape dots, dotBorders;
     for (int side = 0; side < 4; ++side) {
         for (int i = 0; i < dotsPerSide; ++i) {
@@ -151,7 +151,7 @@ static void paintPickupSelectAll(Canvas& canvas, PixelRect r) {
             if (side == 1) p = {right, top + (bottom - top) * t};
             if (side == 2) p = {right - (right - left) * t, bottom};
             if (side == 3) p = {left, bottom - (bottom - top) * t};
-            Shape dot = Shape::roundedRect(p.x - 2.2, p.y - 2.2, p.x + 2.2, p.y + 2.2, 0.8);
+            Shape dot = Shape::roundedRect(p.x - 3.0, p.y - 3.0, p.x + 3.0, p.y + 3.0, 1.0);
             dots = dots.unite(dot);
             dotBorders =
                 dotBorders.unite(Shape::roundedRect(p.x - 3.6, p.y - 3.6, p.x + 3.6, p.y + 3.6, 1.6));
