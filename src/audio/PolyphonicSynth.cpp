@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/SimpleSynthBatch.h"
+
 void PolyphonicSynth::applyParameters(int count, const float* values) {
     if (count != voices[0].parameterCount()) {
         std::fputs(
@@ -28,5 +30,9 @@ void PolyphonicSynth::startNote(float frequency) {
 }
 
 void PolyphonicSynth::render(float* frames, int frameCount) {
-    for (SimpleSynth& voice : voices) voice.render(frames, frameCount);
+    if (referenceRendering) {
+        for (SimpleSynth& voice : voices) voice.render(frames, frameCount);
+    } else {
+        SimpleSynthBatch::renderVoices(voices, voiceCount, frames, frameCount);
+    }
 }

@@ -19,4 +19,6 @@ public:
     void render(float* frames, int frameCount);
 
     SimpleSynth voices[voiceCount];
+    // Renders with the voices' plain computation instead of the fast one (for comparisons).
+    bool referenceRendering = false;
 };

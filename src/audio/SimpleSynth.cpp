@@ -25,14 +25,6 @@ const char* const parameterNames[SimpleSynth::lastParameterIndex + 1] = {"waveAm
                                                                          "detunedSawAmount",
                                                                          "level"};
 
-// Top of the filter's base cutoff range and of the envelope's sweep, in Hz.
-constexpr float cutoffRangeHz = 10975;
-constexpr float cutoffSweepTopHz = 11025;
-constexpr float cutoffFloorHz = 50;
-// Output gain before the level parameter.
-constexpr float voiceGain = 0.125f;
-// Fraction of the note the attack may take at most.
-constexpr float attackShare = 0.999f;
 // Detuned sawtooth frequency relative to the main oscillators.
 constexpr float detuneRatio = 0.999f;
 
@@ -45,50 +37,17 @@ float octaveFromOption(float x) {
     return 0.25f;
 }
 
-// Linear read of a 1024-sample table at a phase in [0, 1024]; 1024 reads as 0.
-float readTable(const float* table, float phase) {
-    int i = static_cast<int>(phase);
-    float w = phase - static_cast<float>(i);
-    if (i >= WaveTables::tableLength) i -= WaveTables::tableLength;
-    int next = i >= WaveTables::tableLength - 1 ? 0 : i + 1;
-    return (1 - w) * table[i] + w * table[next];
-}
-
-// Advances a phase by one sample of `frequency` and wraps it past 1024.
-float advancePhase(float phase, float frequency) {
-    constexpr float length = static_cast<float>(WaveTables::tableLength);
-    phase += length / (SimpleSynth::sampleRateHz / frequency);
-    if (phase > length) phase -= length;
-    // Only a frequency above the sample rate, a negative one or NaN gets here; keep the read
-    // position inside the table whatever the caller asked for.
-    if (!(phase >= 0 && phase <= length)) {
-        phase = std::fmod(phase, length);
-        if (phase < 0) phase += length;
-        if (!(phase >= 0 && phase <= length)) phase = 0;
-    }
-    return phase;
-}
-
-// One envelope value at note time t: attack until `attack`, 1 until `releaseStart`, then
-// the release over `release` seconds.
-float envelope(float t, float attack, float releaseStart, float release, bool slowAttack, bool fastRelease) {
-    if (t < attack) {
-        float u = t / attack;
-        return slowAttack ? SimpleSynth::slowCurve(u) : SimpleSynth::fastCurve(u);
-    }
-    if (t < releaseStart) return 1;
-    // A zero release (release time 0) ends at once instead of dividing 0 by 0.
-    float u = release > 0 ? (t - releaseStart) / release : 1;
-    return 1 - (fastRelease ? SimpleSynth::fastCurve(u) : SimpleSynth::slowCurve(u));
-}
 }  // namespace
 
 SimpleSynth::SimpleSynth() {
     WaveTables::instance();
 }
 
-float SimpleSynth::curve(float x, float k) {
-    return x / (x + k * (x - 1));
+float SimpleSynth::wrapFar(float phase) {
+    constexpr float length = static_cast<float>(tableSize);
+    phase = std::fmod(phase, length);
+    if (phase < 0) phase += length;
+    return phase >= 0 && phase <= length ? phase : 0;
 }
 
 void SimpleSynth::noteOn(float f, int delaySamples) {
@@ -139,8 +98,8 @@ void SimpleSynth::render(float* frames, int count) {
         float s = (1 - waveAmount) * saw + waveAmount * square;
         if (detunedSawAmount > 0) s += detunedSawAmount * readTable(sawTable, detunePhase);
 
-        phase = advancePhase(phase, frequency);
-        detunePhase = advancePhase(detunePhase, detuneFrequency);
+        phase = advancePhase(phase, phaseStep(frequency));
+        detunePhase = advancePhase(detunePhase, phaseStep(detuneFrequency));
 
         const float base = filterCutoff * cutoffRangeHz;
         const float cutoff =

@@ -70,16 +70,25 @@ TEST(PolyphonicSynthNotes, EachNoteTakesTheFirstIdleVoiceAndANoteForAFullInstrum
 }
 
 TEST(PolyphonicSynthRender, MixesExactlyThePlayingVoicesInIndexOrder) {
-    auto synth = std::make_unique<PolyphonicSynth>();
-    auto single = std::make_unique<PolyphonicSynth>();
-    synth->startNote(220);
-    synth->startNote(330);
-    single->startNote(220);
-    std::vector<float> both(2 * 2048, 0.0f), first(2 * 2048, 0.0f), second(2 * 2048, 0.0f);
-    synth->render(both.data(), 2048);
-    single->render(first.data(), 2048);
-    SimpleSynth lone;
-    lone.noteOn(330, 0);
-    lone.render(second.data(), 2048);
-    for (std::size_t i = 0; i < both.size(); ++i) ASSERT_EQ(both[i], first[i] + second[i]) << i;
+    for (bool reference : {true, false}) {
+        SCOPED_TRACE(reference ? "plain voices" : "batched voices");
+        auto synth = std::make_unique<PolyphonicSynth>();
+        synth->referenceRendering = reference;
+        synth->startNote(220);
+        synth->startNote(330);
+        std::vector<float> both(2 * 2048, 0.0f), first(2 * 2048, 0.0f), second(2 * 2048, 0.0f);
+        synth->render(both.data(), 2048);
+        SimpleSynth one, two;
+        one.noteOn(220, 0);
+        two.noteOn(330, 0);
+        one.render(first.data(), 2048);
+        two.render(second.data(), 2048);
+        for (std::size_t i = 0; i < both.size(); ++i) {
+            if (reference) {
+                ASSERT_EQ(both[i], first[i] + second[i]) << i;
+            } else {
+                ASSERT_NEAR(both[i], first[i] + second[i], 1e-6) << i;
+            }
+        }
+    }
 }

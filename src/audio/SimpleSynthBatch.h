@@ -1,0 +1,26 @@
+// SimpleSynthBatch: renders the playing voices of an instrument four at a time.
+//
+// The voices' per-sample chain (envelopes, filter coefficients, the four filter stages,
+// distortion) runs in vector registers with one voice per lane, so that four voices cost
+// little more than one. Every step is the same floating-point arithmetic as
+// SimpleSynth::render, in the same order, so the voices' states evolve exactly as they would
+// there; only tanh is computed through an exponential of its own, within 3e-7 of the exact
+// value. Idle voices are not touched at all: the game thread may be starting a note on them.
+#pragma once
+
+class SimpleSynth;
+
+class SimpleSynthBatch {
+public:
+    static constexpr int lanes = 4;
+
+    // Adds every playing voice of `voices` into the interleaved stereo `frames`, in the same
+    // order as rendering them one by one would.
+    static void renderVoices(SimpleSynth* voices, int voiceCount, float* frames, int frameCount);
+    // tanh as the batch computes it, for one value (exposed for its accuracy test).
+    static float tanhApprox(float x);
+
+private:
+    // Renders up to four playing voices together.
+    static void renderLanes(SimpleSynth* const* voices, int count, float* frames, int frameCount);
+};

@@ -1,0 +1,165 @@
+// Tests that the batched rendering of voices computes what the plain voice computes: the same
+// voice states bit for bit, the same output within the accuracy of its tanh, for every
+// instrument sound, start delays, notes ending mid-block and filter blow-ups.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "audio/PolyphonicSynth.h"
+#include "audio/SimpleSynthBatch.h"
+#include "audio/SynthParameterSets.h"
+#include "game/TundrelixSounder.h"
+#include "support/GameSoundScript.h"
+
+namespace {
+
+void expectSameVoiceState(const SimpleSynth& a, const SimpleSynth& b) {
+    EXPECT_EQ(a.isPlaying(), b.isPlaying());
+    EXPECT_EQ(a.noteTime, b.noteTime);
+    EXPECT_EQ(a.phase, b.phase);
+    EXPECT_EQ(a.detunePhase, b.detunePhase);
+    EXPECT_EQ(a.delayPending, b.delayPending);
+    EXPECT_EQ(a.delayCounter, b.delayCounter);
+    const LadderLowPass &f = a.filter, &g = b.filter;
+    EXPECT_EQ(f.y1, g.y1);
+    EXPECT_EQ(f.y2, g.y2);
+    EXPECT_EQ(f.y3, g.y3);
+    EXPECT_EQ(f.y4, g.y4);
+    EXPECT_EQ(f.x0Previous, g.x0Previous);
+    EXPECT_EQ(f.y1Previous, g.y1Previous);
+    EXPECT_EQ(f.y2Previous, g.y2Previous);
+    EXPECT_EQ(f.y3Previous, g.y3Previous);
+    EXPECT_EQ(f.cutoff, g.cutoff);
+    EXPECT_EQ(f.r, g.r);
+}
+
+// Two identical instruments, one rendered by the plain voices and one batched.
+struct InstrumentPair {
+    explicit InstrumentPair(const float* set) {
+        plain->referenceRendering = true;
+        if (set != nullptr) {
+            plain->applyParameters(16, set);
+            batched->applyParameters(16, set);
+        }
+    }
+    void noteOn(int voice, float hz, int delay) {
+        plain->voices[voice].noteOn(hz, delay);
+        batched->voices[voice].noteOn(hz, delay);
+    }
+    // Renders one block with each and compares output and every voice's state.
+    void renderAndCompare(int frames) {
+        std::vector<float> a(2 * frames, 0.1f), b(2 * frames, 0.1f);
+        plain->render(a.data(), frames);
+        batched->render(b.data(), frames);
+        for (int i = 0; i < 2 * frames; ++i) ASSERT_NEAR(a[i], b[i], 1e-6) << "sample " << i;
+        for (int v = 0; v < PolyphonicSynth::voiceCount; ++v) {
+            SCOPED_TRACE(v);
+            expectSameVoiceState(plain->voices[v], batched->voices[v]);
+        }
+    }
+    std::unique_ptr<PolyphonicSynth> plain = std::make_unique<PolyphonicSynth>();
+    std::unique_ptr<PolyphonicSynth> batched = std::make_unique<PolyphonicSynth>();
+};
+
+}  // namespace
+
+TEST(SimpleSynthBatch, TanhIsWithinThreeTenMillionthsOfTheExactValue) {
+    double worst = 0;
+    for (int i = -240000; i <= 240000; ++i) {
+        const float x = i * 5e-5f;
+        worst = std::max(worst, std::fabs(double(SimpleSynthBatch::tanhApprox(x)) - std::tanh(double(x))));
+    }
+    EXPECT_LT(worst, 3e-7);
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(SimpleSynthBatch::tanhApprox(inf), 1.0f);
+    EXPECT_EQ(SimpleSynthBatch::tanhApprox(-inf), -1.0f);
+    EXPECT_EQ(SimpleSynthBatch::tanhApprox(1e30f), 1.0f);
+    EXPECT_EQ(SimpleSynthBatch::tanhApprox(0), 0.0f);
+}
+
+TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoices) {
+    std::vector<const float*> sets(SynthParameterSets::byInstrument,
+                                   SynthParameterSets::byInstrument + SynthParameterSets::setCount);
+    sets.push_back(nullptr);  // the voice's defaults
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        SCOPED_TRACE(k);
+        InstrumentPair pair(sets[k]);
+        // Seven voices (a full group of four and a part group), started at different times
+        // and pitches, so that notes start, overlap and end in the middle of blocks.
+        for (int block = 0; block < 60; ++block) {
+            if (block % 8 == 0) {
+                for (int v = 0; v < 7; ++v) pair.noteOn(v, 110.0f + 97.0f * v + block, 0);
+            }
+            if (block == 3) pair.noteOn(9, 700, 0);
+            pair.renderAndCompare(block % 3 == 0 ? 1000 : 777);
+            if (HasFatalFailure() || HasFailure()) return;
+        }
+    }
+}
+
+TEST(SimpleSynthBatch, StartDelaysCountDownAsInThePlainVoice) {
+    InstrumentPair pair(SynthParameterSets::playerFired);
+    const int delays[] = {0, 1, 2, 5, 600, 3000, -4};
+    for (int v = 0; v < 7; ++v) pair.noteOn(v, 300.0f + 50 * v, delays[v]);
+    for (int block = 0; block < 30; ++block) {
+        pair.renderAndCompare(block % 2 == 0 ? 512 : 100);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(SimpleSynthBatch, FilterBlowUpsAreClearedAsInThePlainVoice) {
+    InstrumentPair pair(SynthParameterSets::enemyFired);
+    for (PolyphonicSynth* synth : {pair.plain.get(), pair.batched.get()})
+        for (SimpleSynth& voice : synth->voices) voice.setParameter("filterRes", 6, true);  // unstable
+    for (int v = 0; v < 6; ++v) pair.noteOn(v, 200.0f + 150 * v, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int block = 0; block < 20; ++block) {
+        if (block == 4) {
+            // Poison a few filters mid-note, the same way in both instruments.
+            for (PolyphonicSynth* synth : {pair.plain.get(), pair.batched.get()}) {
+                synth->voices[1].filter.y2 = nan;
+                synth->voices[2].filter.y4 = inf;
+                synth->voices[3].filter.y4 = 1e300;
+                synth->voices[5].filter.x0Previous = -inf;
+            }
+        }
+        pair.renderAndCompare(block % 2 == 0 ? 1024 : 333);
+        if (HasFailure()) return;
+    }
+    for (const SimpleSynth& voice : pair.batched->voices) {
+        EXPECT_TRUE(std::isfinite(voice.filter.y4));
+        EXPECT_TRUE(std::isfinite(voice.filter.x0Previous));
+    }
+}
+
+TEST(SimpleSynthBatch, TheWholeSounderStaysWithinOneHundredThousandthOfThePlainComputation) {
+    auto plain = std::make_unique<TundrelixSounder>();
+    auto batched = std::make_unique<TundrelixSounder>();
+    for (PolyphonicSynth& synth : plain->synths) synth.referenceRendering = true;
+    for (TundrelixSounder* s : {plain.get(), batched.get()})
+        for (int i = 0; i < PitchTable::entryCount; ++i) s->pitches.setEntry(i, 180.0f * (1 + 0.15f * i));
+    GameSoundScript scriptA(99), scriptB(99);
+    const std::vector<float> a = scriptA.play(*plain, 60 * 8);
+    const std::vector<float> b = scriptB.play(*batched, 60 * 8);
+    ASSERT_EQ(a.size(), b.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::fabs(double(a[i]) - b[i]));
+    EXPECT_LT(worst, 1e-5);
+
+    // And with every one of the 192 voices playing at once.
+    for (TundrelixSounder* s : {plain.get(), batched.get()})
+        for (int k = 0; k < TundrelixSounder::instrumentCount; ++k)
+            for (int v = 0; v < PolyphonicSynth::voiceCount; ++v)
+                s->synths[k].voices[v].noteOn(100.0f + 13 * v, 0);
+    std::vector<float> fullA(2 * 8192), fullB(2 * 8192);
+    plain->render(nullptr, fullA.data(), 8192);
+    batched->render(nullptr, fullB.data(), 8192);
+    worst = 0;
+    for (std::size_t i = 0; i < fullA.size(); ++i)
+        worst = std::max(worst, std::fabs(double(fullA[i]) - fullB[i]));
+    EXPECT_LT(worst, 1e-5);
+}
