@@ -30,7 +30,8 @@ static constexpr float lineWidthUnits = 8.0f;
 
 bool glesDrawerUsable() {
     if (!GLExtensionLoader::initialise()) return false;
-    return GLEW_VERSION_2_0 && GLEW_ARB_vertex_array_object;
+    return GLExtensionLoader::versionAtLeast(2, 0) &&
+           GLExtensionLoader::hasExtension("GL_ARB_vertex_array_object");
 }
 
 GLESDrawer::GLESDrawer() {
@@ -828,9 +829,9 @@ bool GLESDrawer::supports(int feature) {
     switch (feature) {
         case 0:
         case 1:
-            return GLEW_VERSION_2_0;
+            return GLExtensionLoader::versionAtLeast(2, 0);
         case 2:
-            return GLEW_ARB_vertex_array_object;
+            return GLExtensionLoader::hasExtension("GL_ARB_vertex_array_object");
         default:
             return false;
     }
