@@ -31,10 +31,10 @@ public:
     void setUp(Application& application, KeyManager& keyManager);
     // The game's global data (reads the saved scores).
     std::shared_ptr<GlobalData> createGlobalData();
-    // The drawer for the current OpenGL context (call only once the context exists); empty
-    // when the game has none.
+    // The drawer for the current OpenGL context: the shader drawer where it can run, else the
+    // fixed-function one. Call only once the context exists.
     std::shared_ptr<Drawer> createDrawer();
-    // The game's sounder; empty when the game has none.
+    // The game's sounder.
     std::shared_ptr<Sounder> createSounder();
 
     std::map<std::wstring, std::wstring> recordedOptions;

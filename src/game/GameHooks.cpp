@@ -6,26 +6,18 @@
 #include "frame/Application.h"
 #include "frame/GameState.h"
 #include "frame/KeyManager.h"
+#include "game/GamePlayState.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
 #include "render/Drawer.h"
-#if __has_include("game/GamePlayState.h")
-#include "game/GamePlayState.h"
-#define TUNDRELIX_HAS_PLAY_STATE 1
-#endif
-#if __has_include("render/GLESDrawer.h") && __has_include("render/GLImmediateDrawer.h")
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
-#define TUNDRELIX_HAS_DRAWERS 1
-#endif
 
 namespace {
 
 GameStateCreator<TitleScreen> titleScreenCreator;
-#ifdef TUNDRELIX_HAS_PLAY_STATE
 GameStateCreator<GamePlayState> gamePlayStateCreator;
-#endif
 
 // The default bindings, added for every action keyconfig.txt leaves unbound.
 struct DefaultBinding {
@@ -47,9 +39,7 @@ void AppSettings::setUp(Application& application, KeyManager& keyManager) {
     loadingColours = {ThreeFloats(1, 1, 1), ThreeFloats(1, 0.33f, 0.33f), ThreeFloats(0.33f, 0.33f, 1),
                       ThreeFloats(0.33f, 0.5f, 0.66f)};
     application.registerState(L"TitleScreen", &titleScreenCreator, true);
-#ifdef TUNDRELIX_HAS_PLAY_STATE
     application.registerState(L"GamePlayState", &gamePlayStateCreator, false);
-#endif
     for (const DefaultBinding& binding : defaultBindings) keyManager.bind(binding.action, binding.key, true);
 }
 
@@ -58,12 +48,8 @@ std::shared_ptr<GlobalData> AppSettings::createGlobalData() {
 }
 
 std::shared_ptr<Drawer> AppSettings::createDrawer() {
-#ifdef TUNDRELIX_HAS_DRAWERS
     if (glesDrawerUsable()) return std::make_shared<GLESDrawer>();
     return std::make_shared<GLImmediateDrawer>();
-#else
-    return nullptr;
-#endif
 }
 
 std::shared_ptr<Sounder> AppSettings::createSounder() {
