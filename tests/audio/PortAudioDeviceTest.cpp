@@ -92,6 +92,21 @@ TEST_F(PortAudioDeviceOnAlsaTest, PlaysTheCallbacksFloatSamplesIntoClearedBlocks
     EXPECT_EQ(start % 2, 0) << "left and right are swapped";
 }
 
+TEST_F(PortAudioDeviceOnAlsaTest, PlaysMonoWhenOneOutputChannelIsAsked) {
+    std::vector<float> monoPattern;
+    for (int i = 1; i <= 50; ++i) monoPattern.push_back(i / 64.0f);
+    PatternAudioCallback mono(monoPattern, 1);
+    device->setCallback(&mono);
+    device->setChannels(0, 1);
+    ASSERT_TRUE(device->open());
+    EXPECT_EQ(device->outputChannels(), 1);
+    ASSERT_TRUE(mono.waitForCalls(20));
+    device->close();
+    EXPECT_FALSE(mono.sawDirtyOutput());
+    std::vector<float> captured = sink.floatSamples();
+    EXPECT_GE(RawSampleFile::findRepeatedPattern(captured, monoPattern, 4 * monoPattern.size()), 0);
+}
+
 TEST_F(PortAudioDeviceOnAlsaTest, SecondOpenFailsAndTheFirstStreamKeepsRunning) {
     ASSERT_TRUE(device->open());
     EXPECT_FALSE(device->open());
