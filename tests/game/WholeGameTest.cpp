@@ -1,0 +1,243 @@
+// A whole game played headless: a scripted mouse and the ability keys over thousands of
+// frames, until the player is hit, then a consistent game over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/PlayStateFixture.h"
+#include "game/VectorMath.h"
+
+// What the played games came to.
+struct GamesResult {
+    std::vector<int> scores;     // one per finished game, in order
+    std::vector<int> hitFrames;  // frame of each game's end, counted from that game's start
+    int frames = 0;              // all frames played, game-over frames included
+    std::size_t mostEnemies = 0;
+    std::set<std::wstring> words;
+};
+
+class WholeGameTest : public PlayStateFixture {
+protected:
+    void SetUp() override {
+        PlayStateFixture::SetUp();
+        gameRandom().seed(seedCounter);
+        app.registerState(L"GamePlayState", &creator, false);
+        app.changeState(L"GamePlayState", L"");
+        state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+        ASSERT_TRUE(state);
+    }
+
+    // Where the scripted mouse goes: of 24 directions (and standing still), the one whose
+    // path over the next frames stays clearest of every enemy, mine, enemy bullet and screen
+    // edge, each threat moved on as it will move; every near miss adds a penalty that grows
+    // as the inverse square of the clearance.
+    TwoFloats evasiveMouse() {
+        const TwoFloats p = state->player->position;
+        constexpr float reach = 250.0f;  // mouse distance: the player covers a tenth a frame
+        constexpr int lookAhead = 20;    // frames
+        float bestPenalty = 1e30f;
+        TwoFloats best = p;
+        int choice = 24;
+        for (int c = 0; c <= 24; ++c) {
+            const float a = static_cast<float>(c) * 6.2831855f / 24.0f;
+            const TwoFloats dir = c == 24 ? TwoFloats(0.0f, 0.0f) : TwoFloats(std::sin(a), std::cos(a));
+            const TwoFloats mouse = p + dir * reach;
+            float penalty = 0.0f;
+            auto near = [&](float clearance) {
+                if (clearance < 150.0f)
+                    penalty += 1.0f / (std::max(clearance, 0.5f) * std::max(clearance, 0.5f));
+            };
+            TwoFloats at = p;
+            for (int k = 1; k <= lookAhead; ++k) {
+                at += (mouse - at) * 0.1f;
+                const float fk = static_cast<float>(k);
+                near(at.x - 24.0f);
+                near(1256.0f - at.x);
+                near(at.y - 24.0f);
+                near(696.0f - at.y);
+                for (const auto& e : state->enemies) {
+                    if (e->fadeIn < 0.8f) continue;
+                    const TwoFloats ahead = e->position + unitVector(at - e->position) * (2.4f * fk);
+                    near(distanceBetween(at, ahead) - 48.0f);
+                }
+                for (const auto& m : state->mines) {
+                    if (m->fadeIn < 0.8f) continue;
+                    near(distanceBetween(at, m->position) - 44.0f);
+                }
+                for (const auto& b : state->enemyBullets) {
+                    near(distanceBetween(at, b->position + b->direction * (12.0f * fk)) - 44.0f);
+                }
+            }
+            // Keeping the last direction is favoured, so that the player does not dither
+            // between two equally good ways out.
+            if (c == lastChoice) penalty *= 0.7f;
+            if (penalty < bestPenalty) {
+                bestPenalty = penalty;
+                best = mouse;
+                choice = c;
+            }
+        }
+        lastChoice = choice;
+        return best;
+    }
+
+    int lastChoice = 24;  // the direction the scripted mouse took last, 24 for standing
+    GameStateCreator<GamePlayState> creator;
+
+    // Plays games with the evasive mouse and the chords pressed now and then. A game that
+    // lasts `attackFrame` frames is ended by steering into the nearest enemy. Each game over
+    // is checked, shown for 100 frames and left with a click, until `totalFrames` have been
+    // played; the last game is played to its end and left at its game over.
+    GamesResult play(int totalFrames, int attackFrame = 3000) {
+        GamesResult result;
+        int gameFrame = 0;
+        int overFrames = 0;
+        while (true) {
+            ++result.frames;
+            ++gameFrame;
+            if (!state->player->hit) {
+                TwoFloats mouse = evasiveMouse();
+                if (gameFrame > attackFrame && !state->enemies.empty())
+                    mouse = state->enemies.front()->position;
+                state->mouseMoved(mouse);
+                switch (result.frames % 97) {
+                    case 10:
+                        state->keyPressed(L"", L"c", 1);
+                        break;
+                    case 30:
+                        state->keyPressed(L"", L"v", 1);
+                        break;
+                    case 50:
+                        state->keyPressed(L"", L"z", 1);
+                        break;
+                    case 70:
+                        state->keyPressed(L"", L"a", 1);
+                        break;
+                    case 80:
+                        state->keyPressed(L"", L"Delete", 0);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            const bool wasHit = state->player->hit;
+            state->update();
+            drawer->clearCalls();
+            state->draw(drawer);
+            result.mostEnemies = std::max(result.mostEnemies, state->enemies.size());
+            if (state->popup.active) result.words.insert(state->popup.word);
+            if (state->player->hit && !wasHit) {
+                result.scores.push_back(data->score.total());
+                result.hitFrames.push_back(gameFrame);
+                EXPECT_EQ(data->lastScore, result.scores.back());
+                expectConsistentArena();
+                overFrames = 0;
+            }
+            if (!state->player->hit) continue;
+            if (result.frames >= totalFrames && overFrames == 0) break;
+            if (++overFrames < 100) continue;
+            // Game over has been shown long enough: click for a fresh game.
+            expectConsistentArena();
+            state->mousePressed(1, TwoFloats(0.0f, 0.0f));
+            state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+            if (!state) {
+                ADD_FAILURE() << "no fresh game after the click";
+                break;
+            }
+            gameFrame = 0;
+            lastChoice = 24;
+        }
+        return result;
+    }
+
+    // Every object in the arena's lists is alive, in the collision list, and nothing else is.
+    void expectConsistentArena() {
+        std::set<const Collidable*> listed;
+        listed.insert(state->player.get());
+        for (const auto& e : state->enemies) {
+            EXPECT_FALSE(e->dead);
+            listed.insert(e.get());
+        }
+        for (const auto& m : state->mines) {
+            EXPECT_FALSE(m->dead);
+            listed.insert(m.get());
+        }
+        for (const auto& b : state->playerBullets) {
+            EXPECT_FALSE(b->dead);
+            listed.insert(b.get());
+        }
+        for (const auto& b : state->enemyBullets) {
+            EXPECT_FALSE(b->dead);
+            listed.insert(b.get());
+        }
+        for (const auto& p : state->pickups) {
+            EXPECT_FALSE(p->collected);
+            listed.insert(p.get());
+        }
+        std::set<const Collidable*> colliding;
+        for (const auto& entry : state->collidables) {
+            const auto object = entry.lock();
+            ASSERT_TRUE(object);
+            EXPECT_TRUE(colliding.insert(object.get()).second) << "listed twice";
+        }
+        EXPECT_EQ(colliding, listed);
+        for (const auto& shard : state->debris) EXPECT_GE(shard->alpha, 0.0f);
+    }
+};
+
+TEST_F(WholeGameTest, ScriptedGamesOverThousandsOfFramesEachEndInAConsistentGameOver) {
+    data->highScore = 3;
+    data->lastScore = 42;
+    const GamesResult result = play(6000);
+    ASSERT_GE(result.scores.size(), 2u);
+    std::printf("games %zu frames %d most enemies %zu\n", result.scores.size(), result.frames,
+                result.mostEnemies);
+    EXPECT_GE(result.frames, 6000);
+    EXPECT_TRUE(state->player->hit);
+    int best = 3;
+    for (int score : result.scores) best = std::max(best, score);
+    EXPECT_EQ(data->highScore, best);
+    EXPECT_EQ(data->lastScore, result.scores.back());
+    EXPECT_EQ(data->score.total(), result.scores.back());
+    EXPECT_GT(best, 3);
+    EXPECT_TRUE(result.words.count(L"Copy"));
+    EXPECT_TRUE(result.words.count(L"Paste"));
+    EXPECT_TRUE(result.words.count(L"GameOver"));
+    expectConsistentArena();
+
+    // The last game over: the score no longer counts, and the display says so.
+    for (int i = 0; i < 300; ++i) {
+        state->update();
+        drawer->clearCalls();
+        state->draw(drawer);
+    }
+    EXPECT_EQ(data->score.total(), result.scores.back());
+    expectConsistentArena();
+    const auto texts = drawer->drawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Score: " + std::to_wstring(result.scores.back())),
+              texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), L"New High Score!") != texts.end(),
+              data->highScore == data->lastScore);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Click to Restart/[Escape] to Title"), texts.end());
+    EXPECT_EQ(state->popup.word, L"GameOver");
+    EXPECT_TRUE(state->popup.active);
+
+    state->keyPressed(L"Escape", L"Escape", 0);
+    EXPECT_EQ(app.stateChanges.back().first, L"TitleScreen");
+}
+
+TEST_F(WholeGameTest, TheSameSeedPlaysTheSameGames) {
+    const GamesResult first = play(3000);
+    gameRandom().seed(seedCounter);
+    app.changeState(L"GamePlayState", L"");
+    state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+    lastChoice = 24;
+    const GamesResult second = play(3000);
+    EXPECT_EQ(second.scores, first.scores);
+    EXPECT_EQ(second.hitFrames, first.hitFrames);
+    EXPECT_EQ(second.mostEnemies, first.mostEnemies);
+}
