@@ -194,8 +194,6 @@ TEST_F(WholeGameTest, ScriptedGamesOverThousandsOfFramesEachEndInAConsistentGame
     data->lastScore = 42;
     const GamesResult result = play(6000);
     ASSERT_GE(result.scores.size(), 2u);
-    std::printf("games %zu frames %d most enemies %zu\n", result.scores.size(), result.frames,
-                result.mostEnemies);
     EXPECT_GE(result.frames, 6000);
     EXPECT_TRUE(state->player->hit);
     int best = 3;
