@@ -1,6 +1,8 @@
 // The picture generator (tools/picgen) reproduces the pictures the program carries.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,12 +49,39 @@ TEST(PictureGenerator, RunningItAgainWritesTheEmbeddedPicturesByteForByte) {
     EXPECT_EQ(static_cast<std::size_t>(compared), embeddedImageCount);
 }
 
-TEST(PictureGenerator, FailsWithoutWritingWhenTheFontCannotBeRead) {
+TEST(PictureGenerator, FailsAndWritesNothingWhenTheFontCannotBeRead) {
     std::filesystem::path generator = generatorPath();
     ASSERT_TRUE(std::filesystem::exists(generator)) << generator << " is built by the picgen target";
     TemporaryFolder output("tundrelix-picgen");
     std::string command = "'" + generator.string() + "' --font '" + output.file("missing.otf").string() +
                           "' '" + output.path().string() + "' 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(output.file("EventAtlas.png")));
+    // Nothing is written, so a failed run never leaves a half-updated set of pictures.
+    EXPECT_TRUE(std::filesystem::is_empty(output.path()));
+}
+
+TEST(PictureGenerator, RejectsBadCommandLinesWithAnErrorStatus) {
+    std::filesystem::path generator = generatorPath();
+    ASSERT_TRUE(std::filesystem::exists(generator)) << generator << " is built by the picgen target";
+    TemporaryFolder scratch("tundrelix-picgen");
+    const std::string missingFolder = scratch.file("no-such-folder").string();
+    const struct {
+        const char* what;
+        std::string arguments;
+    } cases[] = {
+        {"no output folder", ""},
+        {"an unknown option", "--shiny '" + scratch.path().string() + "'"},
+        {"two output folders", "'" + scratch.path().string() + "' '" + scratch.path().string() + "'"},
+        {"--font without a file", "--font"},
+        {"an output folder that does not exist", "'" + missingFolder + "'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string command = "'" + generator.string() + "' " + c.arguments + " 2>/dev/null";
+        int status = std::system(command.c_str());
+        ASSERT_NE(status, -1);
+        ASSERT_TRUE(WIFEXITED(status)) << "the generator crashed";
+        EXPECT_NE(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }

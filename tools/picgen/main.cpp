@@ -7,6 +7,7 @@
 // game's display font (FILE, by default the installed Bebas Neue Bold).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,20 +62,28 @@ int main(int argc, char** argv) {
         }
     }
     if (folder.empty()) return usage();
+    for (const std::string& target : {folder, previewFolder}) {
+        std::error_code error;
+        if (target.empty() || std::filesystem::is_directory(target, error)) continue;
+        std::fprintf(stderr, "picgen: no such folder: %s\n", target.c_str());
+        return 1;
+    }
 
-    bool ok = PngEncoder::write(folder + "/DefaultLine.png", 8, 8, lineImage());
-    if (!ok) std::fprintf(stderr, "picgen: cannot write %s/DefaultLine.png\n", folder.c_str());
-    Canvas atlas = SpriteAtlasPainter::paint();
-    ok = writeCanvas(folder, "MainAtlas.png", atlas) && ok;
+    // Everything is drawn before anything is written, so that a run that fails (a missing
+    // font) leaves the folder as it was instead of half updated.
     Canvas banners = BannerPainter::paint(fontPath);
     if (banners.width() == 0) {
         std::fprintf(stderr, "picgen: cannot read the font %s\n", fontPath.c_str());
-        ok = false;
-    } else {
-        ok = writeCanvas(folder, "EventAtlas.png", banners) && ok;
+        return 1;
     }
+    Canvas atlas = SpriteAtlasPainter::paint();
     Canvas layer1 = BackgroundPainter::paintFirst();
     Canvas layer2 = BackgroundPainter::paintSecond();
+
+    bool ok = PngEncoder::write(folder + "/DefaultLine.png", 8, 8, lineImage());
+    if (!ok) std::fprintf(stderr, "picgen: cannot write %s/DefaultLine.png\n", folder.c_str());
+    ok = writeCanvas(folder, "MainAtlas.png", atlas) && ok;
+    ok = writeCanvas(folder, "EventAtlas.png", banners) && ok;
     ok = writeCanvas(folder, "BackgroundTriangles1.png", layer1) && ok;
     ok = writeCanvas(folder, "BackgroundTriangles2.png", layer2) && ok;
     for (int size : {256, 48, 32, 16}) {
@@ -83,14 +92,12 @@ int main(int argc, char** argv) {
     }
     if (!previewFolder.empty()) {
         ok = writeCanvas(previewFolder, "MainAtlasPreview.png", SpriteAtlasPainter::preview(atlas)) && ok;
-        if (banners.width() != 0) {
-            ok = writeCanvas(previewFolder, "TitleScreenPreview.png",
-                             ScenePreview::titleScreen(banners, layer1, layer2)) &&
-                 ok;
-            ok = writeCanvas(previewFolder, "PlayPreview.png",
-                             ScenePreview::play(atlas, banners, layer1, layer2)) &&
-                 ok;
-        }
+        ok = writeCanvas(previewFolder, "TitleScreenPreview.png",
+                         ScenePreview::titleScreen(banners, layer1, layer2)) &&
+             ok;
+        ok = writeCanvas(previewFolder, "PlayPreview.png",
+                         ScenePreview::play(atlas, banners, layer1, layer2)) &&
+             ok;
     }
     return ok ? 0 : 1;
 }
