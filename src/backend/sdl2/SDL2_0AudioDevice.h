@@ -37,7 +37,7 @@ public:
 private:
     // SDL's audio callback; userData is the device, length is in bytes.
     static void audioCallback(void* userData, Uint8* stream, int length);
-    // Closes SDL audio and releases the spec and the scratch buffer.
+    // Closes SDL audio and releases the audio spec and the scratch buffer.
     void release();
 
     std::unique_ptr<SDL_AudioSpec> spec;
