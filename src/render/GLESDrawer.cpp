@@ -282,6 +282,9 @@ void GLESDrawer::deleteTexture(const std::wstring& name) {
     }
     if (texture) glDeleteTextures(1, &texture);
     forgetTexture(texture);
+    // Kept text drawn from that texture is rebuilt from its layout when next drawn.
+    if (texture) textCache.forgetTexture(texture);
+    repeatingTextures.erase(texture);
     for (GLuint array : vertexArrays) {
         glDeleteVertexArrays(1, &array);
         if (boundVertexArray == array) boundVertexArray = 0;

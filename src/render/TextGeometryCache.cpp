@@ -77,6 +77,19 @@ TextGeometryCache::Entry& TextGeometryCache::build(const TextLayout& layout,
     return entries[&layout] = std::move(entry);
 }
 
+void TextGeometryCache::forgetTexture(std::uint32_t texture) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        bool uses = false;
+        for (const Range& range : it->second.ranges) uses = uses || range.texture == texture;
+        if (uses) {
+            deleteEntryObjects(it->second);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextGeometryCache::endFrame() {
     for (auto it = entries.begin(); it != entries.end();) {
         if (++it->second.age > evictionAgeFrames) {

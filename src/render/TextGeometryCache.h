@@ -43,6 +43,8 @@ public:
     Entry& build(const TextLayout& layout, const std::map<std::wstring, GLESTextureRecord>& records);
     // Deletes a layout's entry and its GL objects.
     void remove(const TextLayout* layout);
+    // Deletes every entry that draws from the texture (its glyph page is gone).
+    void forgetTexture(std::uint32_t texture);
     // Ages every entry by one frame and evicts those older than evictionAgeFrames.
     void endFrame();
     std::size_t size() const { return entries.size(); }

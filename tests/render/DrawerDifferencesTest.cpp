@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/DrawerUnderTest.h"
+#include "render/GLESDrawer.h"
 #include "render/TextureRecord.h"
 #include "text/TextLayout.h"
 
@@ -182,6 +183,22 @@ TEST_P(DrawerTextTest, UnloadingAFontRemovesItsFirstPage) {
     drawer->loadFont(L"LeagueGothic", 32.0f, L"Font1");
     drawer->drawText(L"HELLO", L"Font1", {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
     EXPECT_GT(screen().countLit(), 0);
+}
+
+TEST_P(DrawerTextTest, AKeptLayoutOfAnUnloadedFontDrawsNothing) {
+    TextLayout layout;
+    drawer->drawCachedText(L"GONE", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, {1, 0, 0}, 1.0f);
+    ASSERT_FALSE(layout.empty());
+    drawer->unloadFont(L"Font1");
+    if (shader())
+        EXPECT_EQ(static_cast<GLESDrawer&>(*drawer).textGeometry().size(), 0u)
+            << "geometry drawn from the freed page is dropped with it";
+    drawer->endFrame();
+    drawer->beginFrame();
+    // On a white background, so that glyph quads left without their page would show.
+    drawer->fillRect({0, 0}, {640, 360}, white, 1.0f);
+    drawer->drawCachedText(L"GONE", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, {1, 0, 0}, 1.0f);
+    EXPECT_EQ(screen().count({255, 255, 255}, 0), 640 * 360);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrawers, DrawerDifferencesTest,
