@@ -1,0 +1,521 @@
+// The behaviour both SDL applications share, as one set of type-parameterised tests that
+// each backend's suite instantiates with its own traits (its application class, its SDL
+// audio device and how to read its window size). Include it after the backend's SDL header.
+//
+// Everything runs for real: SDL on the test's private Xvfb, OpenGL on llvmpipe, SDL audio
+// through the disk driver; the only stand-in is a game state that records what reaches it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/PortAudioDevice.h"
+#include "frame/Application.h"
+#include "frame/CmdLineParams.h"
+#include "frame/GameState.h"
+#include "frame/KeyManager.h"
+#include "game/TundrelixSounder.h"
+#include "render/Drawer.h"
+#include "support/DiskAudioOutput.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+#include "support/XvfbServer.h"
+
+namespace backend_cases {
+
+namespace fs = std::filesystem;
+
+// What the recording states saw, one line per call, each prefixed by the state's number.
+inline std::vector<std::wstring>& eventLog() {
+    static std::vector<std::wstring> log;
+    return log;
+}
+
+inline std::wstring rounded(float value) {
+    return std::to_wstring(static_cast<long>(value + (value < 0 ? -0.5f : 0.5f)));
+}
+
+// A state that writes every call into the event log. It switches to a fresh "Recorder"
+// on the action "Switch", and quits once `quitAfterMilliseconds` have passed.
+class RecordingState : public GameState {
+public:
+    RecordingState(Application* application, std::shared_ptr<Sounder> sounder)
+        : GameState(application, std::move(sounder)), id(++made()) {
+        note(L"made");
+    }
+    ~RecordingState() override { note(L"destroyed"); }
+
+    static int& made() {
+        static int count = 0;
+        return count;
+    }
+    static inline int updates = 0;
+    static inline int draws = 0;
+    static inline std::uint32_t quitAfterMilliseconds = 0;
+    static inline std::uint32_t startTicks = 0;
+
+    void update() override {
+        ++updates;
+        if (quitAfterMilliseconds && application->ticks() - startTicks >= quitAfterMilliseconds) quit();
+    }
+    void draw(std::shared_ptr<Drawer>) override { ++draws; }
+    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override {
+        note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+        if (action == L"Switch") changeState(L"Recorder", L"");
+    }
+    void keyReleased(const std::wstring& action, const std::wstring& key, int modifier) override {
+        note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+    }
+    void mousePressed(int button, const TwoFloats& position) override {
+        note(L"mousePressed " + std::to_wstring(button) + L" " + rounded(position.x) + L"," +
+             rounded(position.y));
+    }
+    void mouseReleased(int button, const TwoFloats& position) override {
+        note(L"mouseReleased " + std::to_wstring(button) + L" " + rounded(position.x) + L"," +
+             rounded(position.y));
+    }
+    void mouseMoved(const TwoFloats& position) override {
+        note(L"mouseMoved " + rounded(position.x) + L"," + rounded(position.y));
+    }
+    void mouseWheel(int direction) override { note(L"mouseWheel " + std::to_wstring(direction)); }
+    void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override {
+        note(L"joystickAxis " + action + L"|" + std::to_wstring(value) + L"|" + std::to_wstring(joystick) +
+             L"|" + std::to_wstring(axis));
+    }
+    std::wstring name() override { return L"Recorder"; }
+
+private:
+    void note(const std::wstring& what) { eventLog().push_back(std::to_wstring(id) + L" " + what); }
+    int id;
+};
+
+inline GameStateCreator<RecordingState> recorderCreator;
+inline GameStateCreator<RecordingState> otherRecorderCreator;
+
+inline std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+template <class E, class T>
+void setField(E& field, T value) {
+    field = static_cast<std::remove_reference_t<E>>(value);
+}
+
+inline SDL_Event keyEvent(bool down, int sym, int mod) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    setField(event.key.keysym.sym, sym);
+    setField(event.key.keysym.mod, mod);
+    return event;
+}
+
+inline SDL_Event motionEvent(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    setField(event.motion.x, x);
+    setField(event.motion.y, y);
+    return event;
+}
+
+inline SDL_Event buttonEvent(bool down, int button, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    setField(event.button.button, button);
+    setField(event.button.x, x);
+    setField(event.button.y, y);
+    return event;
+}
+
+inline SDL_Event axisEvent(int which, int axis, int value) {
+    SDL_Event event{};
+    event.type = SDL_JOYAXISMOTION;
+    setField(event.jaxis.which, which);
+    setField(event.jaxis.axis, axis);
+    setField(event.jaxis.value, value);
+    return event;
+}
+
+inline SDL_Event joyButtonEvent(bool down, int which, int button) {
+    SDL_Event event{};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    setField(event.jbutton.which, which);
+    setField(event.jbutton.button, button);
+    return event;
+}
+
+inline SDL_Event hatEvent(int which, int hat, int value) {
+    SDL_Event event{};
+    event.type = SDL_JOYHATMOTION;
+    setField(event.jhat.which, which);
+    setField(event.jhat.hat, hat);
+    setField(event.jhat.value, value);
+    return event;
+}
+
+// One application under test, in a home folder of its own, with SDL audio on the disk
+// driver.
+template <class Traits>
+class BackendApplication : public ::testing::Test {
+protected:
+    using App = typename Traits::App;
+
+    void SetUp() override {
+        ASSERT_FALSE(XvfbServer::ensure(1920, 1080).empty()) << "no Xvfb";
+        environment.set("HOME", home.path().string());
+        environment.set("XDG_DATA_HOME", "");
+        eventLog().clear();
+        RecordingState::made() = 0;
+        RecordingState::updates = RecordingState::draws = 0;
+        RecordingState::quitAfterMilliseconds = 0;
+    }
+    void TearDown() override { app.reset(); }
+
+    fs::path saveFolder() const { return home.path() / ".local" / "share" / "Tundrelix"; }
+
+    // Makes the application and starts it with these arguments. SDL 1.2 now and then
+    // fails to reach a fresh X server at its first try; such a start is repeated.
+    void start(const std::vector<std::wstring>& arguments, bool expectWindow = true) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            app = std::make_unique<App>();
+            CmdLineParams params(arguments);
+            std::ostringstream usage;
+            params.setUsageStream(&usage);
+            app->init(params);
+            usageText = usage.str();
+            if (!expectWindow || app->exitStatus() == 0) return;
+            app.reset();
+            std::error_code ignored;
+            fs::remove_all(saveFolder(), ignored);
+        }
+    }
+
+    // Makes a fresh recording state current.
+    void record() {
+        app->registerState(L"Recorder", &recorderCreator, false);
+        app->changeState(L"Recorder", L"");
+        eventLog().clear();
+    }
+
+    // Hands every queued SDL event to the application, for up to `milliseconds`, until the
+    // log has `wanted` more entries.
+    void pumpUntil(std::size_t wanted, int milliseconds) {
+        const std::uint32_t start = SDL_GetTicks();
+        while (eventLog().size() < wanted &&
+               SDL_GetTicks() - start < static_cast<std::uint32_t>(milliseconds)) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) app->handleEvent(event);
+            SDL_Delay(5);
+        }
+    }
+
+    TemporaryFolder home{"tundrelix-backend-home"};
+    ScopedEnvironment environment;
+    DiskAudioOutput audio;
+    std::unique_ptr<App> app;
+    std::string usageText;
+};
+
+TYPED_TEST_SUITE_P(BackendApplication);
+
+TYPED_TEST_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    auto& app = *this->app;
+    ASSERT_EQ(app.exitStatus(), 0);
+    EXPECT_FALSE(app.quitRequested());
+    int width = 0, height = 0;
+    TypeParam::windowSize(app, width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 180);
+    ASSERT_NE(app.currentState(), nullptr);
+    EXPECT_EQ(app.currentState()->name(), L"LoadingScreen");
+    EXPECT_EQ(app.startStateName(), L"TitleScreen");
+    ASSERT_NE(app.drawer(), nullptr);
+    EXPECT_EQ(app.gameSize(), app.drawer()->virtualSize());
+    EXPECT_EQ(app.gameSize(), TwoFloats(1280, 720));  // 16:9 window, 16:9 game area
+    ASSERT_NE(app.sounder(), nullptr);
+    EXPECT_NE(dynamic_cast<typename TypeParam::SdlAudioDevice*>(app.audioDevice().get()), nullptr);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    // The sounder holds the format the device really opened with.
+    EXPECT_EQ(app.sounder()->outputChannels(), app.audioDevice()->outputChannels());
+    EXPECT_EQ(app.sounder()->sampleRate(), app.audioDevice()->sampleRate());
+    EXPECT_EQ(app.settings().virtualWidth, 1280);
+    EXPECT_TRUE(app.settings().matchWindowAspect);
+    EXPECT_EQ(this->usageText, "");
+}
+
+TYPED_TEST_P(BackendApplication, SizesBelowOnePixelMeanTheDisplaysSize) {
+    this->start({L"-win", L"-w", L"0", L"-h", L"-7"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    EXPECT_EQ(this->app->width(), 1920);
+    EXPECT_EQ(this->app->height(), 1080);
+    int width = 0, height = 0;
+    TypeParam::windowSize(*this->app, width, height);
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
+}
+
+TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        bool sdlDevice;
+    };
+    const Case cases[] = {
+        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"SDL"}, true},
+        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"ALSA"}, false},
+        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"NoSuchApi"}, false},
+        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"sdl"}, false},  // names are case-sensitive
+        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a"}, false},          // a missing value is ""
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments.size() > 6 ? c.arguments[6] : L"(none)"));
+        std::error_code ignored;
+        fs::remove_all(this->saveFolder(), ignored);
+        this->start(c.arguments);
+        ASSERT_EQ(this->app->exitStatus(), 0);
+        AudioDevice* device = this->app->audioDevice().get();
+        EXPECT_EQ(dynamic_cast<typename TypeParam::SdlAudioDevice*>(device) != nullptr, c.sdlDevice);
+        EXPECT_EQ(dynamic_cast<PortAudioDevice*>(device) != nullptr, !c.sdlDevice);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, c.sdlDevice);
+        this->app.reset();
+    }
+}
+
+TYPED_TEST_P(BackendApplication, HelpStopsBeforeAnythingIsOpened) {
+    this->start({L"--help"}, false);
+    auto& app = *this->app;
+    EXPECT_TRUE(app.helpRequested());
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(app.exitStatus(), 0);
+    EXPECT_EQ(app.currentState(), nullptr);
+    EXPECT_EQ(app.drawer(), nullptr);
+    EXPECT_EQ(app.audioDevice(), nullptr);
+    EXPECT_EQ(app.globalData(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_NE(this->usageText.find("Usage:"), std::string::npos);
+    app.run();  // returns at once
+    this->app.reset();
+    EXPECT_FALSE(fs::exists(this->saveFolder() / "highScores.txt"));
+}
+
+TYPED_TEST_P(BackendApplication, KeysReachTheStateAsTheirBoundActions) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->app->keyManager().bind(L"Fire", L"z", false);  // "z" now has two actions
+    this->app->keyManager().bind(L"Select", L"Shift-a", false);
+    this->record();
+    const int shiftAndCtrl = KMOD_LSHIFT | KMOD_LCTRL;
+    const SDL_Event events[] = {
+        keyEvent(true, 'z', 0),         keyEvent(false, 'z', 0),           keyEvent(true, ' ', 0),
+        keyEvent(true, 'q', 0),         keyEvent(true, 'a', shiftAndCtrl), keyEvent(true, 'a', KMOD_LCTRL),
+        keyEvent(true, SDLK_ESCAPE, 0),
+    };
+    for (const SDL_Event& event : events) this->app->handleEvent(event);
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 keyPressed Action|z|0",
+                              L"1 keyPressed Fire|z|0",
+                              L"1 keyReleased Action|z|0",
+                              L"1 keyReleased Fire|z|0",
+                              L"1 keyPressed Action|Space|0",
+                              L"1 keyPressed |q|0",        // unbound: once, with the empty action
+                              L"1 keyPressed Select|a|2",  // Shift wins over Ctrl
+                              L"1 keyPressed |a|1",        // "Ctrl-a" is bound to nothing
+                              L"1 keyPressed Escape|Escape|0",
+                          }));
+}
+
+TYPED_TEST_P(BackendApplication, ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->app->keyManager().bind(L"Before", L"Return", false);
+    this->app->keyManager().bind(L"Switch", L"Return", false);
+    this->app->keyManager().bind(L"After", L"Return", false);
+    this->record();
+    this->app->handleEvent(keyEvent(true, SDLK_RETURN, 0));
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 keyPressed Before|Return|0",
+                              L"1 keyPressed Switch|Return|0",
+                              L"1 destroyed",  // the old state goes before the new one is made
+                              L"2 made",
+                              L"2 keyPressed After|Return|0",
+                          }));
+    ASSERT_NE(this->app->currentState(), nullptr);
+    EXPECT_EQ(this->app->currentState()->name(), L"Recorder");
+}
+
+TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->app->keyManager().bind(L"P1Left", L"Joy0Left", false);
+    this->app->keyManager().bind(L"Action", L"Joy0Button0", false);
+    this->record();
+    const SDL_Event events[] = {
+        motionEvent(80, 45),
+        buttonEvent(true, 1, 320, 180),
+        buttonEvent(false, 3, 0, 0),
+        axisEvent(0, 0, -32768),
+        axisEvent(1, 0, 16384),  // "Joy1Right": unbound
+        joyButtonEvent(true, 0, 0),
+        joyButtonEvent(false, 0, 0),
+        hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT),  // a hat move arrives as a release
+    };
+    for (const SDL_Event& event : events) this->app->handleEvent(event);
+    // Four game units per pixel: a 1280-unit game area in a 320-pixel window.
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 mouseMoved 320,180",
+                              L"1 mousePressed 1 1280,720",
+                              L"1 mouseReleased 3 0,0",
+                              L"1 joystickAxis P1Left|-1.000000|0|0",
+                              L"1 joystickAxis |0.500000|1|0",
+                              L"1 keyPressed Action|Joy0Button0|0",
+                              L"1 keyReleased Action|Joy0Button0|0",
+                              L"1 keyReleased |Joy0Hat1UpLeft|0",
+                          }));
+}
+
+TYPED_TEST_P(BackendApplication, MousePositionIsSetInGameUnits) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    this->pumpUntil(1000, 300);  // let the window appear first
+    eventLog().clear();
+    // Away from the window's centre, where a fresh server keeps its pointer.
+    this->app->setMousePosition(TwoFloats(320, 180));
+    this->pumpUntil(1, 2000);
+    ASSERT_FALSE(eventLog().empty());
+    EXPECT_EQ(eventLog().back(), L"1 mouseMoved 320,180");
+}
+
+TYPED_TEST_P(BackendApplication, StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag) {
+    this->app = std::make_unique<typename TypeParam::App>();
+    auto& app = *this->app;
+    // Before any start state is named, "-start state-" looks up "" and changes nothing.
+    app.changeState(L"-start state-", L"");
+    EXPECT_EQ(app.currentState(), nullptr);
+    app.registerState(L"Recorder", &recorderCreator, false);
+    app.registerState(L"Recorder", &otherRecorderCreator, true);  // creator ignored, flag kept
+    app.registerState(L"Other", &otherRecorderCreator, false);
+    EXPECT_EQ(app.startStateName(), L"Recorder");
+    app.changeState(L"Nowhere", L"");
+    EXPECT_EQ(app.currentState(), nullptr);
+    app.changeState(L"-start state-", L"ignored parameter");
+    ASSERT_NE(app.currentState(), nullptr);
+    GameState* first = app.currentState().get();
+    app.changeState(L"Unknown", L"");
+    EXPECT_EQ(app.currentState().get(), first);  // an unknown name keeps the current state
+    eventLog().clear();
+    app.changeState(L"Recorder", L"");
+    EXPECT_EQ(eventLog().size(), 2u);
+    EXPECT_NE(eventLog()[0].find(L"destroyed"), std::wstring::npos);
+    EXPECT_NE(eventLog()[1].find(L"made"), std::wstring::npos);
+}
+
+TYPED_TEST_P(BackendApplication, QuitEventEndsTheLoopAfterTheFrameInWhichItArrives) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    this->app->run();
+    EXPECT_TRUE(this->app->quitRequested());
+    EXPECT_EQ(RecordingState::updates, 1);
+    EXPECT_EQ(RecordingState::draws, 1);
+}
+
+TYPED_TEST_P(BackendApplication, TheLoopRunsAtMostSixtyFramesPerSecond) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    RecordingState::startTicks = this->app->ticks();
+    RecordingState::quitAfterMilliseconds = 1000;
+    this->app->run();
+    // One second; Xvfb ignores vertical sync, so only the frame cap holds the rate.
+    EXPECT_LE(RecordingState::updates, 62);
+    EXPECT_GE(RecordingState::updates, 15);
+    EXPECT_EQ(RecordingState::draws, RecordingState::updates);
+}
+
+TYPED_TEST_P(BackendApplication, MuteSilencesTheSoundButKeepsTheDeviceRunning) {
+    for (bool muted : {false, true}) {
+        SCOPED_TRACE(muted ? "muted" : "not muted");
+        DiskAudioOutput output;
+        std::vector<std::wstring> arguments{L"-win", L"-w", L"160", L"-h", L"90"};
+        if (muted) arguments.push_back(L"-m");
+        this->start(arguments);
+        ASSERT_EQ(this->app->exitStatus(), 0);
+        EXPECT_EQ(this->app->muted(), muted);
+        auto sounder = std::dynamic_pointer_cast<TundrelixSounder>(this->app->sounder());
+        ASSERT_NE(sounder, nullptr);
+        sounder->choosePitches();
+        this->record();
+        for (int i = 0; i < 8; ++i) {
+            sounder->playEnemyDestroyed(i / 8.0f);
+            sounder->playPickup(i / 8.0f);
+        }
+        RecordingState::startTicks = this->app->ticks();
+        RecordingState::quitAfterMilliseconds = 700;
+        this->app->run();
+        this->app.reset();  // closes the device
+        std::vector<std::int16_t> samples = output.int16Samples();
+        ASSERT_GT(samples.size(), 4096u);
+        const auto loud =
+            std::count_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+        if (muted)
+            EXPECT_EQ(loud, 0);
+        else
+            EXPECT_GT(loud, 1000);
+        std::error_code ignored;
+        fs::remove_all(this->saveFolder(), ignored);
+    }
+}
+
+TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->app.reset();
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(readBytes(this->saveFolder() / "config.txt"),
+              bom + "-a SDL\n-h 180\n-help 0\n-m 0\n-w 320\n-win 1\n");
+    EXPECT_EQ(readBytes(this->saveFolder() / "keyconfig.txt"),
+              bom +
+                  "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
+                  "Escape Escape\nAction Space\nAction z\n");
+    EXPECT_EQ(readBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
+}
+
+TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
+    this->environment.set("DISPLAY", ":9999");
+    this->environment.set("SDL_VIDEODRIVER", "x11");
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"}, false);
+    auto& app = *this->app;
+    EXPECT_EQ(app.exitStatus(), 1);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(app.currentState(), nullptr);
+    EXPECT_EQ(app.drawer(), nullptr);
+    EXPECT_EQ(app.audioDevice(), nullptr);
+    app.run();  // returns at once
+}
+
+REGISTER_TYPED_TEST_SUITE_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
+                            SizesBelowOnePixelMeanTheDisplaysSize,
+                            EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
+                            HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
+                            ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
+                            MouseAndJoystickInputIsTranslatedForTheState, MousePositionIsSetInGameUnits,
+                            StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
+                            QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
+                            TheLoopRunsAtMostSixtyFramesPerSecond,
+                            MuteSilencesTheSoundButKeepsTheDeviceRunning, AFirstRunLeavesItsThreeFilesBehind,
+                            NoWindowEndsStartUpWithStatusOne);
+
+}  // namespace backend_cases
