@@ -1,0 +1,376 @@
+// The game's screens in real windows: loading spiral, title, play, game over, back to the
+// title and out, with both programs and both drawers, on the test's own Xvfb.
+//
+// Each screen is recognised from the window's pixels: the loading screen by its bright
+// background and the reddish lit cells of its grid, the others by the blocks of pure white
+// (text and picture outlines) in the middle of the window, since every text and banner of
+// the game is drawn white and centred. A screenshot of every screen is kept under
+// <build>/artefacts/game-screens/.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ProgramRunner.h"
+#include "support/XvfbServer.h"
+
+// The window is opened at the size of the game area, so window pixels are game units.
+static constexpr int windowWidth = 1280;
+static constexpr int windowHeight = 720;
+static constexpr int centreX = windowWidth / 2;
+// Pure white: every channel at least this.
+static constexpr int whiteLevel = 245;
+// The score sits at the top left, the ability panel and its hint at the right: the centred
+// texts and banners are looked for in the middle columns only, 340 pixels either side of
+// the centre, which cuts the widest pictures (title 850, "GameOver" 734) down to 680.
+static constexpr int middleLeft = 300;
+static constexpr int middleRight = 980;
+
+// The window's pixels, RGB, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
+    bool white(int x, int y) const {
+        const unsigned char* p = at(x, y);
+        return p[0] >= whiteLevel && p[1] >= whiteLevel && p[2] >= whiteLevel;
+    }
+};
+
+// Rows holding white pixels, grouped into blocks with their extent.
+struct WhiteBlock {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+
+    int width() const { return right - left + 1; }
+    int centre() const { return (left + right) / 2; }
+    bool centred() const { return std::abs(centre() - centreX) <= 40; }
+    std::string describe() const {
+        std::ostringstream out;
+        out << "[x " << left << ".." << right << ", y " << top << ".." << bottom << "]";
+        return out.str();
+    }
+};
+
+static std::vector<WhiteBlock> whiteBlocks(const Picture& picture) {
+    // Rows a few pixels apart belong to the same line of text or picture.
+    constexpr int rowGap = 6;
+    constexpr int pixelsPerRow = 3;
+    std::vector<WhiteBlock> blocks;
+    int lastRow = -1000;
+    for (int y = 0; y < picture.height; ++y) {
+        int count = 0;
+        int left = picture.width;
+        int right = -1;
+        for (int x = middleLeft; x < std::min(middleRight, picture.width); ++x) {
+            if (!picture.white(x, y)) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (count < pixelsPerRow) continue;
+        if (y - lastRow > rowGap || blocks.empty()) {
+            blocks.push_back(WhiteBlock{y, y, left, right});
+        } else {
+            WhiteBlock& block = blocks.back();
+            block.bottom = y;
+            block.left = std::min(block.left, left);
+            block.right = std::max(block.right, right);
+        }
+        lastRow = y;
+    }
+    return blocks;
+}
+
+static std::string describe(const std::vector<WhiteBlock>& blocks) {
+    std::string text;
+    for (const WhiteBlock& block : blocks) text += block.describe() + " ";
+    return text.empty() ? "no white" : text;
+}
+
+// The loading screen: a light, neutral-to-bluish background (white fading to blue-grey) and
+// the reddish squares of lit cells, all inside the columns the spiral can reach.
+static bool looksLikeLoading(const Picture& picture, std::string& why) {
+    const unsigned char* corner = picture.at(4, 4);
+    if (corner[0] < 180 || corner[1] < 180 || corner[2] < 180 || corner[2] + 5 < corner[0]) {
+        why = "corner not light";
+        return false;
+    }
+    int reddish = 0;
+    int left = picture.width;
+    int right = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = picture.at(x, y);
+            if (p[0] > p[2] + 25 && p[0] > p[1] + 25) {
+                ++reddish;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (reddish < 200) {
+        why = "no lit cells";
+        return false;
+    }
+    // Spiral cells lie in columns 3 to 12 of 16, their lit neighbours in 2 to 13.
+    const int cell = picture.width / 16;
+    if (left < 2 * cell || right >= 14 * cell) {
+        why = "lit cells outside the spiral's columns";
+        return false;
+    }
+    return true;
+}
+
+// The title: the title image at the top (850 pixels wide, white outlines), the heading and
+// the score lines in the middle, the instruction line at the bottom, all centred.
+static bool looksLikeTitle(const std::vector<WhiteBlock>& blocks) {
+    bool titleImage = false;
+    int middleLines = 0;
+    bool instruction = false;
+    for (const WhiteBlock& block : blocks) {
+        if (!block.centred()) continue;
+        if (block.top < 120 && block.bottom > 150 && block.width() >= 650) titleImage = true;
+        if (block.top > 280 && block.bottom < 480 && block.width() < 300) ++middleLines;
+        if (block.top > 600 && block.width() >= 300) instruction = true;
+    }
+    return titleImage && middleLines >= 2 && instruction;
+}
+
+// The game-over screen: "New High Score!" near the top, the wide "GameOver" banner in the
+// middle, the restart line at the bottom.
+static bool looksLikeGameOver(const std::vector<WhiteBlock>& blocks) {
+    bool highScore = false;
+    bool banner = false;
+    bool restart = false;
+    for (const WhiteBlock& block : blocks) {
+        if (!block.centred()) continue;
+        if (block.top >= 30 && block.bottom <= 130 && block.width() >= 200 && block.width() < 600)
+            highScore = true;
+        if (block.top < 360 && block.bottom > 360 && block.width() >= 600) banner = true;
+        if (block.top > 600 && block.width() >= 400) restart = true;
+    }
+    return highScore && banner && restart;
+}
+
+// The play state: the score at the top left, and neither the title nor the game-over screen.
+static bool looksLikePlay(const Picture& picture, const std::vector<WhiteBlock>& blocks) {
+    int scoreText = 0;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 20; x < 260; ++x) scoreText += picture.white(x, y) ? 1 : 0;
+    }
+    if (scoreText < 100) return false;
+    for (const WhiteBlock& block : blocks) {
+        if (block.top < 120 && block.width() >= 650) return false;                        // the title image
+        if (block.top < 360 && block.bottom > 360 && block.width() >= 600) return false;  // "GameOver"
+    }
+    return true;
+}
+
+struct Variant {
+    const char* program;
+    bool fixedFunction;  // forces the fixed-function drawer by reporting OpenGL 1.5
+    const char* label;
+};
+
+class GameScreensEndToEndTest : public ::testing::TestWithParam<Variant> {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(XvfbServer::ensure(windowWidth, windowHeight).empty()) << "no X server";
+        const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
+        ASSERT_NE(binary, nullptr);
+        artefacts = std::filesystem::path(binary) / "artefacts" / "game-screens";
+        std::filesystem::create_directories(artefacts);
+        ASSERT_TRUE(std::filesystem::exists(ProgramRunner::programPath(GetParam().program)));
+    }
+
+    std::filesystem::path artefact(const std::string& screen) const {
+        return artefacts / (std::string(GetParam().label) + "-" + screen + ".png");
+    }
+
+    // The program's window as it is on screen now. The whole display is grabbed (that is
+    // quicker than asking for the window first, which matters for the short loading screen)
+    // and cut down to the window once its place is known; until then the display is taken
+    // for the window.
+    bool capture(ProgramRunner& runner, Picture& out) {
+        if (displayWidth == 0) {
+            std::string geometry;
+            if (runner.runTool({"xdotool", "getdisplaygeometry"}, &geometry, 10) != 0) return false;
+            std::istringstream(geometry) >> displayWidth >> displayHeight;
+            if (displayWidth <= 0 || displayHeight <= 0) return false;
+        }
+        if (!windowKnown) {
+            windowKnown = runner.windowGeometry(window.width, window.height, &windowX, &windowY);
+        }
+        const std::filesystem::path raw = artefacts / (std::string(GetParam().label) + "-capture.rgb");
+        if (runner.runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr,
+                           20) != 0) {
+            return false;
+        }
+        const std::string bytes = readFile(raw);
+        if (bytes.size() != static_cast<std::size_t>(displayWidth) * displayHeight * 3) return false;
+        const int left = windowKnown ? std::clamp(windowX, 0, displayWidth - 1) : 0;
+        const int top = windowKnown ? std::clamp(windowY, 0, displayHeight - 1) : 0;
+        out.width = windowKnown ? std::min(window.width, displayWidth - left) : displayWidth;
+        out.height = windowKnown ? std::min(window.height, displayHeight - top) : displayHeight;
+        out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+        for (int y = 0; y < out.height; ++y) {
+            const std::size_t from = (static_cast<std::size_t>(top + y) * displayWidth + left) * 3;
+            std::copy_n(
+                bytes.begin() + static_cast<std::ptrdiff_t>(from), out.width * 3,
+                out.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * out.width * 3));
+        }
+        return true;
+    }
+
+    // Keeps a picture as a PNG artefact.
+    static void savePicture(Picture& picture, const std::filesystem::path& png) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(picture.rgb.data(), picture.width, picture.height, 24,
+                                                        picture.width * 3, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+        if (!surface) return;
+        IMG_SavePNG(surface, png.string().c_str());
+        SDL_FreeSurface(surface);
+    }
+
+    // Captures until `matches` holds or the time is up. The matching picture is kept under
+    // the screen's artefact name, or else the last one seen, for a look at what was there.
+    template <class Matches>
+    bool waitForScreen(ProgramRunner& runner, const std::string& screen, double seconds, Matches matches,
+                       std::string& lastSeen) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        Picture picture;
+        bool seenAny = false;
+        while (std::chrono::steady_clock::now() < deadline && runner.running()) {
+            if (capture(runner, picture) && windowKnown) {
+                seenAny = true;
+                if (matches(picture, lastSeen)) {
+                    savePicture(picture, artefact(screen));
+                    return true;
+                }
+            }
+        }
+        if (seenAny) savePicture(picture, artefact(screen + "-not-seen"));
+        return false;
+    }
+
+    static std::string readFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    int displayWidth = 0;
+    int displayHeight = 0;
+    bool windowKnown = false;
+    Picture window;  // only its size is used
+    int windowX = 0;
+    int windowY = 0;
+    std::filesystem::path artefacts;
+};
+
+TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScoreTwice) {
+    const Variant variant = GetParam();
+    const std::vector<std::string> arguments = {"-win", "-w", std::to_string(windowWidth), "-h",
+                                                std::to_string(windowHeight)};
+
+    // The loading screen lasts well under a second, so capturing starts with the program,
+    // and a launch whose captures all missed it is tried again; the screens after it are
+    // checked on the launch that showed it.
+    std::unique_ptr<ProgramRunner> runner;
+    bool loadingSeen = false;
+    std::string why;
+    for (int attempt = 1; attempt <= 3 && !loadingSeen; ++attempt) {
+        runner.reset();
+        windowKnown = false;
+        runner = std::make_unique<ProgramRunner>(variant.program);
+        if (variant.fixedFunction) runner->setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
+        ASSERT_TRUE(runner->start(arguments)) << "launch " << attempt;
+        loadingSeen = waitForScreen(
+            *runner, "1-loading", 15,
+            [](const Picture& picture, std::string& seen) { return looksLikeLoading(picture, seen); }, why);
+    }
+    ASSERT_TRUE(loadingSeen) << "the loading spiral was never captured (last: " << why << ")";
+    EXPECT_EQ(window.width, windowWidth);
+    EXPECT_EQ(window.height, windowHeight);
+
+    std::string seen;
+    auto blocksMatch = [](bool (*rule)(const std::vector<WhiteBlock>&)) {
+        return [rule](const Picture& picture, std::string& last) {
+            const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
+            last = describe(blocks);
+            return rule(blocks);
+        };
+    };
+
+    ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen))
+        << "title screen not seen; last: " << seen;
+
+    // A click starts a game; the mouse then stays where it is until the player is hit.
+    ASSERT_TRUE(runner->moveMouse(centreX, windowHeight / 2));
+    ASSERT_TRUE(runner->click(1));
+    ASSERT_TRUE(waitForScreen(
+        *runner, "3-play", 10,
+        [](const Picture& picture, std::string& last) {
+            const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
+            last = describe(blocks);
+            return looksLikePlay(picture, blocks);
+        },
+        seen))
+        << "play state not seen; last: " << seen;
+
+    ASSERT_TRUE(waitForScreen(*runner, "4-game-over", 180, blocksMatch(looksLikeGameOver), seen))
+        << "game over not seen; last: " << seen;
+
+    ASSERT_TRUE(runner->key("Escape"));
+    ASSERT_TRUE(waitForScreen(*runner, "5-title-again", 30, blocksMatch(looksLikeTitle), seen))
+        << "title screen not seen after Escape; last: " << seen;
+
+    ASSERT_TRUE(runner->key("Escape"));
+    const ProgramRunner::Result result = runner->wait(30);
+    EXPECT_FALSE(result.timedOut);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput, "");
+
+    // Best and last score: both the score of the one game played (the first game is always a
+    // new best), after the byte-order mark.
+    const std::string scores = readFile(runner->saveFolder() / "highScores.txt");
+    ASSERT_GE(scores.size(), 3u) << "highScores.txt missing or empty";
+    EXPECT_EQ(scores.substr(0, 3), "\xEF\xBB\xBF");
+    std::istringstream lines(scores.substr(3));
+    std::string best;
+    std::string last;
+    ASSERT_TRUE(std::getline(lines, best));
+    ASSERT_TRUE(std::getline(lines, last));
+    ASSERT_FALSE(best.empty());
+    EXPECT_EQ(best.find_first_not_of("0123456789"), std::string::npos) << best;
+    EXPECT_EQ(best, last);
+    EXPECT_EQ(scores.substr(3), best + "\n" + best + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProgramsBothDrawers, GameScreensEndToEndTest,
+                         ::testing::Values(Variant{"tundrelix-sdl2", false, "sdl2-shader"},
+                                           Variant{"tundrelix-sdl2", true, "sdl2-fixed-function"},
+                                           Variant{"tundrelix-sdl1", false, "sdl1-shader"},
+                                           Variant{"tundrelix-sdl1", true, "sdl1-fixed-function"}),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                             std::string name = info.param.label;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
