@@ -17,6 +17,7 @@
 
 namespace {
 
+// Every helper is inlined, so that each clone of renderLanes gets them in its own instruction set.
 typedef float F4 __attribute__((vector_size(16)));
 typedef std::int32_t I4 __attribute__((vector_size(16)));
 typedef double D4 __attribute__((vector_size(32)));
@@ -24,26 +25,37 @@ typedef std::int64_t L4 __attribute__((vector_size(32)));
 
 constexpr int lanes = SimpleSynthBatch::lanes;
 
-F4 splat(float v) {
+inline __attribute__((always_inline)) F4 splat(float v) {
     return F4{v, v, v, v};
 }
 
-F4 curve(F4 x, F4 k) {
+inline __attribute__((always_inline)) F4 curve(F4 x, F4 k) {
     return x / (x + k * (x - 1));
 }
 
-// SimpleSynth::envelope for four lanes: the three phases are computed and the right one picked.
-F4 envelope(F4 t, F4 attack, F4 releaseStart, F4 release, I4 slowAttack, I4 fastRelease) {
+inline __attribute__((always_inline)) bool anyLane(I4 mask) {
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+}
+
+// SimpleSynth::envelope for four lanes: each phase any lane is in is computed, and every lane
+// picks its own. Most of a note is spent in one phase, so usually only one is worked out.
+inline __attribute__((always_inline)) F4 envelope(F4 t, F4 attack, F4 releaseStart, F4 release, I4 slowAttack,
+                                                  I4 fastRelease, I4 active) {
     const F4 slowK = splat(SimpleSynth::slowCurveK), fastK = splat(SimpleSynth::fastCurveK);
-    const F4 attackValue = curve(t / attack, slowAttack ? slowK : fastK);
-    const F4 u = release > 0 ? (t - releaseStart) / release : splat(1);
-    const F4 releaseValue = 1 - curve(u, fastRelease ? fastK : slowK);
-    return t < attack ? attackValue : (t < releaseStart ? splat(1) : releaseValue);
+    const I4 inAttack = t < attack;
+    const I4 inRelease = ~inAttack & ~(t < releaseStart);
+    F4 value = splat(1);
+    if (anyLane(inRelease & active)) {
+        const F4 u = release > 0 ? (t - releaseStart) / release : splat(1);
+        value = inRelease ? 1 - curve(u, fastRelease ? fastK : slowK) : value;
+    }
+    if (anyLane(inAttack & active)) value = inAttack ? curve(t / attack, slowAttack ? slowK : fastK) : value;
+    return value;
 }
 
 // e^x for x in [-20, 0]: x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor series to
 // r^7 (error below 1e-8), 2^n put into the exponent bits.
-F4 expNegative(F4 x) {
+inline __attribute__((always_inline)) F4 expNegative(F4 x) {
     constexpr float log2e = 1.44269504f;
     constexpr float ln2High = 0.693359375f;  // ln 2 split so that n * ln2High is exact
     constexpr float ln2Low = -2.12194440e-4f;
@@ -66,7 +78,7 @@ F4 expNegative(F4 x) {
 }
 
 // tanh(x) = (1 - e^-2|x|) / (1 + e^-2|x|) with the sign of x; past |x| = 10 it is 1 in floats.
-F4 tanhLanes(F4 x) {
+inline __attribute__((always_inline)) F4 tanhLanes(F4 x) {
     F4 a = x < 0 ? -x : x;
     a = a > 10 ? splat(10) : a;
     const F4 t = expNegative(-2 * a);
@@ -74,13 +86,33 @@ F4 tanhLanes(F4 x) {
     return x < 0 ? -magnitude : magnitude;
 }
 
-// What one lane carries through the block.
-struct Lane {
-    SimpleSynth* voice;
-    int startFrame;
-    bool live;
-    bool ended;
-};
+// Linear read of four tables at four phases, as SimpleSynth::readTable does for one.
+inline __attribute__((always_inline)) F4 readTables(const float* const* tables, F4 phase) {
+    constexpr int size = SimpleSynth::tableSize;
+    I4 i = __builtin_convertvector(phase, I4);
+    const F4 w = phase - __builtin_convertvector(i, F4);
+    i = i >= size ? i - size : i;
+    const I4 next = i >= size - 1 ? I4{} : i + 1;
+    const F4 a{tables[0][i[0]], tables[1][i[1]], tables[2][i[2]], tables[3][i[3]]};
+    const F4 b{tables[0][next[0]], tables[1][next[1]], tables[2][next[2]], tables[3][next[3]]};
+    return (1 - w) * a + w * b;
+}
+
+// SimpleSynth::advancePhase for four lanes; the far wrap of absurd frequencies lane by lane.
+inline __attribute__((always_inline)) F4 advancePhases(F4 phase, F4 step) {
+    constexpr float length = static_cast<float>(SimpleSynth::tableSize);
+    phase += step;
+    phase = phase > length ? phase - length : phase;
+    const I4 inside = (phase >= 0) & (phase <= length);
+    if (inside[0] == 0 || inside[1] == 0 || inside[2] == 0 || inside[3] == 0) {
+        for (int l = 0; l < lanes; ++l)
+            if (inside[l] == 0) phase[l] = SimpleSynth::wrapFar(phase[l]);
+    }
+    return phase;
+}
+
+// A table that reads as silence for lanes without a voice.
+const float silentTable[SimpleSynth::tableSize] = {};
 
 }  // namespace
 
@@ -89,41 +121,48 @@ float SimpleSynthBatch::tanhApprox(float x) {
 }
 
 void SimpleSynthBatch::renderVoices(SimpleSynth* voices, int voiceCount, float* frames, int frameCount) {
-    if (frameCount <= 0) return;
-    SimpleSynth* group[lanes];
-    int count = 0;
-    for (int i = 0; i < voiceCount; ++i) {
-        if (!voices[i].playing.load(std::memory_order_acquire)) continue;
-        group[count++] = &voices[i];
-        if (count == lanes) {
-            renderLanes(group, count, frames, frameCount);
-            count = 0;
-        }
-    }
-    if (count > 0) renderLanes(group, count, frames, frameCount);
+    const Target target{voices, voiceCount, frames};
+    render(&target, 1, frameCount);
 }
 
-void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, int count, float* frames, int frameCount) {
-    Lane lane[lanes];
+void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameCount) {
+    if (frameCount <= 0) return;
+    SimpleSynth* group[lanes];
+    float* outputs[lanes];
+    int count = 0;
+    for (int t = 0; t < targetCount; ++t) {
+        for (int i = 0; i < targets[t].voiceCount; ++i) {
+            SimpleSynth& voice = targets[t].voices[i];
+            if (!voice.playing.load(std::memory_order_acquire)) continue;
+            group[count] = &voice;
+            outputs[count] = targets[t].frames;
+            if (++count == lanes) {
+                renderLanes(group, outputs, count, frameCount);
+                count = 0;
+            }
+        }
+    }
+    if (count > 0) renderLanes(group, outputs, count, frameCount);
+}
+
+__attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderLanes(
+    SimpleSynth* const* voices, float* const* outputs, int count, int frameCount) {
     // Note timing and the per-voice constants, as SimpleSynth::render takes them at its start.
     F4 duration{}, attack{}, release{}, releaseStart{}, filterAttack{}, filterRelease{}, filterReleaseStart{};
     I4 slowAttack{}, fastRelease{}, filterSlowAttack{}, filterFastRelease{};
     F4 base{}, filterEnvAmount{}, distGain{}, level{};
     F4 waveAmount{}, detunedSawAmount{}, step{}, detuneStep{};
+    F4 noteTime{}, phase{}, detunePhase{}, timeStep{};
+    I4 startFrame{}, live{}, ended{}, everActive{};
     D4 resonance{}, sampleTime{};
     D4 y1{}, y2{}, y3{}, y4{}, x0p{}, y1p{}, y2p{}, y3p{}, lastX{};
     D4 lastCutoff{}, lastResonance{}, lastR{}, lastP{}, lastK{};
-    float noteTime[lanes] = {}, phase[lanes] = {}, detunePhase[lanes] = {}, timeStep[lanes] = {};
-    const float* sawTable[lanes] = {};
-    const float* squareTable[lanes] = {};
-    bool everProcessed[lanes] = {};
+    const float* sawTable[lanes] = {silentTable, silentTable, silentTable, silentTable};
+    const float* squareTable[lanes] = {silentTable, silentTable, silentTable, silentTable};
+    bool detuned = false;
 
-    int liveLanes = 0;
-    for (int l = 0; l < lanes; ++l) {
-        lane[l] = Lane{nullptr, 0, false, false};
-        if (l >= count) continue;
+    for (int l = 0; l < count; ++l) {
         SimpleSynth& v = *voices[l];
-        lane[l].voice = &v;
         // The start delay: a pending delay of c samples skips c - 1 frames.
         if (v.delayPending && v.delayCounter >= 0) {
             const int skip = v.delayCounter > 1 ? v.delayCounter - 1 : 0;
@@ -131,12 +170,11 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, int count, float*
                 v.delayCounter -= frameCount;
                 continue;
             }
-            lane[l].startFrame = skip;
+            startFrame[l] = skip;
             v.delayCounter -= skip + 1;
             v.delayPending = false;
         }
-        lane[l].live = true;
-        ++liveLanes;
+        live[l] = -1;
 
         const float d = 2 * v.noteLength;
         const float a = d * SimpleSynth::attackShare * v.attackTime;
@@ -160,6 +198,7 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, int count, float*
         level[l] = v.level;
         waveAmount[l] = v.waveAmount;
         detunedSawAmount[l] = v.detunedSawAmount;
+        detuned = detuned || v.detunedSawAmount > 0;
         step[l] = SimpleSynth::phaseStep(v.frequency);
         detuneStep[l] = SimpleSynth::phaseStep(v.detuneFrequency);
         resonance[l] = v.filterRes;
@@ -183,49 +222,42 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, int count, float*
 
     const F4 floorHz = splat(SimpleSynth::cutoffFloorHz);
     const F4 sweepTop = splat(SimpleSynth::cutoffSweepTopHz);
+    constexpr double floorCutoff = LadderLowPass::minimumCutoffHz;
     const double minusInfinity = -std::numeric_limits<double>::infinity();
     const double floatMax = std::numeric_limits<float>::max();
     const double doubleMax = std::numeric_limits<double>::max();
 
-    for (int frame = 0; frame < frameCount && liveLanes > 0; ++frame) {
-        // Timing, note end and the oscillators, lane by lane.
-        I4 active{};
-        F4 t{}, s{};
-        for (int l = 0; l < lanes; ++l) {
-            if (!lane[l].live || frame < lane[l].startFrame) continue;
-            const float nt = noteTime[l] + timeStep[l];
-            noteTime[l] = nt;
-            if (nt > duration[l]) {
-                lane[l].live = false;
-                lane[l].ended = true;
-                --liveLanes;
-                continue;
-            }
-            active[l] = -1;
-            t[l] = nt;
-            const float saw = SimpleSynth::readTable(sawTable[l], phase[l]);
-            const float square = SimpleSynth::readTable(squareTable[l], phase[l]);
-            float value = (1 - waveAmount[l]) * saw + waveAmount[l] * square;
-            if (detunedSawAmount[l] > 0)
-                value += detunedSawAmount[l] * SimpleSynth::readTable(sawTable[l], detunePhase[l]);
-            s[l] = value;
-            phase[l] = SimpleSynth::advancePhase(phase[l], step[l]);
-            detunePhase[l] = SimpleSynth::advancePhase(detunePhase[l], detuneStep[l]);
+    for (int frame = 0; frame < frameCount && anyLane(live); ++frame) {
+        // Note time and the note's end: a lane that finds its note over stops here.
+        const I4 stepping = live & (startFrame <= frame);
+        if (!anyLane(stepping)) continue;
+        const F4 t = noteTime + timeStep;
+        noteTime = stepping ? t : noteTime;
+        const I4 over = stepping & (t > duration);
+        live &= ~over;
+        ended |= over;
+        const I4 active = stepping & ~over;
+        if (!anyLane(active)) continue;
+        everActive |= active;
+
+        // Oscillators.
+        F4 s = (1 - waveAmount) * readTables(sawTable, phase) + waveAmount * readTables(squareTable, phase);
+        if (detuned) {
+            const F4 withDetune = s + detunedSawAmount * readTables(sawTable, detunePhase);
+            s = detunedSawAmount > 0 ? withDetune : s;
         }
-        bool any = false;
-        for (int l = 0; l < lanes; ++l) any = any || active[l] != 0;
-        if (!any) continue;
+        phase = active ? advancePhases(phase, step) : phase;
+        detunePhase = active ? advancePhases(detunePhase, detuneStep) : detunePhase;
 
         // Envelopes and the cutoff they give.
-        const F4 e = envelope(t, attack, releaseStart, release, slowAttack, fastRelease);
+        const F4 e = envelope(t, attack, releaseStart, release, slowAttack, fastRelease, active);
         const F4 z = filterEnvAmount * envelope(t, filterAttack, filterReleaseStart, filterRelease,
-                                                filterSlowAttack, filterFastRelease);
+                                                filterSlowAttack, filterFastRelease, active);
         const F4 cutoffF = z >= 0 ? floorHz + base + z * (sweepTop - base) : floorHz + base + z * base;
 
         // LadderLowPass::set, then the regular path of LadderLowPass::process.
         D4 cutoff = __builtin_convertvector(cutoffF, D4);
-        constexpr double floor = LadderLowPass::minimumCutoffHz;
-        cutoff = cutoff < floor ? D4{floor, floor, floor, floor} : cutoff;
+        cutoff = cutoff < floorCutoff ? D4{floorCutoff, floorCutoff, floorCutoff, floorCutoff} : cutoff;
         const D4 f = 2 * cutoff * sampleTime;
         const D4 p = f * (1.8 - 0.8 * f);
         const D4 k = 2 * p - 1;
@@ -261,47 +293,55 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, int count, float*
         lastP = take ? p : lastP;
         lastK = take ? k : lastK;
 
-        for (int l = 0; l < lanes; ++l) {
-            if (take[l] == 0 || regular[l] != 0) continue;
-            // A blow-up to clear: the filter itself, from this lane's state before the step.
-            LadderLowPass filter;
-            filter.y1 = y1[l];
-            filter.y2 = y2[l];
-            filter.y3 = y3[l];
-            filter.y4 = y4[l];
-            filter.x0Previous = x0p[l];
-            filter.y1Previous = y1p[l];
-            filter.y2Previous = y2p[l];
-            filter.y3Previous = y3p[l];
-            filter.sampleTime = sampleTime[l];
-            filter.set(cutoffF[l], resonance[l]);
-            y[l] = filter.process(in[l]);
-            y1[l] = filter.y1;
-            y2[l] = filter.y2;
-            y3[l] = filter.y3;
-            y4[l] = filter.y4;
-            x0p[l] = filter.x0Previous;
-            y1p[l] = filter.y1Previous;
-            y2p[l] = filter.y2Previous;
-            y3p[l] = filter.y3Previous;
-            lastX[l] = filter.x;
+        const L4 irregular = take & ~regular;
+        if ((irregular[0] | irregular[1] | irregular[2] | irregular[3]) != 0) {
+            for (int l = 0; l < lanes; ++l) {
+                if (irregular[l] == 0) continue;
+                // A blow-up to clear: the filter itself, from this lane's state before the step.
+                LadderLowPass filter;
+                filter.y1 = y1[l];
+                filter.y2 = y2[l];
+                filter.y3 = y3[l];
+                filter.y4 = y4[l];
+                filter.x0Previous = x0p[l];
+                filter.y1Previous = y1p[l];
+                filter.y2Previous = y2p[l];
+                filter.y3Previous = y3p[l];
+                filter.sampleTime = sampleTime[l];
+                filter.set(cutoffF[l], resonance[l]);
+                y[l] = filter.process(in[l]);
+                y1[l] = filter.y1;
+                y2[l] = filter.y2;
+                y3[l] = filter.y3;
+                y4[l] = filter.y4;
+                x0p[l] = filter.x0Previous;
+                y1p[l] = filter.y1Previous;
+                y2p[l] = filter.y2Previous;
+                y3p[l] = filter.y3Previous;
+                lastX[l] = filter.x;
+            }
         }
 
+        // Distortion, level, and the same value into both channels of each lane's buffer.
         const F4 v = tanhLanes(distGain * y) * (e * SimpleSynth::voiceGain * level);
-        float left = frames[2 * frame], right = frames[2 * frame + 1];
-        for (int l = 0; l < lanes; ++l) {
-            if (active[l] == 0) continue;
-            left += v[l];
-            right += v[l];
-            everProcessed[l] = true;
+        // Lanes of one instrument sit side by side: their values are summed in lane order, as
+        // successive additions into the buffer would, with one load and store per buffer.
+        for (int l = 0; l < count;) {
+            float* out = outputs[l] + 2 * frame;
+            float left = out[0], right = out[1];
+            for (; l < count && outputs[l] + 2 * frame == out; ++l) {
+                if (active[l] == 0) continue;
+                left += v[l];
+                right += v[l];
+            }
+            out[0] = left;
+            out[1] = right;
         }
-        frames[2 * frame] = left;
-        frames[2 * frame + 1] = right;
     }
 
     for (int l = 0; l < count; ++l) {
-        SimpleSynth& v = *lane[l].voice;
-        if (!lane[l].live && !lane[l].ended) continue;  // delayed through the whole block
+        SimpleSynth& v = *voices[l];
+        if (live[l] == 0 && ended[l] == 0) continue;  // delayed through the whole block
         v.noteTime = noteTime[l];
         v.phase = phase[l];
         v.detunePhase = detunePhase[l];
@@ -314,7 +354,7 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, int count, float*
         f.y1Previous = y1p[l];
         f.y2Previous = y2p[l];
         f.y3Previous = y3p[l];
-        if (everProcessed[l]) {
+        if (everActive[l] != 0) {
             f.x = lastX[l];
             f.cutoff = lastCutoff[l];
             f.resonance = lastResonance[l];
@@ -322,6 +362,6 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, int count, float*
             f.p = lastP[l];
             f.k = lastK[l];
         }
-        if (lane[l].ended) v.playing.store(false, std::memory_order_release);
+        if (ended[l] != 0) v.playing.store(false, std::memory_order_release);
     }
 }

@@ -1,4 +1,4 @@
-// SimpleSynthBatch: renders the playing voices of an instrument four at a time.
+// SimpleSynthBatch: renders the playing voices of the instruments four at a time.
 //
 // The voices' per-sample chain (envelopes, filter coefficients, the four filter stages,
 // distortion) runs in vector registers with one voice per lane, so that four voices cost
@@ -14,13 +14,23 @@ class SimpleSynthBatch {
 public:
     static constexpr int lanes = 4;
 
+    // One instrument's voices and the stereo buffer they add into.
+    struct Target {
+        SimpleSynth* voices;
+        int voiceCount;
+        float* frames;
+    };
+
     // Adds every playing voice of `voices` into the interleaved stereo `frames`, in the same
     // order as rendering them one by one would.
     static void renderVoices(SimpleSynth* voices, int voiceCount, float* frames, int frameCount);
+    // The same for several instruments at once: lanes are filled across instruments, each
+    // lane adding into its own instrument's buffer.
+    static void render(const Target* targets, int targetCount, int frameCount);
     // tanh as the batch computes it, for one value (exposed for its accuracy test).
     static float tanhApprox(float x);
 
 private:
     // Renders up to four playing voices together.
-    static void renderLanes(SimpleSynth* const* voices, int count, float* frames, int frameCount);
+    static void renderLanes(SimpleSynth* const* voices, float* const* outputs, int count, int frameCount);
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "audio/SimpleSynthBatch.h"
 #include "audio/SynthParameterSets.h"
 
 namespace {
@@ -33,12 +34,22 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
     std::fill(output, output + samples, 0.0f);
     for (float* buffer : mixBuffers) std::fill(buffer, buffer + samples, 0.0f);
 
-    synths[0].render(output, frameCount);
-    echoes[0].process(output, frameCount);
-    for (int i = 1; i < instrumentCount; ++i) {
-        synths[i].render(mixBuffers[i - 1], frameCount);
-        echoes[i].process(mixBuffers[i - 1], frameCount);
+    // Instrument 0 plays straight into the output, the others into their mix buffers. Each
+    // echo works on its own buffer only, so all voices can be rendered first, batched across
+    // the instruments, and the echoes after.
+    float* buffers[instrumentCount] = {output};
+    for (int i = 1; i < instrumentCount; ++i) buffers[i] = mixBuffers[i - 1];
+    bool batched = true;
+    for (const PolyphonicSynth& synth : synths) batched = batched && !synth.referenceRendering;
+    if (batched) {
+        SimpleSynthBatch::Target targets[instrumentCount];
+        for (int i = 0; i < instrumentCount; ++i)
+            targets[i] = {synths[i].voices, PolyphonicSynth::voiceCount, buffers[i]};
+        SimpleSynthBatch::render(targets, instrumentCount, frameCount);
+    } else {
+        for (int i = 0; i < instrumentCount; ++i) synths[i].render(buffers[i], frameCount);
     }
+    for (int i = 0; i < instrumentCount; ++i) echoes[i].process(buffers[i], frameCount);
     for (int s = 0; s < samples; ++s) {
         float sum = output[s];
         for (const float* buffer : mixBuffers) sum += buffer[s];
