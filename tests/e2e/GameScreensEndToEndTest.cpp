@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -182,11 +183,36 @@ static bool looksLikePlay(const Picture& picture, const std::vector<WhiteBlock>&
     return true;
 }
 
+// A rectangle of the window, in pixels.
+struct Area {
+    int left, top, right, bottom;
+};
+
+// Where the title screen's two score lines are drawn.
+static constexpr Area scoreLinesArea{500, 360, 780, 450};
+
+// Pixels inside `area` that are pure white in one picture and not in the other.
+static int differingWhitePixels(const Picture& a, const Picture& b, const Area& area) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int differing = 0;
+    for (int y = area.top; y < std::min(area.bottom, a.height); ++y) {
+        for (int x = area.left; x < std::min(area.right, a.width); ++x) {
+            differing += a.white(x, y) != b.white(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
 struct Variant {
     const char* program;
     bool fixedFunction;  // forces the fixed-function drawer by reporting OpenGL 1.5
     const char* label;
 };
+
+// Names the variant in test output.
+static void PrintTo(const Variant& variant, std::ostream* out) {
+    *out << variant.label;
+}
 
 class GameScreensEndToEndTest : public ::testing::TestWithParam<Variant> {
 protected:
@@ -197,6 +223,16 @@ protected:
         artefacts = std::filesystem::path(binary) / "artefacts" / "game-screens";
         std::filesystem::create_directories(artefacts);
         ASSERT_TRUE(std::filesystem::exists(ProgramRunner::programPath(GetParam().program)));
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove(scratchCapture(), ignored);
+    }
+
+    // Raw captures go through a file of this test process alone.
+    std::filesystem::path scratchCapture() const {
+        return artefacts / (std::string(GetParam().label) + "-capture-" + std::to_string(getpid()) + ".rgb");
     }
 
     std::filesystem::path artefact(const std::string& screen) const {
@@ -217,7 +253,7 @@ protected:
         if (!windowKnown) {
             windowKnown = runner.windowGeometry(window.width, window.height, &windowX, &windowY);
         }
-        const std::filesystem::path raw = artefacts / (std::string(GetParam().label) + "-capture.rgb");
+        const std::filesystem::path raw = scratchCapture();
         if (runner.runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr,
                            20) != 0) {
             return false;
@@ -251,7 +287,7 @@ protected:
     // the screen's artefact name, or else the last one seen, for a look at what was there.
     template <class Matches>
     bool waitForScreen(ProgramRunner& runner, const std::string& screen, double seconds, Matches matches,
-                       std::string& lastSeen) {
+                       std::string& lastSeen, Picture* shown = nullptr) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         Picture picture;
         bool seenAny = false;
@@ -260,6 +296,7 @@ protected:
                 seenAny = true;
                 if (matches(picture, lastSeen)) {
                     savePicture(picture, artefact(screen));
+                    if (shown) *shown = picture;
                     return true;
                 }
             }
@@ -318,7 +355,8 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
         };
     };
 
-    ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen))
+    Picture firstTitle;
+    ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen, &firstTitle))
         << "title screen not seen; last: " << seen;
 
     // A click starts a game; the mouse then stays where it is until the player is hit.
@@ -338,7 +376,8 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
         << "game over not seen; last: " << seen;
 
     ASSERT_TRUE(runner->key("Escape"));
-    ASSERT_TRUE(waitForScreen(*runner, "5-title-again", 30, blocksMatch(looksLikeTitle), seen))
+    Picture secondTitle;
+    ASSERT_TRUE(waitForScreen(*runner, "5-title-again", 30, blocksMatch(looksLikeTitle), seen, &secondTitle))
         << "title screen not seen after Escape; last: " << seen;
 
     ASSERT_TRUE(runner->key("Escape"));
@@ -362,6 +401,12 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
     EXPECT_EQ(best.find_first_not_of("0123456789"), std::string::npos) << best;
     EXPECT_EQ(best, last);
     EXPECT_EQ(scores.substr(3), best + "\n" + best + "\n");
+
+    // A game that scored changes the "Hi: "/"Last: " lines between the two title screens.
+    if (best != "0") {
+        EXPECT_GT(differingWhitePixels(firstTitle, secondTitle, scoreLinesArea), 40)
+            << "the title shows the same scores after a game of " << best;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProgramsBothDrawers, GameScreensEndToEndTest,
