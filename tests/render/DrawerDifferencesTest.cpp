@@ -190,9 +190,10 @@ TEST_P(DrawerTextTest, AKeptLayoutOfAnUnloadedFontDrawsNothing) {
     drawer->drawCachedText(L"GONE", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, {1, 0, 0}, 1.0f);
     ASSERT_FALSE(layout.empty());
     drawer->unloadFont(L"Font1");
-    if (shader())
+    if (shader()) {
         EXPECT_EQ(static_cast<GLESDrawer&>(*drawer).textGeometry().size(), 0u)
             << "geometry drawn from the freed page is dropped with it";
+    }
     drawer->endFrame();
     drawer->beginFrame();
     // On a white background, so that glyph quads left without their page would show.

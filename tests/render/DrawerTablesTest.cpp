@@ -270,10 +270,11 @@ TEST_P(DrawerTablesTest, EmptyProgramNameSelectsTheDrawersDefault) {
     EXPECT_EQ(program, 0) << "an unregistered name yields no program";
     drawer->useShaderProgram(L"");
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    if (GetParam() == DrawerKind::Shader)
+    if (GetParam() == DrawerKind::Shader) {
         EXPECT_NE(program, 0) << "the shader drawer's default is its own program";
-    else
+    } else {
         EXPECT_EQ(program, 0) << "the fixed-function drawer's default is the fixed pipeline";
+    }
     // Either way the default draws correctly.
     drawer->beginFrame();
     drawer->fillRect({0, 0}, {10, 10}, {1, 0, 0}, 1.0f);
