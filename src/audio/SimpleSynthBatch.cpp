@@ -34,7 +34,15 @@ inline __attribute__((always_inline)) F4 curve(F4 x, F4 k) {
 }
 
 inline __attribute__((always_inline)) bool anyLane(I4 mask) {
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+inline __attribute__((always_inline)) bool allLanes(I4 mask) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] & halves[1]) == ~std::uint64_t{0};
 }
 
 // SimpleSynth::envelope for four lanes: each phase any lane is in is computed, and every lane
@@ -104,7 +112,7 @@ inline __attribute__((always_inline)) F4 advancePhases(F4 phase, F4 step) {
     phase += step;
     phase = phase > length ? phase - length : phase;
     const I4 inside = (phase >= 0) & (phase <= length);
-    if (inside[0] == 0 || inside[1] == 0 || inside[2] == 0 || inside[3] == 0) {
+    if (!allLanes(inside)) {
         for (int l = 0; l < lanes; ++l)
             if (inside[l] == 0) phase[l] = SimpleSynth::wrapFar(phase[l]);
     }
@@ -227,74 +235,106 @@ __attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderL
     const double floatMax = std::numeric_limits<float>::max();
     const double doubleMax = std::numeric_limits<double>::max();
 
-    for (int frame = 0; frame < frameCount && anyLane(live); ++frame) {
-        // Note time and the note's end: a lane that finds its note over stops here.
-        const I4 stepping = live & (startFrame <= frame);
-        if (!anyLane(stepping)) continue;
-        const F4 t = noteTime + timeStep;
-        noteTime = stepping ? t : noteTime;
-        const I4 over = stepping & (t > duration);
-        live &= ~over;
-        ended |= over;
-        const I4 active = stepping & ~over;
-        if (!anyLane(active)) continue;
-        everActive |= active;
+    // The block is worked through in chunks, each in three passes: first everything that does
+    // not depend on the filter's past (timing, oscillators, envelopes, coefficients), then the
+    // filter recurrence alone, then distortion and output. The recurrence is the one long
+    // chain of dependent steps; on its own it no longer holds the rest up.
+    struct alignas(32) FrameData {
+        D4 in, p, k, r;
+        F4 e, y;
+        I4 active;
+    };
+    constexpr int chunkFrames = 64;
+    FrameData data[chunkFrames];
 
-        // Oscillators.
-        F4 s = (1 - waveAmount) * readTables(sawTable, phase) + waveAmount * readTables(squareTable, phase);
-        if (detuned) {
-            const F4 withDetune = s + detunedSawAmount * readTables(sawTable, detunePhase);
-            s = detunedSawAmount > 0 ? withDetune : s;
+    for (int first = 0; first < frameCount && anyLane(live); first += chunkFrames) {
+        int frames = frameCount - first < chunkFrames ? frameCount - first : chunkFrames;
+
+        for (int j = 0; j < frames; ++j) {
+            FrameData& d = data[j];
+            d.active = I4{};
+            if (!anyLane(live)) {
+                frames = j;
+                break;
+            }
+            // Note time and the note's end: a lane that finds its note over stops here.
+            const I4 stepping = live & (startFrame <= first + j);
+            if (!anyLane(stepping)) continue;
+            const F4 t = noteTime + timeStep;
+            noteTime = stepping ? t : noteTime;
+            const I4 over = stepping & (t > duration);
+            live &= ~over;
+            ended |= over;
+            const I4 active = stepping & ~over;
+            if (!anyLane(active)) continue;
+            everActive |= active;
+            d.active = active;
+
+            // Oscillators.
+            F4 s =
+                (1 - waveAmount) * readTables(sawTable, phase) + waveAmount * readTables(squareTable, phase);
+            if (detuned) {
+                const F4 withDetune = s + detunedSawAmount * readTables(sawTable, detunePhase);
+                s = detunedSawAmount > 0 ? withDetune : s;
+            }
+            phase = active ? advancePhases(phase, step) : phase;
+            detunePhase = active ? advancePhases(detunePhase, detuneStep) : detunePhase;
+            d.in = __builtin_convertvector(s, D4);
+
+            // Envelopes and the cutoff they give, then LadderLowPass::set.
+            d.e = envelope(t, attack, releaseStart, release, slowAttack, fastRelease, active);
+            const F4 z = filterEnvAmount * envelope(t, filterAttack, filterReleaseStart, filterRelease,
+                                                    filterSlowAttack, filterFastRelease, active);
+            const F4 cutoffF = z >= 0 ? floorHz + base + z * (sweepTop - base) : floorHz + base + z * base;
+            D4 cutoff = __builtin_convertvector(cutoffF, D4);
+            cutoff = cutoff < floorCutoff ? D4{floorCutoff, floorCutoff, floorCutoff, floorCutoff} : cutoff;
+            const D4 f = 2 * cutoff * sampleTime;
+            const D4 p = f * (1.8 - 0.8 * f);
+            const D4 k = 2 * p - 1;
+            const D4 q = (1 - p) * 1.386249;
+            const D4 r = resonance * (q * q + 12 + 6 * q) / (q * q + 12 - 6 * q);
+            d.p = p;
+            d.k = k;
+            d.r = r;
+            const L4 take = __builtin_convertvector(active, L4);
+            lastCutoff = take ? cutoff : lastCutoff;
+            lastResonance = take ? resonance : lastResonance;
+            lastR = take ? r : lastR;
+            lastP = take ? p : lastP;
+            lastK = take ? k : lastK;
         }
-        phase = active ? advancePhases(phase, step) : phase;
-        detunePhase = active ? advancePhases(detunePhase, detuneStep) : detunePhase;
 
-        // Envelopes and the cutoff they give.
-        const F4 e = envelope(t, attack, releaseStart, release, slowAttack, fastRelease, active);
-        const F4 z = filterEnvAmount * envelope(t, filterAttack, filterReleaseStart, filterRelease,
-                                                filterSlowAttack, filterFastRelease, active);
-        const F4 cutoffF = z >= 0 ? floorHz + base + z * (sweepTop - base) : floorHz + base + z * base;
+        // The regular path of LadderLowPass::process.
+        for (int j = 0; j < frames; ++j) {
+            FrameData& d = data[j];
+            if (!anyLane(d.active)) continue;
+            const D4 p = d.p, k = d.k;
+            const D4 x = d.in - d.r * y4;
+            const D4 n1 = x * p + x0p * p - k * y1;
+            const D4 n2 = n1 * p + y1p * p - k * y2;
+            const D4 n3 = n2 * p + y2p * p - k * y3;
+            const D4 n4 = n3 * p + y3p * p - k * y4;
+            const D4 clipped = n4 - n4 * n4 * n4 / 6;
+            const D4 absClipped = clipped < 0 ? -clipped : clipped;
+            const D4 absX = x < 0 ? -x : x;
+            const L4 regular =
+                (x != minusInfinity) & (n4 == n4) & (absClipped <= floatMax) & (absX <= doubleMax);
+            const L4 take = __builtin_convertvector(d.active, L4);
 
-        // LadderLowPass::set, then the regular path of LadderLowPass::process.
-        D4 cutoff = __builtin_convertvector(cutoffF, D4);
-        cutoff = cutoff < floorCutoff ? D4{floorCutoff, floorCutoff, floorCutoff, floorCutoff} : cutoff;
-        const D4 f = 2 * cutoff * sampleTime;
-        const D4 p = f * (1.8 - 0.8 * f);
-        const D4 k = 2 * p - 1;
-        const D4 q = (1 - p) * 1.386249;
-        const D4 r = resonance * (q * q + 12 + 6 * q) / (q * q + 12 - 6 * q);
+            d.y = __builtin_convertvector(clipped, F4);
+            const L4 commit = take & regular;
+            y1 = commit ? n1 : y1;
+            y2 = commit ? n2 : y2;
+            y3 = commit ? n3 : y3;
+            y4 = commit ? clipped : y4;
+            x0p = commit ? x : x0p;
+            y1p = commit ? n1 : y1p;
+            y2p = commit ? n2 : y2p;
+            y3p = commit ? n3 : y3p;
+            lastX = take ? x : lastX;
 
-        const D4 in = __builtin_convertvector(s, D4);
-        const D4 x = in - r * y4;
-        const D4 n1 = x * p + x0p * p - k * y1;
-        const D4 n2 = n1 * p + y1p * p - k * y2;
-        const D4 n3 = n2 * p + y2p * p - k * y3;
-        const D4 n4 = n3 * p + y3p * p - k * y4;
-        const D4 clipped = n4 - n4 * n4 * n4 / 6;
-        const D4 absClipped = clipped < 0 ? -clipped : clipped;
-        const D4 absX = x < 0 ? -x : x;
-        const L4 regular = (x != minusInfinity) & (n4 == n4) & (absClipped <= floatMax) & (absX <= doubleMax);
-        const L4 take = __builtin_convertvector(active, L4);
-
-        F4 y = __builtin_convertvector(clipped, F4);
-        const L4 commit = take & regular;
-        y1 = commit ? n1 : y1;
-        y2 = commit ? n2 : y2;
-        y3 = commit ? n3 : y3;
-        y4 = commit ? clipped : y4;
-        x0p = commit ? x : x0p;
-        y1p = commit ? n1 : y1p;
-        y2p = commit ? n2 : y2p;
-        y3p = commit ? n3 : y3p;
-        lastX = take ? x : lastX;
-        lastCutoff = take ? cutoff : lastCutoff;
-        lastResonance = take ? resonance : lastResonance;
-        lastR = take ? r : lastR;
-        lastP = take ? p : lastP;
-        lastK = take ? k : lastK;
-
-        const L4 irregular = take & ~regular;
-        if ((irregular[0] | irregular[1] | irregular[2] | irregular[3]) != 0) {
+            const L4 irregular = take & ~regular;
+            if (!anyLane(__builtin_convertvector(irregular, I4))) continue;
             for (int l = 0; l < lanes; ++l) {
                 if (irregular[l] == 0) continue;
                 // A blow-up to clear: the filter itself, from this lane's state before the step.
@@ -307,9 +347,10 @@ __attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderL
                 filter.y1Previous = y1p[l];
                 filter.y2Previous = y2p[l];
                 filter.y3Previous = y3p[l];
-                filter.sampleTime = sampleTime[l];
-                filter.set(cutoffF[l], resonance[l]);
-                y[l] = filter.process(in[l]);
+                filter.p = p[l];
+                filter.k = k[l];
+                filter.r = d.r[l];
+                d.y[l] = filter.process(d.in[l]);
                 y1[l] = filter.y1;
                 y2[l] = filter.y2;
                 y3[l] = filter.y3;
@@ -323,19 +364,24 @@ __attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderL
         }
 
         // Distortion, level, and the same value into both channels of each lane's buffer.
-        const F4 v = tanhLanes(distGain * y) * (e * SimpleSynth::voiceGain * level);
-        // Lanes of one instrument sit side by side: their values are summed in lane order, as
-        // successive additions into the buffer would, with one load and store per buffer.
-        for (int l = 0; l < count;) {
-            float* out = outputs[l] + 2 * frame;
-            float left = out[0], right = out[1];
-            for (; l < count && outputs[l] + 2 * frame == out; ++l) {
-                if (active[l] == 0) continue;
-                left += v[l];
-                right += v[l];
+        for (int j = 0; j < frames; ++j) {
+            const FrameData& d = data[j];
+            if (!anyLane(d.active)) continue;
+            const F4 v = tanhLanes(distGain * d.y) * (d.e * SimpleSynth::voiceGain * level);
+            const int frame = first + j;
+            // Lanes of one instrument sit side by side: their values are summed in lane order,
+            // as successive additions into the buffer would, with one load and store per buffer.
+            for (int l = 0; l < count;) {
+                float* out = outputs[l] + 2 * frame;
+                float left = out[0], right = out[1];
+                for (; l < count && outputs[l] + 2 * frame == out; ++l) {
+                    if (d.active[l] == 0) continue;
+                    left += v[l];
+                    right += v[l];
+                }
+                out[0] = left;
+                out[1] = right;
             }
-            out[0] = left;
-            out[1] = right;
         }
     }
 
