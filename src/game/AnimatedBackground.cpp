@@ -17,8 +17,9 @@ static constexpr float darkChannel = 0.33f;
 static constexpr float channelRange = 0.33f;
 // Layer 2 starts off this offset from layer 1 before its first tween.
 static constexpr TwoFloats layer2StartOffset{0.33f, 0.1f};
-static const wchar_t* const layer1Image = L"BackgroundTriangles1";
-static const wchar_t* const layer2Image = L"BackgroundTriangles2";
+// Kept as strings so that drawing them makes no string per frame.
+static const std::wstring layer1Image = L"BackgroundTriangles1";
+static const std::wstring layer2Image = L"BackgroundTriangles2";
 
 AnimatedBackground::AnimatedBackground(const ThreeFloats& startColour)
     : layer1OffsetTween(&layer1Offset, layer1OffsetStep),
