@@ -59,9 +59,10 @@ void PitchTable::loadFile(const std::wstring& path) {
 }
 
 float PitchTable::at(float x) const {
-    int index = static_cast<int>(x * indexSpread);
-    // Callers pass [0, 1]; anything else still picks an existing entry.
-    if (!(index >= 0)) index = 0;
-    if (index >= entryCount) index = entryCount - 1;
-    return entries[index];
+    // Callers pass [0, 1]; anything else (NaN included) still picks an existing entry. The
+    // range is checked before the conversion, which is undefined for values an int cannot hold.
+    const float scaled = x * indexSpread;
+    if (!(scaled >= 0.0f)) return entries[0];
+    if (scaled >= static_cast<float>(entryCount)) return entries[entryCount - 1];
+    return entries[static_cast<int>(scaled)];
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ TEST(PitchTableAt, ValuesOutsideZeroToOneStillPickAnEntry) {
     EXPECT_EQ(table.at(-0.5f), 100);
     EXPECT_EQ(table.at(3), 800);
     EXPECT_EQ(table.at(std::nan("")), 100);
+    // Beyond what an int holds: the conversion must not be reached (the sanitizer build checks).
+    EXPECT_EQ(table.at(3e9f), 800);
+    EXPECT_EQ(table.at(-std::numeric_limits<float>::infinity()), 100);
+    EXPECT_EQ(table.at(std::numeric_limits<float>::infinity()), 800);
 }
 
 TEST_F(PitchTableFiles, ThreeLinesSetTheFirstThreeEntriesToAQuarterOfTheirNumbers) {

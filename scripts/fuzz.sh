@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer on, the engine instrumented for coverage) and runs each one for
+# a number of seconds, two at a time. Each run starts from the committed seed corpus (and
+# from what earlier runs of this build folder found); a crash, a leak, a sanitizer report, a
+# timeout or a failed check leaves its input under <build>/fuzz-findings/<target>/ and makes
+# the script fail.
+#
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+# Environment: TUNDRELIX_FUZZ_BUILD (build folder, default build-fuzz), TUNDRELIX_FUZZ_JOBS
+# (targets run at once, default 2).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build=${TUNDRELIX_FUZZ_BUILD:-$root/build-fuzz}
+jobs=${TUNDRELIX_FUZZ_JOBS:-2}
+
+all_targets=()
+for source in "$root"/fuzz/*Fuzzer.cpp; do all_targets+=("$(basename "$source" .cpp)"); done
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTUNDRELIX_FUZZ=ON -DTUNDRELIX_BUILD_TESTS=OFF -DTUNDRELIX_BUILD_BENCH=OFF \
+  "-DTUNDRELIX_SANITIZE=address,undefined,fuzzer-no-link" >/dev/null
+cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
+
+# The suppressions name leaks inside system libraries only (see the file); matching them
+# needs full stacks of every allocation, which costs speed, so only the targets that call
+# into those libraries take them.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+full_stack_targets=" ImageDecodeFuzzer VorbisFileFuzzer "
+# The readers fsync what they write; on a memory-backed folder that costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizer-suppressions.txt:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+run_one() {
+  local target=$1
+  local findings=$build/fuzz-findings/$target
+  local corpus=$build/fuzz-corpus/$target
+  mkdir -p "$findings" "$corpus"
+  local asan=$ASAN_OPTIONS
+  [[ $full_stack_targets == *" $target "* ]] && asan=$asan:fast_unwind_on_malloc=0
+  # New inputs go to the build's own corpus; the committed seeds are only read.
+  if ASAN_OPTIONS=$asan "$build/bin/$target" "$corpus" "$root/fuzz/corpus/$target" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/log.txt" 2>&1; then
+    echo "fuzz: $target ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$findings/log.txt" | grep -o '[0-9]*$') runs in ${seconds}s)"
+  else
+    echo "fuzz: $target FAILED, see $findings/log.txt:"
+    grep -E 'ERROR|check failed|SUMMARY|Test unit written' "$findings/log.txt" | head -n 8
+    return 1
+  fi
+}
+export -f run_one
+export build root seconds full_stack_targets
+
+start=$(date +%s)
+status=0
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}' || status=1
+echo "fuzz: ${#targets[@]} targets, $(( $(date +%s) - start ))s of fuzzing"
+exit $status
