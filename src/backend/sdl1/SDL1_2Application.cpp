@@ -8,7 +8,12 @@
 
 #include "backend/sdl1/SDL1_2AudioDevice.h"
 #include "frame/AppTitle.h"
+#include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
+
+// The window icon: Icon32.png, compiled into the render library by its image-embedding step.
+extern const unsigned char icon32Png[];
+extern const std::size_t icon32PngSize;
 
 namespace {
 
@@ -20,6 +25,19 @@ const float axisScale = 1.0f / 32768.0f;
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+// The built-in icon as a surface over `image`'s RGBA bytes (which must outlive it); null
+// when it cannot be decoded.
+SDL_Surface* iconSurface(const ImageData& image) {
+    if (image.empty()) return nullptr;
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+    const Uint32 red = 0xFF000000, green = 0x00FF0000, blue = 0x0000FF00, alpha = 0x000000FF;
+#else
+    const Uint32 red = 0x000000FF, green = 0x0000FF00, blue = 0x00FF0000, alpha = 0xFF000000;
+#endif
+    return SDL_CreateRGBSurfaceFrom(image.pixels, image.width, image.height, 32, image.width * 4, red, green,
+                                    blue, alpha);
 }
 
 }  // namespace
@@ -54,6 +72,13 @@ void SDL1_2Application::displaySize(int& width, int& height) {
 
 std::string SDL1_2Application::openWindow(int width, int height, bool windowed, bool vsync) {
     SDL_WM_SetCaption(toUtf8(appTitle).c_str(), nullptr);
+    // SDL 1.2 takes the icon only before the video mode is set.
+    ImageData icon = decodeImage(icon32Png, icon32PngSize);
+    if (SDL_Surface* surface = iconSurface(icon)) {
+        SDL_WM_SetIcon(surface, nullptr);
+        SDL_FreeSurface(surface);
+    }
+    delete[] icon.pixels;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (info && info->vfmt && info->vfmt->BitsPerPixel == 16) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);

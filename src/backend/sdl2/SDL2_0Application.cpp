@@ -8,7 +8,12 @@
 
 #include "backend/sdl2/SDL2_0AudioDevice.h"
 #include "frame/AppTitle.h"
+#include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
+
+// The window icon: Icon32.png, compiled into the render library by its image-embedding step.
+extern const unsigned char icon32Png[];
+extern const std::size_t icon32PngSize;
 
 namespace {
 
@@ -17,6 +22,19 @@ const float axisScale = 1.0f / 32768.0f;
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+// The built-in icon as a surface over `image`'s RGBA bytes (which must outlive it); null
+// when it cannot be decoded.
+SDL_Surface* iconSurface(const ImageData& image) {
+    if (image.empty()) return nullptr;
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+    const Uint32 red = 0xFF000000, green = 0x00FF0000, blue = 0x0000FF00, alpha = 0x000000FF;
+#else
+    const Uint32 red = 0x000000FF, green = 0x0000FF00, blue = 0x00FF0000, alpha = 0xFF000000;
+#endif
+    return SDL_CreateRGBSurfaceFrom(image.pixels, image.width, image.height, 32, image.width * 4, red, green,
+                                    blue, alpha);
 }
 
 }  // namespace
@@ -68,6 +86,12 @@ std::string SDL2_0Application::openWindow(int width, int height, bool windowed, 
     window = SDL_CreateWindow(toUtf8(appTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                               height, flags);
     if (!window) return sdlError("no window could be opened");
+    ImageData icon = decodeImage(icon32Png, icon32PngSize);
+    if (SDL_Surface* surface = iconSurface(icon)) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+    delete[] icon.pixels;
     context = SDL_GL_CreateContext(window);
     if (!context) return sdlError("no OpenGL context could be made");
     if (vsync) SDL_GL_SetSwapInterval(1);
