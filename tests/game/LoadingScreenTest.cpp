@@ -251,7 +251,8 @@ TEST_F(LoadingScreenTest, LoadsOneItemPerFrameInPhaseOrderEachListInItsOwnOrder)
     EXPECT_GT(screen->fade, 0.0f);
 
     // Once the fade runs nothing else is loaded.
-    while (frame()) EXPECT_TRUE(loadCalls(*drawer).empty());
+    for (int i = 0; i < 200 && frame(); ++i) EXPECT_TRUE(loadCalls(*drawer).empty());
+    EXPECT_EQ(app.stateChanges.size(), 1u);
 }
 
 TEST_F(LoadingScreenTest, HandsShaderSourcesAndFontStemsToTheDrawer) {
@@ -471,4 +472,33 @@ TEST_F(LoadingScreenTest, TheGamesLoadListTakesSixFramesAndLoadsEveryResource) {
                                         "createTexture", "loadFont", "loadFont"}));
     EXPECT_GT(screen->fade, 0.0f);
     EXPECT_EQ(drawer->loadedFonts(), (std::set<std::wstring>{L"Font0", L"Font1"}));
+}
+
+TEST_F(LoadingScreenTest, MissingAndUndecodableEntriesLoadNothingButStillAdvance) {
+    LoadList& list = app.loadList();
+    list.atlases.push_back(nullptr);
+    auto garbled = std::make_shared<BitmapAtlas>(L"Garbled", 4, 4);
+    static const unsigned char notAnImage[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    garbled->imageData = notAnImage;
+    garbled->imageSize = sizeof notAnImage;
+    list.atlases.push_back(garbled);
+    list.images.push_back(nullptr);
+    list.fonts.push_back(nullptr);
+    list.shaders.push_back(nullptr);
+    list.imageFolders = {L"", L"/no/such/folder"};
+    list.soundFiles = {L""};
+
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(frame());
+        for (const DrawerCall& call : loadCalls(*drawer)) EXPECT_FALSE(call.hadPixels) << call.operation;
+        EXPECT_EQ(drawer->count("loadFont") + drawer->count("createShaderProgram"), 0);
+    }
+    EXPECT_EQ(screen->total, 6);
+    EXPECT_GT(screen->fade, 0.0f);
+    EXPECT_EQ(drawer->findTexture(L"Garbled"), nullptr);
+    EXPECT_TRUE(sounder->received.empty());
+    for (int i = 0; i < 200 && frame(); ++i) {
+    }
+    EXPECT_EQ(app.stateChanges.size(), 1u);
 }
