@@ -135,8 +135,8 @@ void SimpleSynthBatch::renderVoices(SimpleSynth* voices, int voiceCount, float* 
 
 void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameCount) {
     if (frameCount <= 0) return;
-    SimpleSynth* group[lanes];
-    float* outputs[lanes];
+    SimpleSynth* group[groupLanes];
+    float* outputs[groupLanes];
     int count = 0;
     for (int t = 0; t < targetCount; ++t) {
         for (int i = 0; i < targets[t].voiceCount; ++i) {
@@ -144,7 +144,7 @@ void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameC
             if (!voice.playing.load(std::memory_order_acquire)) continue;
             group[count] = &voice;
             outputs[count] = targets[t].frames;
-            if (++count == lanes) {
+            if (++count == groupLanes) {
                 renderLanes(group, outputs, count, frameCount);
                 count = 0;
             }
@@ -153,9 +153,14 @@ void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameC
     if (count > 0) renderLanes(group, outputs, count, frameCount);
 }
 
-__attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderLanes(
-    SimpleSynth* const* voices, float* const* outputs, int count, int frameCount) {
-    // Note timing and the per-voice constants, as SimpleSynth::render takes them at its start.
+namespace {
+
+// Everything four lanes carry through a block: the per-voice constants as SimpleSynth::render
+// takes them at its start, and the voices' running state.
+struct Group {
+    SimpleSynth* voices[lanes];
+    float* outputs[lanes];
+    int count = 0;
     F4 duration{}, attack{}, release{}, releaseStart{}, filterAttack{}, filterRelease{}, filterReleaseStart{};
     I4 slowAttack{}, fastRelease{}, filterSlowAttack{}, filterFastRelease{};
     F4 base{}, filterEnvAmount{}, distGain{}, level{};
@@ -165,10 +170,29 @@ __attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderL
     D4 resonance{}, sampleTime{};
     D4 y1{}, y2{}, y3{}, y4{}, x0p{}, y1p{}, y2p{}, y3p{}, lastX{};
     D4 lastCutoff{}, lastResonance{}, lastR{}, lastP{}, lastK{};
-    const float* sawTable[lanes] = {silentTable, silentTable, silentTable, silentTable};
-    const float* squareTable[lanes] = {silentTable, silentTable, silentTable, silentTable};
+    const float* sawTable[lanes];
+    const float* squareTable[lanes];
     bool detuned = false;
+};
 
+// What the first pass hands to the filter and output passes for one frame of a group.
+struct alignas(32) FrameData {
+    D4 in, p, k, r;
+    F4 e, y;
+    I4 active;
+};
+
+constexpr int chunkFrames = 64;
+
+// Takes over up to four voices: their constants, their state and the start delay.
+inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* voices, float* const* outputs,
+                                                 int count, int frameCount) {
+    g.count = count;
+    for (int l = 0; l < lanes; ++l) {
+        g.sawTable[l] = g.squareTable[l] = silentTable;
+        g.voices[l] = l < count ? voices[l] : nullptr;
+        g.outputs[l] = l < count ? outputs[l] : nullptr;
+    }
     for (int l = 0; l < count; ++l) {
         SimpleSynth& v = *voices[l];
         // The start delay: a pending delay of c samples skips c - 1 frames.
@@ -178,236 +202,265 @@ __attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderL
                 v.delayCounter -= frameCount;
                 continue;
             }
-            startFrame[l] = skip;
+            g.startFrame[l] = skip;
             v.delayCounter -= skip + 1;
             v.delayPending = false;
         }
-        live[l] = -1;
+        g.live[l] = -1;
 
         const float d = 2 * v.noteLength;
         const float a = d * SimpleSynth::attackShare * v.attackTime;
         const float r = (d - a) * v.releaseTime;
         const float fa = d * SimpleSynth::attackShare * v.filterAttackTime;
         const float fr = (d - fa) * v.filterReleaseTime;
-        duration[l] = d;
-        attack[l] = a;
-        release[l] = r;
-        releaseStart[l] = d - r;
-        filterAttack[l] = fa;
-        filterRelease[l] = fr;
-        filterReleaseStart[l] = d - fr;
-        slowAttack[l] = v.attackCurve ? -1 : 0;
-        fastRelease[l] = v.releaseCurve ? -1 : 0;
-        filterSlowAttack[l] = v.filterAttackCurve ? -1 : 0;
-        filterFastRelease[l] = v.filterReleaseCurve ? -1 : 0;
-        base[l] = v.filterCutoff * SimpleSynth::cutoffRangeHz;
-        filterEnvAmount[l] = v.filterEnvAmount;
-        distGain[l] = v.distGain;
-        level[l] = v.level;
-        waveAmount[l] = v.waveAmount;
-        detunedSawAmount[l] = v.detunedSawAmount;
-        detuned = detuned || v.detunedSawAmount > 0;
-        step[l] = SimpleSynth::phaseStep(v.frequency);
-        detuneStep[l] = SimpleSynth::phaseStep(v.detuneFrequency);
-        resonance[l] = v.filterRes;
-        sampleTime[l] = v.filter.sampleTime;
+        g.duration[l] = d;
+        g.attack[l] = a;
+        g.release[l] = r;
+        g.releaseStart[l] = d - r;
+        g.filterAttack[l] = fa;
+        g.filterRelease[l] = fr;
+        g.filterReleaseStart[l] = d - fr;
+        g.slowAttack[l] = v.attackCurve ? -1 : 0;
+        g.fastRelease[l] = v.releaseCurve ? -1 : 0;
+        g.filterSlowAttack[l] = v.filterAttackCurve ? -1 : 0;
+        g.filterFastRelease[l] = v.filterReleaseCurve ? -1 : 0;
+        g.base[l] = v.filterCutoff * SimpleSynth::cutoffRangeHz;
+        g.filterEnvAmount[l] = v.filterEnvAmount;
+        g.distGain[l] = v.distGain;
+        g.level[l] = v.level;
+        g.waveAmount[l] = v.waveAmount;
+        g.detunedSawAmount[l] = v.detunedSawAmount;
+        g.detuned = g.detuned || v.detunedSawAmount > 0;
+        g.step[l] = SimpleSynth::phaseStep(v.frequency);
+        g.detuneStep[l] = SimpleSynth::phaseStep(v.detuneFrequency);
+        g.resonance[l] = v.filterRes;
+        g.sampleTime[l] = v.filter.sampleTime;
         const LadderLowPass& f = v.filter;
-        y1[l] = f.y1;
-        y2[l] = f.y2;
-        y3[l] = f.y3;
-        y4[l] = f.y4;
-        x0p[l] = f.x0Previous;
-        y1p[l] = f.y1Previous;
-        y2p[l] = f.y2Previous;
-        y3p[l] = f.y3Previous;
-        noteTime[l] = v.noteTime;
-        phase[l] = v.phase;
-        detunePhase[l] = v.detunePhase;
-        timeStep[l] = v.timeStep;
-        sawTable[l] = v.sawTable;
-        squareTable[l] = v.squareTable;
+        g.y1[l] = f.y1;
+        g.y2[l] = f.y2;
+        g.y3[l] = f.y3;
+        g.y4[l] = f.y4;
+        g.x0p[l] = f.x0Previous;
+        g.y1p[l] = f.y1Previous;
+        g.y2p[l] = f.y2Previous;
+        g.y3p[l] = f.y3Previous;
+        g.noteTime[l] = v.noteTime;
+        g.phase[l] = v.phase;
+        g.detunePhase[l] = v.detunePhase;
+        g.timeStep[l] = v.timeStep;
+        g.sawTable[l] = v.sawTable;
+        g.squareTable[l] = v.squareTable;
     }
+}
 
+// First pass over a chunk: everything that does not depend on the filter's past (timing,
+// oscillators, envelopes, coefficients). Returns the number of frames worked out; fewer than
+// asked once no lane is left playing.
+inline __attribute__((always_inline)) int prepare(Group& g, FrameData* data, int first, int frames) {
     const F4 floorHz = splat(SimpleSynth::cutoffFloorHz);
     const F4 sweepTop = splat(SimpleSynth::cutoffSweepTopHz);
     constexpr double floorCutoff = LadderLowPass::minimumCutoffHz;
+    for (int j = 0; j < frames; ++j) {
+        FrameData& d = data[j];
+        d.active = I4{};
+        if (!anyLane(g.live)) return j;
+        // Note time and the note's end: a lane that finds its note over stops here.
+        const I4 stepping = g.live & (g.startFrame <= first + j);
+        if (!anyLane(stepping)) continue;
+        const F4 t = g.noteTime + g.timeStep;
+        g.noteTime = stepping ? t : g.noteTime;
+        const I4 over = stepping & (t > g.duration);
+        g.live &= ~over;
+        g.ended |= over;
+        const I4 active = stepping & ~over;
+        if (!anyLane(active)) continue;
+        g.everActive |= active;
+        d.active = active;
+
+        // Oscillators.
+        F4 s = (1 - g.waveAmount) * readTables(g.sawTable, g.phase) +
+               g.waveAmount * readTables(g.squareTable, g.phase);
+        if (g.detuned) {
+            const F4 withDetune = s + g.detunedSawAmount * readTables(g.sawTable, g.detunePhase);
+            s = g.detunedSawAmount > 0 ? withDetune : s;
+        }
+        g.phase = active ? advancePhases(g.phase, g.step) : g.phase;
+        g.detunePhase = active ? advancePhases(g.detunePhase, g.detuneStep) : g.detunePhase;
+        d.in = __builtin_convertvector(s, D4);
+
+        // Envelopes and the cutoff they give, then LadderLowPass::set.
+        d.e = envelope(t, g.attack, g.releaseStart, g.release, g.slowAttack, g.fastRelease, active);
+        const F4 z = g.filterEnvAmount * envelope(t, g.filterAttack, g.filterReleaseStart, g.filterRelease,
+                                                  g.filterSlowAttack, g.filterFastRelease, active);
+        const F4 cutoffF =
+            z >= 0 ? floorHz + g.base + z * (sweepTop - g.base) : floorHz + g.base + z * g.base;
+        D4 cutoff = __builtin_convertvector(cutoffF, D4);
+        cutoff = cutoff < floorCutoff ? D4{floorCutoff, floorCutoff, floorCutoff, floorCutoff} : cutoff;
+        const D4 f = 2 * cutoff * g.sampleTime;
+        const D4 p = f * (1.8 - 0.8 * f);
+        const D4 k = 2 * p - 1;
+        const D4 q = (1 - p) * 1.386249;
+        const D4 r = g.resonance * (q * q + 12 + 6 * q) / (q * q + 12 - 6 * q);
+        d.p = p;
+        d.k = k;
+        d.r = r;
+        const L4 take = __builtin_convertvector(active, L4);
+        g.lastCutoff = take ? cutoff : g.lastCutoff;
+        g.lastResonance = take ? g.resonance : g.lastResonance;
+        g.lastR = take ? r : g.lastR;
+        g.lastP = take ? p : g.lastP;
+        g.lastK = take ? k : g.lastK;
+    }
+    return frames;
+}
+
+// One step of the filter recurrence for a group: the regular path of LadderLowPass::process,
+// and the filter itself for a lane that has to be cleared.
+inline __attribute__((always_inline)) void filterStep(Group& g, FrameData& d) {
     const double minusInfinity = -std::numeric_limits<double>::infinity();
     const double floatMax = std::numeric_limits<float>::max();
     const double doubleMax = std::numeric_limits<double>::max();
+    const D4 p = d.p, k = d.k;
+    const D4 x = d.in - d.r * g.y4;
+    const D4 n1 = x * p + g.x0p * p - k * g.y1;
+    const D4 n2 = n1 * p + g.y1p * p - k * g.y2;
+    const D4 n3 = n2 * p + g.y2p * p - k * g.y3;
+    const D4 n4 = n3 * p + g.y3p * p - k * g.y4;
+    const D4 clipped = n4 - n4 * n4 * n4 / 6;
+    const D4 absClipped = clipped < 0 ? -clipped : clipped;
+    const D4 absX = x < 0 ? -x : x;
+    const L4 regular = (x != minusInfinity) & (n4 == n4) & (absClipped <= floatMax) & (absX <= doubleMax);
+    const L4 take = __builtin_convertvector(d.active, L4);
 
-    // The block is worked through in chunks, each in three passes: first everything that does
-    // not depend on the filter's past (timing, oscillators, envelopes, coefficients), then the
-    // filter recurrence alone, then distortion and output. The recurrence is the one long
-    // chain of dependent steps; on its own it no longer holds the rest up.
-    struct alignas(32) FrameData {
-        D4 in, p, k, r;
-        F4 e, y;
-        I4 active;
-    };
-    constexpr int chunkFrames = 64;
-    FrameData data[chunkFrames];
+    d.y = __builtin_convertvector(clipped, F4);
+    const L4 commit = take & regular;
+    g.y1 = commit ? n1 : g.y1;
+    g.y2 = commit ? n2 : g.y2;
+    g.y3 = commit ? n3 : g.y3;
+    g.y4 = commit ? clipped : g.y4;
+    g.x0p = commit ? x : g.x0p;
+    g.y1p = commit ? n1 : g.y1p;
+    g.y2p = commit ? n2 : g.y2p;
+    g.y3p = commit ? n3 : g.y3p;
+    g.lastX = take ? x : g.lastX;
 
-    for (int first = 0; first < frameCount && anyLane(live); first += chunkFrames) {
-        int frames = frameCount - first < chunkFrames ? frameCount - first : chunkFrames;
+    const L4 irregular = take & ~regular;
+    if (!anyLane(__builtin_convertvector(irregular, I4))) return;
+    for (int l = 0; l < lanes; ++l) {
+        if (irregular[l] == 0) continue;
+        // A blow-up to clear: the filter itself, from this lane's state before the step.
+        LadderLowPass filter;
+        filter.y1 = g.y1[l];
+        filter.y2 = g.y2[l];
+        filter.y3 = g.y3[l];
+        filter.y4 = g.y4[l];
+        filter.x0Previous = g.x0p[l];
+        filter.y1Previous = g.y1p[l];
+        filter.y2Previous = g.y2p[l];
+        filter.y3Previous = g.y3p[l];
+        filter.p = p[l];
+        filter.k = k[l];
+        filter.r = d.r[l];
+        d.y[l] = filter.process(d.in[l]);
+        g.y1[l] = filter.y1;
+        g.y2[l] = filter.y2;
+        g.y3[l] = filter.y3;
+        g.y4[l] = filter.y4;
+        g.x0p[l] = filter.x0Previous;
+        g.y1p[l] = filter.y1Previous;
+        g.y2p[l] = filter.y2Previous;
+        g.y3p[l] = filter.y3Previous;
+        g.lastX[l] = filter.x;
+    }
+}
 
-        for (int j = 0; j < frames; ++j) {
-            FrameData& d = data[j];
-            d.active = I4{};
-            if (!anyLane(live)) {
-                frames = j;
-                break;
+// Last pass over a chunk: distortion, level, and the same value into both channels of each
+// lane's buffer.
+inline __attribute__((always_inline)) void output(const Group& g, const FrameData* data, int first,
+                                                  int frames) {
+    for (int j = 0; j < frames; ++j) {
+        const FrameData& d = data[j];
+        if (!anyLane(d.active)) continue;
+        const F4 v = tanhLanes(g.distGain * d.y) * (d.e * SimpleSynth::voiceGain * g.level);
+        const int frame = first + j;
+        // Lanes of one instrument sit side by side: their values are summed in lane order, as
+        // successive additions into the buffer would, with one load and store per buffer.
+        for (int l = 0; l < g.count;) {
+            float* out = g.outputs[l] + 2 * frame;
+            float left = out[0], right = out[1];
+            for (; l < g.count && g.outputs[l] + 2 * frame == out; ++l) {
+                if (d.active[l] == 0) continue;
+                left += v[l];
+                right += v[l];
             }
-            // Note time and the note's end: a lane that finds its note over stops here.
-            const I4 stepping = live & (startFrame <= first + j);
-            if (!anyLane(stepping)) continue;
-            const F4 t = noteTime + timeStep;
-            noteTime = stepping ? t : noteTime;
-            const I4 over = stepping & (t > duration);
-            live &= ~over;
-            ended |= over;
-            const I4 active = stepping & ~over;
-            if (!anyLane(active)) continue;
-            everActive |= active;
-            d.active = active;
-
-            // Oscillators.
-            F4 s =
-                (1 - waveAmount) * readTables(sawTable, phase) + waveAmount * readTables(squareTable, phase);
-            if (detuned) {
-                const F4 withDetune = s + detunedSawAmount * readTables(sawTable, detunePhase);
-                s = detunedSawAmount > 0 ? withDetune : s;
-            }
-            phase = active ? advancePhases(phase, step) : phase;
-            detunePhase = active ? advancePhases(detunePhase, detuneStep) : detunePhase;
-            d.in = __builtin_convertvector(s, D4);
-
-            // Envelopes and the cutoff they give, then LadderLowPass::set.
-            d.e = envelope(t, attack, releaseStart, release, slowAttack, fastRelease, active);
-            const F4 z = filterEnvAmount * envelope(t, filterAttack, filterReleaseStart, filterRelease,
-                                                    filterSlowAttack, filterFastRelease, active);
-            const F4 cutoffF = z >= 0 ? floorHz + base + z * (sweepTop - base) : floorHz + base + z * base;
-            D4 cutoff = __builtin_convertvector(cutoffF, D4);
-            cutoff = cutoff < floorCutoff ? D4{floorCutoff, floorCutoff, floorCutoff, floorCutoff} : cutoff;
-            const D4 f = 2 * cutoff * sampleTime;
-            const D4 p = f * (1.8 - 0.8 * f);
-            const D4 k = 2 * p - 1;
-            const D4 q = (1 - p) * 1.386249;
-            const D4 r = resonance * (q * q + 12 + 6 * q) / (q * q + 12 - 6 * q);
-            d.p = p;
-            d.k = k;
-            d.r = r;
-            const L4 take = __builtin_convertvector(active, L4);
-            lastCutoff = take ? cutoff : lastCutoff;
-            lastResonance = take ? resonance : lastResonance;
-            lastR = take ? r : lastR;
-            lastP = take ? p : lastP;
-            lastK = take ? k : lastK;
-        }
-
-        // The regular path of LadderLowPass::process.
-        for (int j = 0; j < frames; ++j) {
-            FrameData& d = data[j];
-            if (!anyLane(d.active)) continue;
-            const D4 p = d.p, k = d.k;
-            const D4 x = d.in - d.r * y4;
-            const D4 n1 = x * p + x0p * p - k * y1;
-            const D4 n2 = n1 * p + y1p * p - k * y2;
-            const D4 n3 = n2 * p + y2p * p - k * y3;
-            const D4 n4 = n3 * p + y3p * p - k * y4;
-            const D4 clipped = n4 - n4 * n4 * n4 / 6;
-            const D4 absClipped = clipped < 0 ? -clipped : clipped;
-            const D4 absX = x < 0 ? -x : x;
-            const L4 regular =
-                (x != minusInfinity) & (n4 == n4) & (absClipped <= floatMax) & (absX <= doubleMax);
-            const L4 take = __builtin_convertvector(d.active, L4);
-
-            d.y = __builtin_convertvector(clipped, F4);
-            const L4 commit = take & regular;
-            y1 = commit ? n1 : y1;
-            y2 = commit ? n2 : y2;
-            y3 = commit ? n3 : y3;
-            y4 = commit ? clipped : y4;
-            x0p = commit ? x : x0p;
-            y1p = commit ? n1 : y1p;
-            y2p = commit ? n2 : y2p;
-            y3p = commit ? n3 : y3p;
-            lastX = take ? x : lastX;
-
-            const L4 irregular = take & ~regular;
-            if (!anyLane(__builtin_convertvector(irregular, I4))) continue;
-            for (int l = 0; l < lanes; ++l) {
-                if (irregular[l] == 0) continue;
-                // A blow-up to clear: the filter itself, from this lane's state before the step.
-                LadderLowPass filter;
-                filter.y1 = y1[l];
-                filter.y2 = y2[l];
-                filter.y3 = y3[l];
-                filter.y4 = y4[l];
-                filter.x0Previous = x0p[l];
-                filter.y1Previous = y1p[l];
-                filter.y2Previous = y2p[l];
-                filter.y3Previous = y3p[l];
-                filter.p = p[l];
-                filter.k = k[l];
-                filter.r = d.r[l];
-                d.y[l] = filter.process(d.in[l]);
-                y1[l] = filter.y1;
-                y2[l] = filter.y2;
-                y3[l] = filter.y3;
-                y4[l] = filter.y4;
-                x0p[l] = filter.x0Previous;
-                y1p[l] = filter.y1Previous;
-                y2p[l] = filter.y2Previous;
-                y3p[l] = filter.y3Previous;
-                lastX[l] = filter.x;
-            }
-        }
-
-        // Distortion, level, and the same value into both channels of each lane's buffer.
-        for (int j = 0; j < frames; ++j) {
-            const FrameData& d = data[j];
-            if (!anyLane(d.active)) continue;
-            const F4 v = tanhLanes(distGain * d.y) * (d.e * SimpleSynth::voiceGain * level);
-            const int frame = first + j;
-            // Lanes of one instrument sit side by side: their values are summed in lane order,
-            // as successive additions into the buffer would, with one load and store per buffer.
-            for (int l = 0; l < count;) {
-                float* out = outputs[l] + 2 * frame;
-                float left = out[0], right = out[1];
-                for (; l < count && outputs[l] + 2 * frame == out; ++l) {
-                    if (d.active[l] == 0) continue;
-                    left += v[l];
-                    right += v[l];
-                }
-                out[0] = left;
-                out[1] = right;
-            }
+            out[0] = left;
+            out[1] = right;
         }
     }
+}
 
-    for (int l = 0; l < count; ++l) {
-        SimpleSynth& v = *voices[l];
-        if (live[l] == 0 && ended[l] == 0) continue;  // delayed through the whole block
-        v.noteTime = noteTime[l];
-        v.phase = phase[l];
-        v.detunePhase = detunePhase[l];
+// Hands the state back to the voices and lets those whose note ended go.
+inline __attribute__((always_inline)) void finish(Group& g) {
+    for (int l = 0; l < g.count; ++l) {
+        SimpleSynth& v = *g.voices[l];
+        if (g.live[l] == 0 && g.ended[l] == 0) continue;  // delayed through the whole block
+        v.noteTime = g.noteTime[l];
+        v.phase = g.phase[l];
+        v.detunePhase = g.detunePhase[l];
         LadderLowPass& f = v.filter;
-        f.y1 = y1[l];
-        f.y2 = y2[l];
-        f.y3 = y3[l];
-        f.y4 = y4[l];
-        f.x0Previous = x0p[l];
-        f.y1Previous = y1p[l];
-        f.y2Previous = y2p[l];
-        f.y3Previous = y3p[l];
-        if (everActive[l] != 0) {
-            f.x = lastX[l];
-            f.cutoff = lastCutoff[l];
-            f.resonance = lastResonance[l];
-            f.r = lastR[l];
-            f.p = lastP[l];
-            f.k = lastK[l];
+        f.y1 = g.y1[l];
+        f.y2 = g.y2[l];
+        f.y3 = g.y3[l];
+        f.y4 = g.y4[l];
+        f.x0Previous = g.x0p[l];
+        f.y1Previous = g.y1p[l];
+        f.y2Previous = g.y2p[l];
+        f.y3Previous = g.y3p[l];
+        if (g.everActive[l] != 0) {
+            f.x = g.lastX[l];
+            f.cutoff = g.lastCutoff[l];
+            f.resonance = g.lastResonance[l];
+            f.r = g.lastR[l];
+            f.p = g.lastP[l];
+            f.k = g.lastK[l];
         }
-        if (ended[l] != 0) v.playing.store(false, std::memory_order_release);
+        if (g.ended[l] != 0) v.playing.store(false, std::memory_order_release);
     }
+}
+
+}  // namespace
+
+__attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderLanes(
+    SimpleSynth* const* voices, float* const* outputs, int count, int frameCount) {
+    // Two groups of four lanes side by side: their filter recurrences are independent chains
+    // of dependent steps, which the processor works on at the same time. The group of the
+    // earlier voices writes its output first, so every buffer gets its voices in index order.
+    const int groups = count > lanes ? 2 : 1;
+    Group group[2];
+    setUp(group[0], voices, outputs, count < lanes ? count : lanes, frameCount);
+    if (groups == 2) setUp(group[1], voices + lanes, outputs + lanes, count - lanes, frameCount);
+    FrameData data[2][chunkFrames];
+
+    for (int first = 0; first < frameCount; first += chunkFrames) {
+        const int frames = frameCount - first < chunkFrames ? frameCount - first : chunkFrames;
+        int prepared[2] = {0, 0};
+        for (int i = 0; i < groups; ++i) prepared[i] = prepare(group[i], data[i], first, frames);
+        if (prepared[0] == 0 && prepared[1] == 0) break;
+        if (groups == 2) {
+            const int common = prepared[0] < prepared[1] ? prepared[0] : prepared[1];
+            int j = 0;
+            for (; j < common; ++j) {
+                if (anyLane(data[0][j].active)) filterStep(group[0], data[0][j]);
+                if (anyLane(data[1][j].active)) filterStep(group[1], data[1][j]);
+            }
+            for (int i = 0; i < 2; ++i)
+                for (int rest = j; rest < prepared[i]; ++rest)
+                    if (anyLane(data[i][rest].active)) filterStep(group[i], data[i][rest]);
+        } else {
+            for (int j = 0; j < prepared[0]; ++j)
+                if (anyLane(data[0][j].active)) filterStep(group[0], data[0][j]);
+        }
+        for (int i = 0; i < groups; ++i) output(group[i], data[i], first, prepared[i]);
+    }
+    for (int i = 0; i < groups; ++i) finish(group[i]);
 }
