@@ -254,14 +254,33 @@ TYPED_TEST_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScr
 }
 
 TYPED_TEST_P(BackendApplication, SizesBelowOnePixelMeanTheDisplaysSize) {
-    this->start({L"-win", L"-w", L"0", L"-h", L"-7"});
-    ASSERT_EQ(this->app->exitStatus(), 0);
-    EXPECT_EQ(this->app->width(), 1920);
-    EXPECT_EQ(this->app->height(), 1080);
-    int width = 0, height = 0;
-    TypeParam::windowSize(*this->app, width, height);
-    EXPECT_EQ(width, 1920);
-    EXPECT_EQ(height, 1080);
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        int width, height;
+    };
+    // The display is the test's 1920 x 1080 Xvfb.
+    const Case cases[] = {
+        {"zero and negative", {L"-win", L"-w", L"0", L"-h", L"-7"}, 1920, 1080},
+        {"minus one", {L"-win", L"-w", L"-1", L"-h", L"200"}, 1920, 200},
+        {"not a number", {L"-win", L"-w", L"wide", L"-h", L"120"}, 1920, 120},
+        {"a flag as the value", {L"-win", L"-w", L"-h"}, 1920, 1080},
+        {"digits then text", {L"-win", L"-w", L"300px", L"-h", L"100"}, 300, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(this->saveFolder(), ignored);
+        this->start(c.arguments);
+        ASSERT_EQ(this->app->exitStatus(), 0);
+        EXPECT_EQ(this->app->width(), c.width);
+        EXPECT_EQ(this->app->height(), c.height);
+        int width = 0, height = 0;
+        TypeParam::windowSize(*this->app, width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        this->app.reset();
+    }
 }
 
 TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone) {

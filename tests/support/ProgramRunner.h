@@ -73,7 +73,9 @@ public:
     // The window's pixels as RGB bytes, rows top to bottom.
     bool windowPixels(std::vector<unsigned char>& rgb, int& width, int& height);
 
-    // Synthetic input through xdotool; positions are window pixels.
+    // Synthetic input through xdotool; positions are window pixels. The server has no
+    // window manager, so keys go to the window under the pointer: move the mouse into the
+    // window before sending keys.
     bool moveMouse(int x, int y);
     bool click(int button = 1);
     bool mouseDown(int button = 1);
