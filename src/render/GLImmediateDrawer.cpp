@@ -312,16 +312,19 @@ void GLImmediateDrawer::unbindTexture() {
     boundTexture = 0;
 }
 
+// Texture coordinates go to unit 0 through glTexCoord (the same as multitexturing's unit 0,
+// and there on every GL version).
+
 // One textured quad: corners (0, 0), (w, 0), (w, h), (0, h) with the given window.
 static void sendQuad(float w, float h, float left, float top, float right, float bottom) {
     glBegin(GL_QUADS);
-    glMultiTexCoord2f(GL_TEXTURE0, left, top);
+    glTexCoord2f(left, top);
     glVertex2f(0.0f, 0.0f);
-    glMultiTexCoord2f(GL_TEXTURE0, right, top);
+    glTexCoord2f(right, top);
     glVertex2f(w, 0.0f);
-    glMultiTexCoord2f(GL_TEXTURE0, right, bottom);
+    glTexCoord2f(right, bottom);
     glVertex2f(w, h);
-    glMultiTexCoord2f(GL_TEXTURE0, left, bottom);
+    glTexCoord2f(left, bottom);
     glVertex2f(0.0f, h);
     glEnd();
 }
@@ -391,13 +394,13 @@ void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos
     prepareTextured(colour, alpha);
     float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
     glBegin(GL_QUADS);
-    glMultiTexCoord2f(GL_TEXTURE0, ox, oy);
+    glTexCoord2f(ox, oy);
     glVertex2f(pos.x, pos.y);
-    glMultiTexCoord2f(GL_TEXTURE0, ox + sx, oy);
+    glTexCoord2f(ox + sx, oy);
     glVertex2f(pos.x + size.x, pos.y);
-    glMultiTexCoord2f(GL_TEXTURE0, ox + sx, oy + sy);
+    glTexCoord2f(ox + sx, oy + sy);
     glVertex2f(pos.x + size.x, pos.y + size.y);
-    glMultiTexCoord2f(GL_TEXTURE0, ox, oy + sy);
+    glTexCoord2f(ox, oy + sy);
     glVertex2f(pos.x, pos.y + size.y);
     glEnd();
 }
@@ -438,13 +441,13 @@ void GLImmediateDrawer::drawLine(const std::wstring& textureName, const TwoFloat
     TwoFloats a = from + n, b = to + n, c = to - n, e = from - n;
     // The whole texture: u across the band, v along it.
     glBegin(GL_QUADS);
-    glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 0.0f);
+    glTexCoord2f(0.0f, 0.0f);
     glVertex2f(a.x, a.y);
-    glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
     glVertex2f(b.x, b.y);
-    glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 1.0f);
+    glTexCoord2f(1.0f, 1.0f);
     glVertex2f(c.x, c.y);
-    glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
     glVertex2f(e.x, e.y);
     glEnd();
 }
@@ -480,15 +483,15 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
             TwoFloats v0 = p - previous * halfWidths[i], v3 = p + previous * halfWidths[i];
             TwoFloats v1 = q - next * halfWidths[i + 1], v2 = q + next * halfWidths[i + 1];
             glColor4f(cp.x, cp.y, cp.z, alphas[i]);
-            glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 0.0f);
+            glTexCoord2f(0.0f, 0.0f);
             glVertex2f(v0.x, v0.y);
             glColor4f(cq.x, cq.y, cq.z, alphas[i + 1]);
-            glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 1.0f);
+            glTexCoord2f(0.0f, 1.0f);
             glVertex2f(v1.x, v1.y);
-            glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 1.0f);
+            glTexCoord2f(1.0f, 1.0f);
             glVertex2f(v2.x, v2.y);
             glColor4f(cp.x, cp.y, cp.z, alphas[i]);
-            glMultiTexCoord2f(GL_TEXTURE0, 1.0f, 0.0f);
+            glTexCoord2f(1.0f, 0.0f);
             glVertex2f(v3.x, v3.y);
         }
         previous = next;
