@@ -1,44 +1,105 @@
 // CollisionPass: pair test in list order, both partners told, earlier one first.
 #include "game/CollisionPass.h"
 
+#include <algorithm>
 #include <cmath>
+
+// Centres farther out than this (pixels) are not placed in the grid; a pass that meets one
+// tests every pair instead.
+static constexpr float gridReach = 1.0e7f;
+// Cell numbers are packed as x * cellStride + y after shifting them to be non-negative.
+static constexpr std::int64_t cellStride = std::int64_t(1) << 32;
+static constexpr std::int64_t cellShift = std::int64_t(1) << 30;
+
+bool CollisionPass::touching(std::size_t i, std::size_t j) const {
+    const float dx = centres[i].x - centres[j].x;
+    const float dy = centres[i].y - centres[j].y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    return radii[i] + radii[j] > d;
+}
 
 void CollisionPass::run(const std::vector<std::weak_ptr<Collidable>>& collidables) {
     live.clear();
     centres.clear();
     radii.clear();
     ignored.clear();
+    pairs.clear();
+    double largestRadius = 0.0;
+    bool gridUsable = true;
     for (const std::weak_ptr<Collidable>& entry : collidables) {
         std::shared_ptr<Collidable> object = entry.lock();
         if (!object) continue;
-        centres.push_back(*object->centre());
-        radii.push_back(object->radius());
-        ignored.push_back(object->ignoresCollisions() ? 1 : 0);
+        const TwoFloats centre = *object->centre();
+        const double radius = object->radius();
+        const bool ignoring = object->ignoresCollisions();
+        centres.push_back(centre);
+        radii.push_back(radius);
+        ignored.push_back(ignoring ? 1 : 0);
         live.push_back(std::move(object));
+        if (ignoring) continue;
+        largestRadius = std::max(largestRadius, radius);
+        if (!(std::fabs(centre.x) < gridReach && std::fabs(centre.y) < gridReach) || !std::isfinite(radius)) {
+            gridUsable = false;
+        }
     }
 
-    const std::size_t count = live.size();
-    for (std::size_t a = 0; a < count; ++a) {
-        if (ignored[a]) continue;
-        const TwoFloats ca = centres[a];
-        const double ra = radii[a];
-        for (std::size_t b = a + 1; b < count; ++b) {
-            if (ignored[b]) continue;
-            const double reach = ra + radii[b];
-            const float dx = ca.x - centres[b].x;
-            const float dy = ca.y - centres[b].y;
-            // A cheap reject that can never turn down a touching pair: the distance is at
-            // least the larger of |dx| and |dy| (less rounding, which the margin covers).
-            if (std::fabs(dx) > reach + 1.0 || std::fabs(dy) > reach + 1.0) continue;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (reach > d) {
-                Collidable& first = *live[a];
-                Collidable& second = *live[b];
-                first.collide(second.name(), second.centre());
-                second.collide(first.name(), first.centre());
-            }
-        }
+    // Two objects touch only closer than twice the largest radius; the cells are a little
+    // wider than that, so rounding can never put a touching pair two cells apart.
+    const double cellSize = 2.0 * largestRadius * 1.01 + 1.0;
+    if (gridUsable && cellSize < 1.0e6) {
+        findPairsByCells(cellSize);
+    } else {
+        findPairsOfAll();
+    }
+
+    for (const auto& [a, b] : pairs) {
+        Collidable& first = *live[a];
+        Collidable& second = *live[b];
+        first.collide(second.name(), second.centre());
+        second.collide(first.name(), first.centre());
     }
     // Objects that were only kept alive by this pass go now.
     live.clear();
+}
+
+void CollisionPass::findPairsOfAll() {
+    const std::size_t count = live.size();
+    for (std::size_t a = 0; a < count; ++a) {
+        if (ignored[a]) continue;
+        for (std::size_t b = a + 1; b < count; ++b) {
+            if (!ignored[b] && touching(a, b)) {
+                pairs.emplace_back(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+            }
+        }
+    }
+}
+
+void CollisionPass::findPairsByCells(double cellSize) {
+    cells.clear();
+    auto cellOf = [cellSize](float v) {
+        return static_cast<std::int64_t>(std::floor(v / cellSize)) + cellShift;
+    };
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        if (ignored[i]) continue;
+        const std::int64_t key = cellOf(centres[i].x) * cellStride + cellOf(centres[i].y);
+        cells.emplace_back(key, static_cast<std::uint32_t>(i));
+    }
+    std::sort(cells.begin(), cells.end());
+
+    for (const auto& [key, a] : cells) {
+        const std::int64_t cx = key / cellStride;
+        const std::int64_t cy = key % cellStride;
+        // The three columns of neighbouring cells, each a run of keys in the sorted list.
+        for (std::int64_t nx = cx - 1; nx <= cx + 1; ++nx) {
+            const std::int64_t low = nx * cellStride + (cy - 1);
+            const std::int64_t high = nx * cellStride + (cy + 1);
+            auto it = std::lower_bound(cells.begin(), cells.end(), std::make_pair(low, std::uint32_t(0)));
+            for (; it != cells.end() && it->first <= high; ++it) {
+                const std::uint32_t b = it->second;
+                if (b > a && touching(a, b)) pairs.emplace_back(a, b);
+            }
+        }
+    }
+    // Told in list order, as a test of every pair in turn would tell them.
+    std::sort(pairs.begin(), pairs.end());
 }
