@@ -35,6 +35,8 @@ TEST_P(DrawerDifferencesTest, RibbonsCoverTheSegmentsEachDrawerDraws) {
         std::vector<TwoFloats> points;
         for (int i = 0; i < c.points; ++i) points.push_back({100.0f + 50.0f * i, 100.0f});
         drawer->beginFrame();
+        // An invisible sprite first: the ribbon must not inherit the sprite's placement.
+        drawer->drawSprite(L"Opaque", {500, 300}, {4, 4}, white, 0.0f);
         drawer->drawRibbon(L"Opaque", points, std::vector<float>(points.size(), 10.0f),
                            std::vector<ThreeFloats>(points.size(), white),
                            std::vector<float>(points.size(), 1.0f));
