@@ -10,6 +10,7 @@
 
 #include "audio/SoundFileLoader.h"
 #include "audio/Sounder.h"
+#include "audio/VorbisfileLoader.h"
 #include "frame/GameRandom.h"
 #include "frame/TextEncoding.h"
 #include "game/LoadList.h"
@@ -18,6 +19,7 @@
 #include "render/AtlasRegion.h"
 #include "render/SingleImage.h"
 #include "render/TextureAtlas.h"
+#include "support/OggVorbisWriter.h"
 #include "support/RecordingDrawer.h"
 #include "support/TestApplication.h"
 
@@ -182,10 +184,14 @@ TEST_F(LoadingScreenTest, LoadsOneItemPerFrameInPhaseOrderEachListInItsOwnOrder)
     const std::filesystem::path pictures = scratch.sub("pictures");
     writeFile(pictures / "only.bmp", makeBitmap(3, 2));
     const std::filesystem::path none = scratch.sub("none");
+    const std::filesystem::path sounds = scratch.sub("sounds");
+    const std::filesystem::path tone = sounds / "first.ogg";
+    ASSERT_TRUE(OggVorbisWriter::write(
+        tone, OggVorbisWriter::sines(4410, 44100, {0.5f, 0.5f}, {440.0f, 660.0f}), 2, 44100));
 
     LoadList& list = app.loadList();
     // Registered in reverse phase order, so that the order of loading comes from the phases.
-    list.soundFiles = {L"/nowhere/first.ogg", L"/nowhere/second.wav"};
+    list.soundFiles = {fromUtf8(tone.string()), fromUtf8((sounds / "second.wav").string())};
     list.fonts.push_back(
         std::make_shared<LoadList::FontEntry>(LoadList::FontEntry{L"/a/b/Big.otf", 64, L"Big"}));
     list.fonts.push_back(
@@ -242,6 +248,10 @@ TEST_F(LoadingScreenTest, LoadsOneItemPerFrameInPhaseOrderEachListInItsOwnOrder)
     EXPECT_TRUE(loadCalls(*drawer).empty());
     ASSERT_EQ(sounder->received.size(), 1u);
     EXPECT_EQ(sounder->received[0]->soundName(), L"first");
+    auto* vorbis = dynamic_cast<VorbisfileLoader*>(sounder->received[0].get());
+    ASSERT_NE(vorbis, nullptr);
+    EXPECT_TRUE(vorbis->opened());
+    EXPECT_EQ(vorbis->totalFrames(), 4410);
     EXPECT_EQ(screen->fade, 0.0f);
 
     ASSERT_TRUE(frame());
