@@ -17,7 +17,7 @@
 
 namespace {
 
-// Every helper is inlined, so that each clone of renderLanes gets them in its own instruction set.
+// Every helper is inlined, so that each build of the pass gets them in its own instruction set.
 typedef float F4 __attribute__((vector_size(16)));
 typedef std::int32_t I4 __attribute__((vector_size(16)));
 typedef double D4 __attribute__((vector_size(32)));
@@ -430,8 +430,11 @@ inline __attribute__((always_inline)) void finish(Group& g) {
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderLanes(
-    SimpleSynth* const* voices, float* const* outputs, int count, int frameCount) {
+namespace {
+
+// The whole pass over up to eight voices, compiled once for each instruction set below.
+inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* voices, float* const* outputs,
+                                                           int count, int frameCount) {
     // Two groups of four lanes side by side: their filter recurrences are independent chains
     // of dependent steps, which the processor works on at the same time. The group of the
     // earlier voices writes its output first, so every buffer gets its voices in index order.
@@ -463,4 +466,28 @@ __attribute__((target_clones("avx2", "default"))) void SimpleSynthBatch::renderL
         for (int i = 0; i < groups; ++i) output(group[i], data[i], first, prepared[i]);
     }
     for (int i = 0; i < groups; ++i) finish(group[i]);
+}
+
+// Wide registers where the processor has them; every operation rounds the same either way.
+__attribute__((target("avx2"))) void renderLanesWide(SimpleSynth* const* voices, float* const* outputs,
+                                                     int count, int frameCount) {
+    renderLanesBody(voices, outputs, count, frameCount);
+}
+
+void renderLanesBaseline(SimpleSynth* const* voices, float* const* outputs, int count, int frameCount) {
+    renderLanesBody(voices, outputs, count, frameCount);
+}
+
+}  // namespace
+
+void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, float* const* outputs, int count,
+                                   int frameCount) {
+    // Chosen at the first call rather than by the loader, which keeps the choice out of the
+    // way of tools that start before the program does (sanitizer run-times).
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        renderLanesWide(voices, outputs, count, frameCount);
+    } else {
+        renderLanesBaseline(voices, outputs, count, frameCount);
+    }
 }
