@@ -52,6 +52,11 @@ static void appendQuad(std::vector<float>& vertices, const TextureRecord& r) {
 
 void GLESDrawer::makeQuadBuffer(const std::vector<float>& vertices, std::uint32_t& vertexArray,
                                 std::uint32_t& vertexBuffer, unsigned usage) {
+    vertexArray = 0;
+    vertexBuffer = 0;
+    // Without vertex arrays (a context this drawer was not chosen for) nothing gets a quad
+    // and nothing is drawn.
+    if (!glGenVertexArrays || !glGenBuffers) return;
     GLuint array = 0, buffer = 0;
     glGenVertexArrays(1, &array);
     glBindVertexArray(array);
@@ -641,6 +646,7 @@ void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fo
             boundVertexArray = 0;
         }
     }
+    if (entry->vertexArray == 0) return;
     modelview.push();
     modelview.translate(pos.x, pos.y, 0.0f);
     modelview.scale(scale, scale, 1.0f);

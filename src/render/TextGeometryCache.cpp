@@ -60,6 +60,7 @@ TextGeometryCache::Entry& TextGeometryCache::build(const TextLayout& layout,
     }
 
     GLuint vertexArray = 0, vertexBuffer = 0;
+    if (!glGenVertexArrays || !glGenBuffers) return entries[&layout] = std::move(entry);
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
