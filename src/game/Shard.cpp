@@ -36,7 +36,9 @@ Shard::Shard(const Shard& other)
       rotation(other.rotation),
       spin(other.spin),
       alpha(other.alpha),
-      alphaTween(&alpha, 0.0f, 0.0f) {
+      alphaTween(&alpha, 0.0f, 0.0f),
+      pivot(other.pivot),
+      pivotKnown(other.pivotKnown) {
     velocityTween.to = driftVelocity;
     alphaTween.to = 0.0f;
     drawTiming();
@@ -83,9 +85,12 @@ void Shard::update() {
 }
 
 void Shard::draw(Drawer& drawer, float alphaFactor) {
-    TwoFloats pivot(0.0f, 0.0f);
-    if (const TextureRecord* record = drawer.findTexture(regionName)) {
-        pivot = TwoFloats(record->width * 0.5f, record->height * 0.5f);
+    if (!pivotKnown) {
+        const TextureRecord* record = drawer.findTexture(regionName);
+        if (record && (record->width > 0.0f || record->height > 0.0f)) {
+            pivot = TwoFloats(record->width * 0.5f, record->height * 0.5f);
+            pivotKnown = true;
+        }
     }
     if (!colourTween.finished()) colourTween.update();
     drawer.drawSpriteRotated(regionName, position, rotation, pivot, unitScale, colour, alpha * alphaFactor);

@@ -44,6 +44,7 @@ public:
     // One frame of debris motion: drift and fade tweens, spin, and 2 x velocity pixels.
     void update();
     // Draws the region about its centre at opacity alpha x alphaFactor; advances a flash.
+    // The centre is looked up once, on the first draw that finds the region.
     void draw(Drawer& drawer, float alphaFactor);
 
     std::wstring regionName;
@@ -61,4 +62,7 @@ public:
 private:
     // The four timing draws shared by both constructors.
     void drawTiming();
+
+    TwoFloats pivot{0.0f, 0.0f};  // half the region's size, once known
+    bool pivotKnown = false;
 };

@@ -177,3 +177,26 @@ TEST_F(ShardTest, DrawingTurnsTheRegionAboutItsCentreAtTheCombinedOpacity) {
     EXPECT_FLOAT_EQ(call.alpha, 0.4f);
     EXPECT_EQ(call.colour, ThreeFloats(0.5f, 0.6f, 0.7f));
 }
+
+TEST_F(ShardTest, AShardDrawnBeforeItsRegionIsKnownTurnsAboutTheCornerUntilTheRegionHasASize) {
+    RecordingDrawer drawer;
+    drawer.forgetTextures();
+    Shard shard(L"EnemyTri4", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
+    shard.draw(drawer, 1.0f);
+    EXPECT_EQ(drawer.callsOf("drawSpriteRotated").back().pivot, TwoFloats(0.0f, 0.0f));
+    // The drawer now knows the region (an empty record at first, then its real size).
+    TextureRecord* record = drawer.findTexture(L"EnemyTri4");
+    ASSERT_NE(record, nullptr);
+    shard.draw(drawer, 1.0f);
+    EXPECT_EQ(drawer.callsOf("drawSpriteRotated").back().pivot, TwoFloats(0.0f, 0.0f));
+    record->width = 22.0f;
+    record->height = 33.0f;
+    shard.draw(drawer, 1.0f);
+    EXPECT_EQ(drawer.callsOf("drawSpriteRotated").back().pivot, TwoFloats(11.0f, 16.5f));
+    // A copy turns about the same centre from its first draw.
+    Shard copy(shard);
+    RecordingDrawer other;
+    other.forgetTextures();
+    copy.draw(other, 1.0f);
+    EXPECT_EQ(other.callsOf("drawSpriteRotated").back().pivot, TwoFloats(11.0f, 16.5f));
+}
