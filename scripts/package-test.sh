@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it with apt on this machine, starts both installed
+# programs as a user would (from a fresh home: "--help", then a short windowed run under a
+# private Xvfb) and removes the package again, whatever happened.
+#   scripts/package-test.sh [build folder]        (default: build-package beside scripts/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-package}
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_TESTS=OFF
+cmake --build "$build" --parallel "$(nproc)"
+rm -f "$build"/tundrelix_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/tundrelix_*.deb)
+echo "package: $deb"
+dpkg-deb --field "$deb" Depends
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  status=$?
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y tundrelix >/dev/null 2>&1 || true
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "package test FAILED: $*" >&2
+  exit 1
+}
+
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "$deb"
+for path in /usr/bin/tundrelix-sdl1 /usr/bin/tundrelix-sdl2 /usr/lib/tundrelix/fonts /usr/lib/tundrelix/pitches \
+  /usr/share/applications/tundrelix.desktop /usr/share/icons/hicolor/256x256/apps/tundrelix.png \
+  /usr/share/doc/tundrelix/README.md; do
+  [ -e "$path" ] || fail "$path is not installed"
+done
+desktop-file-validate /usr/share/applications/tundrelix.desktop || fail "the desktop entry is not valid"
+
+# A private X server on a free display; Xvfb writes the number it chose to standard output.
+Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.number" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/xvfb.number" ] && break
+  sleep 0.1
+done
+number=$(head -n 1 "$work/xvfb.number")
+[ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=":$number"
+
+for program in tundrelix-sdl1 tundrelix-sdl2; do
+  home="$work/home-$program"
+  mkdir -p "$home"
+
+  # The usage text, without a display; it starts with the title and names the program.
+  out=$(env -u DISPLAY -u XDG_DATA_HOME HOME="$home" "/usr/bin/$program" --help) || fail "$program --help failed"
+  printf '%s\n' "$out" | grep -qx "Tundrelix" || fail "$program --help printed no title"
+  printf '%s\n' "$out" | grep -q "^$program -help" || fail "$program --help does not name the program"
+
+  # A short windowed run: the window appears, SIGTERM ends the program with status 0. SDL 1.2
+  # now and then fails to reach a fresh X server at all; such a launch is tried again.
+  window=""
+  for attempt in 1 2 3; do
+    # Started directly (not through a shell function), so that the signal reaches the program.
+    env -u XDG_DATA_HOME HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+      "/usr/bin/$program" -win -w 640 -h 360 >"$work/$program.out" 2>"$work/$program.err" &
+    program_pid=$!
+    for _ in $(seq 1 100); do
+      window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^Tundrelix$' 2>/dev/null | head -n 1) || true
+      [ -n "$window" ] && break
+      kill -0 "$program_pid" 2>/dev/null || break
+      sleep 0.2
+    done
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null && break
+    wait "$program_pid" || true
+    program_pid=""
+    echo "$program: launch $attempt showed no window: $(cat "$work/$program.err")"
+  done
+  [ -n "$window" ] || fail "$program opened no window: $(cat "$work/$program.err")"
+  sleep 1
+  kill -TERM "$program_pid"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "$program ended with status $status: $(cat "$work/$program.err")"
+  for file in config.txt keyconfig.txt highScores.txt; do
+    [ -s "$home/.local/share/Tundrelix/$file" ] || fail "$program left no $file"
+  done
+  echo "$program: --help and a windowed run ended with status 0"
+done
+
+echo "package test passed"
