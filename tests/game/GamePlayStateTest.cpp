@@ -189,6 +189,52 @@ TEST_F(GamePlayStateTest, ADeadMineLeavesDebrisBlobsAndANoteButNoScoreOrShake) {
     EXPECT_EQ(state->shake, 0.0f);
 }
 
+TEST_F(GamePlayStateTest, PlayerBulletsFlyThroughMinesAndEnemyBulletsThroughEnemiesAndMines) {
+    quietArena();
+    auto mine = addMine(TwoFloats(200.0f, 200.0f));
+    auto enemy = addEnemy(TwoFloats(400.0f, 200.0f));
+    enemy->speed = 0.0f;
+    auto shot = std::make_shared<PlayerBullet>(TwoFloats(200.0f, 212.0f), TwoFloats(0.0f, -1.0f));
+    state->playerBullets.push_back(shot);
+    state->collidables.push_back(shot);
+    auto enemyShot = std::make_shared<EnemyBullet>(TwoFloats(400.0f, 212.0f), TwoFloats(0.0f, -1.0f));
+    state->enemyBullets.push_back(enemyShot);
+    state->collidables.push_back(enemyShot);
+    auto enemyShotOnMine = std::make_shared<EnemyBullet>(TwoFloats(210.0f, 212.0f), TwoFloats(0.0f, -1.0f));
+    state->enemyBullets.push_back(enemyShotOnMine);
+    state->collidables.push_back(enemyShotOnMine);
+    state->update();
+    EXPECT_EQ(state->playerBullets.size(), 1u);
+    EXPECT_EQ(state->enemyBullets.size(), 2u);
+    EXPECT_EQ(state->mines.size(), 1u);
+    ASSERT_EQ(state->enemies.size(), 1u);
+    EXPECT_EQ(enemy->shards.size(), 5u);
+
+    // A player bullet stops at the enemy, which dies of it with five shards.
+    shot->position = TwoFloats(400.0f, 230.0f);
+    state->update();
+    EXPECT_TRUE(state->playerBullets.empty());
+    EXPECT_TRUE(state->enemies.empty());
+    EXPECT_EQ(data->score.total(), 1);
+}
+
+TEST_F(GamePlayStateTest, AnEnemyTouchingAMineDestroysItAndLosesAShardOrItsLife) {
+    quietArena();
+    auto mine = addMine(TwoFloats(200.0f, 200.0f));
+    auto big = addEnemy(TwoFloats(230.0f, 200.0f));
+    big->speed = 0.0f;
+    big->shards.push_back(std::make_shared<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0)));
+    auto otherMine = addMine(TwoFloats(800.0f, 200.0f));
+    auto small = addEnemy(TwoFloats(830.0f, 200.0f));
+    small->speed = 0.0f;
+    state->update();
+    EXPECT_TRUE(state->mines.empty());
+    ASSERT_EQ(state->enemies.size(), 1u);
+    EXPECT_EQ(state->enemies[0], big);
+    EXPECT_EQ(big->shards.size(), 5u);
+    EXPECT_EQ(data->score.total(), 1);  // the small enemy counts as a kill
+}
+
 TEST_F(GamePlayStateTest, DeathsInTheFrameOfThePlayersHitAndAfterItGiveNoPoints) {
     quietArena();
     data->highScore = 10;
@@ -368,8 +414,15 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     EXPECT_EQ(state->ability, Pickup::clipboardKind);
     state->update();
     EXPECT_EQ(state->ability, -1);
-    // The copies stay for a later clipboard ability.
-    EXPECT_FALSE(state->bulletClipboard.empty());
+    // The copies stay, and a later clipboard ability pastes them before its own Ctrl+C.
+    const std::size_t copied = state->bulletClipboard.size();
+    ASSERT_GT(copied, 0u);
+    const TwoFloats copiedAt = state->bulletClipboard.back()->position;
+    state->ability = Pickup::clipboardKind;
+    const std::size_t before = state->playerBullets.size();
+    state->keyPressed(L"", L"v", 1);
+    ASSERT_EQ(state->playerBullets.size(), before + copied);
+    EXPECT_EQ(state->playerBullets.back()->position, copiedAt);
 }
 
 TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
