@@ -73,10 +73,13 @@ protected:
     void runWindowedAndQuit(const std::vector<std::string>& arguments, int expectedWidth,
                             int expectedHeight) {
         ASSERT_TRUE(runner->startWithWindow(arguments)) << runner->wait(5).standardError;
-        int width = 0, height = 0;
-        ASSERT_TRUE(runner->windowGeometry(width, height));
+        int width = 0, height = 0, x = -1, y = -1;
+        ASSERT_TRUE(runner->windowGeometry(width, height, &x, &y));
         EXPECT_EQ(width, expectedWidth);
         EXPECT_EQ(height, expectedHeight);
+        // Centred on the runner's 1920 x 1080 screen.
+        EXPECT_EQ(x, (1920 - expectedWidth) / 2);
+        EXPECT_EQ(y, (1080 - expectedHeight) / 2);
         EXPECT_EQ(runner->windowName(), "Tundrelix");
         ASSERT_TRUE(runner->terminate());
         ProgramRunner::Result result = runner->wait(30);
