@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/ProgramRunner.h"
 
@@ -163,6 +165,33 @@ TEST_P(FrameEndToEnd, HostileSaveFilesDoNotStopTheProgram) {
     // The window size comes from the command line; the files only must not harm anything.
     runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
     EXPECT_EQ(readFile(runner->saveFolder() / "highScores.txt"), bom + "0\n0\n");
+}
+
+TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyQuitsTheTitleScreen) {
+    // "Escape" on the title screen quits; here the action is bound to "q" alone, so the
+    // file's binding replaces the default one.
+    fs::create_directories(runner->saveFolder());
+    const std::string keys = bom + "Escape q\n";
+    { std::ofstream(runner->saveFolder() / "keyconfig.txt", std::ios::binary) << keys; }
+    ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "320", "-h", "180"}));
+    ASSERT_TRUE(runner->moveMouse(40, 40));  // keys go to the window under the pointer
+    // The Escape key itself is bound to nothing now: the program keeps running. (The
+    // loading screen is done within a second or two; the presses go to the title screen.)
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    for (int i = 0; i < 10; ++i) {
+        runner->key("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    ASSERT_TRUE(runner->running());
+    // "q" works once the title screen has taken over from the loading screen.
+    for (int i = 0; i < 100 && runner->running(); ++i) {
+        runner->key("q");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ProgramRunner::Result result = runner->wait(10);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(readFile(runner->saveFolder() / "keyconfig.txt"), keys);
 }
 
 TEST_P(FrameEndToEnd, NoDisplayEndsWithStatusOneAndAMessageOnStandardError) {
