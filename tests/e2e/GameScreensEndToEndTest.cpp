@@ -302,6 +302,11 @@ protected:
             }
         }
         if (seenAny) savePicture(picture, artefact(screen + "-not-seen"));
+        if (!runner.running()) {
+            const ProgramRunner::Result result = runner.wait(5);
+            lastSeen += " (the program ended: status " + std::to_string(result.exitStatus) + ", signal " +
+                        std::to_string(result.signal) + ")";
+        }
         return false;
     }
 
