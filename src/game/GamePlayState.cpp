@@ -394,6 +394,7 @@ void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
             if (clipboardTimer == 0) clipboardTimer = clipboardFrames;
         } else if (key == keyV && ctrl) {
             for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
+                if (playerBullets.size() >= maxPlayerBullets) break;
                 auto bullet = std::make_shared<PlayerBullet>(*source);
                 playerBullets.push_back(bullet);
                 collidables.push_back(bullet);

@@ -42,6 +42,9 @@ public:
     static constexpr int pickupInterval = 360;
     // Frames the clipboard ability lasts after its first Ctrl+C.
     static constexpr int clipboardFrames = 120;
+    // Most player bullets in flight: Ctrl+V pastes only up to this many, since alternating
+    // Ctrl+C and Ctrl+V would otherwise double the bullets with every pair of key presses.
+    static constexpr std::size_t maxPlayerBullets = 512;
     // Points per kill grow by this much per frame (the integer part counts).
     static constexpr float killValueGrowth = 0.001f;
     // Number of enemies and mines of the opening arrangement.

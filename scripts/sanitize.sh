@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Sanitizer runs of the test suites, each in a build folder of its own:
+#  1. AddressSanitizer with UndefinedBehaviorSanitizer (float-to-int overflow included): the
+#     unit suites (frame, text, audio, game, both backends), the drawer suite on llvmpipe and
+#     the robustness suite (the long soak, hostile files against both programs, failing
+#     devices, scores under SIGKILL), programs included.
+#  2. ThreadSanitizer: the audio hand-off, sounder and audio device tests, where the game
+#     thread and the audio thread meet.
+# Only the test targets (and the programs the robustness suite starts) are compiled. Any
+# report fails the run. Suppressions (scripts/sanitizer-suppressions.txt) name system
+# libraries only.
+#
+#   scripts/sanitize.sh [address|thread]   (both when no argument is given)
+# Environment: TUNDRELIX_ASAN_BUILD, TUNDRELIX_TSAN_BUILD (build folders, default build-asan
+# and build-tsan), TUNDRELIX_SANITIZE_JOBS (parallel builds and tests, default nproc).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${TUNDRELIX_SANITIZE_JOBS:-$(nproc)}
+which=${1:-all}
+suppressions=$root/scripts/sanitizer-suppressions.txt
+
+configure() {  # folder, sanitizers
+  cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNDRELIX_BUILD_TESTS=ON \
+    -DTUNDRELIX_BUILD_BENCH=OFF -DTUNDRELIX_FUZZ=OFF "-DTUNDRELIX_SANITIZE=$2" >/dev/null
+}
+
+status=0
+start=$(date +%s)
+
+if [ "$which" = all ] || [ "$which" = address ]; then
+  build=${TUNDRELIX_ASAN_BUILD:-$root/build-asan}
+  configure "$build" address,undefined,float-cast-overflow
+  cmake --build "$build" --parallel "$jobs" --target frame_tests text_tests audio_tests game_tests \
+    backend_sdl1_tests backend_sdl2_tests render_tests robustness_tests tundrelix-sdl1 tundrelix-sdl2
+  # Full stacks for every allocation, so that the suppressions can name the library function
+  # a leak happens in. The programs started by the robustness tests inherit these settings.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1
+  export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'unit|gl|robustness') || status=1
+  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+fi
+
+if [ "$which" = all ] || [ "$which" = thread ]; then
+  build=${TUNDRELIX_TSAN_BUILD:-$root/build-tsan}
+  configure "$build" thread
+  cmake --build "$build" --parallel "$jobs" --target audio_tests backend_sdl1_tests backend_sdl2_tests
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 \
+    -R 'Sounder|AudioDevice|SynthBatch|Thread') || status=1
+  unset TSAN_OPTIONS
+fi
+
+echo "sanitize: $(( $(date +%s) - start ))s, $([ $status -eq 0 ] && echo 'no reports' || echo 'FAILED')"
+exit $status
