@@ -88,7 +88,7 @@ inline __attribute__((always_inline)) F4 expNegative(F4 x) {
 // tanh(x) = (1 - e^-2|x|) / (1 + e^-2|x|) with the sign of x; past |x| = 10 it is 1 in floats.
 inline __attribute__((always_inline)) F4 tanhLanes(F4 x) {
     F4 a = x < 0 ? -x : x;
-    a = a > 10 ? splat(10) : a;
+    a = !(a <= 10) ? splat(10) : a;  // NaN too, which stays out of the integer conversion
     const F4 t = expNegative(-2 * a);
     const F4 magnitude = (1 - t) / (1 + t);
     return x < 0 ? -magnitude : magnitude;
