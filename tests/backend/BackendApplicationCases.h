@@ -512,6 +512,20 @@ TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
     EXPECT_EQ(readBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
+TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhere) {
+    this->environment.set("HOME", "");
+    this->start({L"-win", L"-w", L"160", L"-h", L"90"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    EXPECT_NE(this->app->currentState(), nullptr);
+    this->app.reset();
+    // Not in the root folder, and not in the current one.
+    for (const char* name : {"/Tundrelix", "/config.txt", "/keyconfig.txt", "/highScores.txt", "Tundrelix",
+                             "config.txt", "keyconfig.txt", "highScores.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::exists(name));
+    }
+}
+
 TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
     this->environment.set("DISPLAY", ":9999");
     this->environment.set("SDL_VIDEODRIVER", "x11");
@@ -535,6 +549,6 @@ REGISTER_TYPED_TEST_SUITE_P(BackendApplication, StartUpOpensTheWindowAndBeginsWi
                             QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
                             TheLoopRunsAtMostSixtyFramesPerSecond,
                             MuteSilencesTheSoundButKeepsTheDeviceRunning, AFirstRunLeavesItsThreeFilesBehind,
-                            NoWindowEndsStartUpWithStatusOne);
+                            WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
 
 }  // namespace backend_cases
