@@ -86,8 +86,8 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
     // The opening arrangement: a ring at least 256 pixels from the centre.
     auto ringPoint = [&]() {
         const float a = random.random() * twoPi;
-        const float rx = random.random() * (middle.x - 256.0f) + 256.0f;
-        const float ry = random.random() * (middle.y - 256.0f) + 256.0f;
+        const float rx = random.random() * (middle.x - openingRingRadius) + openingRingRadius;
+        const float ry = random.random() * (middle.y - openingRingRadius) + openingRingRadius;
         return TwoFloats(std::sin(a) * rx + middle.x, std::cos(a) * ry + middle.y);
     };
     for (int i = 0; i < openingEnemies; ++i) {
@@ -132,8 +132,8 @@ void GamePlayState::update() {
         const TwoFloats area = gameSize();
         GameRandom& random = gameRandom();
         if (--pickupTimer == 0) {
-            const float x = random.random() * (area.x - 128.0f) + 64.0f;
-            const float y = random.random() * (area.y - 128.0f) + 64.0f;
+            const float x = random.random() * (area.x - 2.0f * pickupMargin) + pickupMargin;
+            const float y = random.random() * (area.y - 2.0f * pickupMargin) + pickupMargin;
             auto pickup = std::make_shared<Pickup>(TwoFloats(x, y));
             pickups.push_back(pickup);
             collidables.push_back(pickup);
@@ -237,7 +237,7 @@ void GamePlayState::editSchedule() {
     GameRandom& random = gameRandom();
     if (clipboard.enemies.empty()) {
         copyArena();
-    } else if (enemies.size() >= crowdedEnemies || enemies.empty() || random.random() > 0.95f) {
+    } else if (enemies.size() >= crowdedEnemies || enemies.empty() || random.random() > undoDrawThreshold) {
         clearEnemiesAndMines();
         undoArena();
         pasteNext = false;
@@ -263,7 +263,7 @@ void GamePlayState::editSchedule() {
             pasteNext = !pasteNext;
         }
     }
-    editTimer = random.randomInt(120) + 120;
+    editTimer = random.randomInt(editIntervalFrames) + editIntervalFrames;
 }
 
 void GamePlayState::copyArena() {

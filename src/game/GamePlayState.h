@@ -50,6 +50,14 @@ public:
     // Number of enemies and mines of the opening arrangement.
     static constexpr int openingEnemies = 16;
     static constexpr int openingMines = 8;
+    // Frames between edit operations: this many plus a random number below this many.
+    static constexpr int editIntervalFrames = 120;
+    // A draw above this undoes the arena to the opening arrangement (one operation in 20).
+    static constexpr float undoDrawThreshold = 0.95f;
+    // Least distance (pixels) of the opening ring from the middle of the game area.
+    static constexpr float openingRingRadius = 256.0f;
+    // Pickups appear at least this far (pixels) inside the edges of the game area.
+    static constexpr float pickupMargin = 64.0f;
     // With this many enemies the director always undoes to the opening arrangement.
     static constexpr std::size_t crowdedEnemies = 97;
     // Cut only takes from an arena with more enemies than this.
