@@ -135,8 +135,8 @@ void SimpleSynthBatch::renderVoices(SimpleSynth* voices, int voiceCount, float* 
 
 void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameCount) {
     if (frameCount <= 0) return;
-    SimpleSynth* group[groupLanes];
-    float* outputs[groupLanes];
+    SimpleSynth* group[passLanes];
+    float* outputs[passLanes];
     int count = 0;
     for (int t = 0; t < targetCount; ++t) {
         for (int i = 0; i < targets[t].voiceCount; ++i) {
@@ -144,7 +144,7 @@ void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameC
             if (!voice.playing.load(std::memory_order_acquire)) continue;
             group[count] = &voice;
             outputs[count] = targets[t].frames;
-            if (++count == groupLanes) {
+            if (++count == passLanes) {
                 renderLanes(group, outputs, count, frameCount);
                 count = 0;
             }
@@ -432,36 +432,46 @@ inline __attribute__((always_inline)) void finish(Group& g) {
 
 namespace {
 
-// The whole pass over up to eight voices, compiled once for each instruction set below.
+// The filter recurrence of `n` groups over a chunk, one step of each group per frame.
+template <int n>
+inline __attribute__((always_inline)) void recurrence(Group* group, FrameData (*data)[chunkFrames],
+                                                      int frames) {
+    for (int j = 0; j < frames; ++j)
+        for (int i = 0; i < n; ++i)
+            if (anyLane(data[i][j].active)) filterStep(group[i], data[i][j]);
+}
+
+// The whole pass over up to twelve voices, compiled once for each instruction set below.
 inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* voices, float* const* outputs,
                                                            int count, int frameCount) {
-    // Two groups of four lanes side by side: their filter recurrences are independent chains
-    // of dependent steps, which the processor works on at the same time. The group of the
-    // earlier voices writes its output first, so every buffer gets its voices in index order.
-    const int groups = count > lanes ? 2 : 1;
-    Group group[2];
-    setUp(group[0], voices, outputs, count < lanes ? count : lanes, frameCount);
-    if (groups == 2) setUp(group[1], voices + lanes, outputs + lanes, count - lanes, frameCount);
-    FrameData data[2][chunkFrames];
+    // Groups of four lanes side by side: their filter recurrences are independent chains of
+    // dependent steps, which the processor works on at the same time. The groups of earlier
+    // voices write their output first, so every buffer gets its voices in index order.
+    constexpr int maxGroups = SimpleSynthBatch::passLanes / lanes;
+    const int groups = (count + lanes - 1) / lanes;
+    Group group[maxGroups];
+    for (int i = 0; i < groups; ++i) {
+        const int left = count - i * lanes;
+        setUp(group[i], voices + i * lanes, outputs + i * lanes, left < lanes ? left : lanes, frameCount);
+    }
+    FrameData data[maxGroups][chunkFrames];
 
     for (int first = 0; first < frameCount; first += chunkFrames) {
         const int frames = frameCount - first < chunkFrames ? frameCount - first : chunkFrames;
-        int prepared[2] = {0, 0};
-        for (int i = 0; i < groups; ++i) prepared[i] = prepare(group[i], data[i], first, frames);
-        if (prepared[0] == 0 && prepared[1] == 0) break;
-        if (groups == 2) {
-            const int common = prepared[0] < prepared[1] ? prepared[0] : prepared[1];
-            int j = 0;
-            for (; j < common; ++j) {
-                if (anyLane(data[0][j].active)) filterStep(group[0], data[0][j]);
-                if (anyLane(data[1][j].active)) filterStep(group[1], data[1][j]);
-            }
-            for (int i = 0; i < 2; ++i)
-                for (int rest = j; rest < prepared[i]; ++rest)
-                    if (anyLane(data[i][rest].active)) filterStep(group[i], data[i][rest]);
+        int prepared[maxGroups] = {};
+        int longest = 0;
+        for (int i = 0; i < groups; ++i) {
+            prepared[i] = prepare(group[i], data[i], first, frames);
+            for (int j = prepared[i]; j < frames; ++j) data[i][j].active = I4{};
+            if (prepared[i] > longest) longest = prepared[i];
+        }
+        if (longest == 0) break;
+        if (groups == 3) {
+            recurrence<3>(group, data, longest);
+        } else if (groups == 2) {
+            recurrence<2>(group, data, longest);
         } else {
-            for (int j = 0; j < prepared[0]; ++j)
-                if (anyLane(data[0][j].active)) filterStep(group[0], data[0][j]);
+            recurrence<1>(group, data, longest);
         }
         for (int i = 0; i < groups; ++i) output(group[i], data[i], first, prepared[i]);
     }

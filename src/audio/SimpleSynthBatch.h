@@ -13,8 +13,8 @@ class SimpleSynth;
 class SimpleSynthBatch {
 public:
     static constexpr int lanes = 4;
-    // Voices taken in one pass: two groups of four lanes.
-    static constexpr int groupLanes = 2 * lanes;
+    // Voices taken in one pass: three groups of four lanes.
+    static constexpr int passLanes = 3 * lanes;
 
     // One instrument's voices and the stereo buffer they add into.
     struct Target {
@@ -33,6 +33,6 @@ public:
     static float tanhApprox(float x);
 
 private:
-    // Renders up to eight playing voices together.
+    // Renders up to twelve playing voices together.
     static void renderLanes(SimpleSynth* const* voices, float* const* outputs, int count, int frameCount);
 };
