@@ -1,0 +1,113 @@
+// Simulation benchmarks: one frame (update and draw into a drawer that does no GL work) of
+// arenas in the heavy arena's proportions from 100 to 3000 collidables, the heavy arena
+// (625) among them; and the pair test alone on those arenas, the play state's pass beside a
+// plain loop over every pair (the reference the pass must agree with).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ScaledArena.h"
+#include "game/Collidable.h"
+#include "game/CollisionPass.h"
+#include "game/GamePlayState.h"
+#include "game/TundrelixSounder.h"
+#include "support/NullDrawer.h"
+#include "support/TestApplication.h"
+
+namespace {
+
+void arenaFrame(benchmark::State& bench) {
+    TestApplication app;
+    auto sounder = std::make_shared<TundrelixSounder>();
+    auto state = std::make_shared<GamePlayState>(&app, sounder);
+    ScaledArena::build(*state, static_cast<int>(bench.range(0)));
+    auto drawer = std::make_shared<NullDrawer>();
+    for (int i = 0; i < 10; ++i) {
+        state->update();
+        state->draw(drawer);
+    }
+    const std::size_t before = state->collidables.size();
+    for (auto _ : bench) {
+        state->update();
+        state->draw(drawer);
+    }
+    if (state->collidables.size() != before || state->player->hit) bench.SkipWithError("the arena changed");
+    bench.counters["collidables"] = static_cast<double>(state->collidables.size());
+    bench.counters["sprites"] =
+        static_cast<double>(drawer->sprites) / static_cast<double>(bench.iterations() + 10);
+}
+
+// What the pair test tells, counted, so both ways do the same visible work.
+long contactsTold = 0;
+
+// The pair test as the plain loop over every pair, in list order.
+void everyPair(const std::vector<std::weak_ptr<Collidable>>& list,
+               std::vector<std::shared_ptr<Collidable>>& live) {
+    live.clear();
+    for (const auto& entry : list)
+        if (auto object = entry.lock()) live.push_back(std::move(object));
+    for (std::size_t a = 0; a < live.size(); ++a) {
+        if (live[a]->ignoresCollisions()) continue;
+        for (std::size_t b = a + 1; b < live.size(); ++b) {
+            if (live[b]->ignoresCollisions()) continue;
+            const TwoFloats& pa = *live[a]->centre();
+            const TwoFloats& pb = *live[b]->centre();
+            const float dx = pa.x - pb.x, dy = pa.y - pb.y;
+            if (live[a]->radius() + live[b]->radius() > std::sqrt(dx * dx + dy * dy)) {
+                live[a]->collide(live[b]->name(), live[b]->centre());
+                live[b]->collide(live[a]->name(), live[a]->centre());
+                ++contactsTold;
+            }
+        }
+    }
+    live.clear();
+}
+
+template <bool grid>
+void pairTest(benchmark::State& bench) {
+    TestApplication app;
+    auto state = std::make_shared<GamePlayState>(&app, std::make_shared<TundrelixSounder>());
+    ScaledArena::build(*state, static_cast<int>(bench.range(0)));
+    CollisionPass pass;
+    std::vector<std::shared_ptr<Collidable>> live;
+    for (auto _ : bench) {
+        if (grid) {
+            pass.run(state->collidables);
+        } else {
+            everyPair(state->collidables, live);
+        }
+        benchmark::ClobberMemory();
+    }
+    bench.counters["collidables"] = static_cast<double>(state->collidables.size());
+}
+
+}  // namespace
+
+BENCHMARK(arenaFrame)
+    ->Name("ArenaFrame")
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(625)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(pairTest, true)
+    ->Name("PairTest/Pass")
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(625)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(pairTest, false)
+    ->Name("PairTest/EveryPair")
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(625)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
