@@ -87,13 +87,13 @@ TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoices) {
     for (std::size_t k = 0; k < sets.size(); ++k) {
         SCOPED_TRACE(k);
         InstrumentPair pair(sets[k]);
-        // Seven voices (a full group of four and a part group), started at different times
-        // and pitches, so that notes start, overlap and end in the middle of blocks.
+        // Eleven voices (two full groups of four lanes and a part group), started at different
+        // times and pitches, so that notes start, overlap and end in the middle of blocks.
         for (int block = 0; block < 60; ++block) {
             if (block % 8 == 0) {
-                for (int v = 0; v < 7; ++v) pair.noteOn(v, 110.0f + 97.0f * v + block, 0);
+                for (int v = 0; v < 10; ++v) pair.noteOn(v, 110.0f + 97.0f * v + block, 0);
             }
-            if (block == 3) pair.noteOn(9, 700, 0);
+            if (block == 3) pair.noteOn(12, 700, 0);
             pair.renderAndCompare(block % 3 == 0 ? 1000 : 777);
             if (HasFatalFailure() || HasFailure()) return;
         }
