@@ -139,7 +139,8 @@ bool ProgramRunner::launch(const std::vector<std::string>& arguments) {
         {"DISPLAY", displayName},
     };
     for (const auto& [name, value] : environment) changes[name] = value;
-    std::vector<std::string> command = {programPath(programName).string()};
+    std::vector<std::string> command = {
+        (programOverride.empty() ? programPath(programName) : programOverride).string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     ++launchCount;
     std::string number = std::to_string(launchCount);

@@ -38,6 +38,9 @@ public:
 
     // $TUNDRELIX_BINARY_DIR/bin/<program>.
     static std::filesystem::path programPath(const std::string& program);
+    // Runs the program file at `path` (a copy, an installed program or a link to one)
+    // instead of the built one; set before start.
+    void setProgramPath(const std::filesystem::path& path) { programOverride = path; }
 
     // Extra environment for the program (set before start); an empty optional removes the
     // variable.
@@ -102,6 +105,7 @@ private:
     void restoreSaveFolder();
 
     std::string programName;
+    std::filesystem::path programOverride;
     std::string displayName;
     std::filesystem::path homeFolder;
     std::filesystem::path outputFolder;
