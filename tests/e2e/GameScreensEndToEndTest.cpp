@@ -222,6 +222,11 @@ protected:
         ASSERT_NE(binary, nullptr);
         artefacts = std::filesystem::path(binary) / "artefacts" / "game-screens";
         std::filesystem::create_directories(artefacts);
+        // Pictures of an earlier run of this variant would be mistaken for this run's.
+        const std::string prefix = std::string(GetParam().label) + "-";
+        for (const auto& entry : std::filesystem::directory_iterator(artefacts)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path());
+        }
         ASSERT_TRUE(std::filesystem::exists(ProgramRunner::programPath(GetParam().program)));
     }
 
