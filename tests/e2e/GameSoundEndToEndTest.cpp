@@ -21,6 +21,7 @@
 #include "support/AudioAnalysis.h"
 #include "support/ProgramRunner.h"
 #include "support/RawSampleFile.h"
+#include "support/ScreenChecks.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -50,21 +51,6 @@ struct SoundCase {
     bool mute;
     const char* label;
 };
-
-// The title screen: a dark red background (the loading screen is light) and the white
-// instruction line along the bottom.
-bool looksLikeTitle(const std::vector<unsigned char>& rgb, int width, int height) {
-    const unsigned char* corner = &rgb[(static_cast<std::size_t>(4) * width + 4) * 3];
-    if (corner[0] > 200 && corner[1] > 200) return false;
-    int white = 0;
-    for (int y = height * 86 / 100; y < height * 96 / 100; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++white;
-        }
-    }
-    return white > width;
-}
 
 // The strongest frequency of samples [begin, end) is a harmonic of the test scale's note,
 // and far stronger than a frequency between its harmonics.
@@ -129,17 +115,6 @@ protected:
         return AudioAnalysis::channelOf(RawSampleFile::readFloat32(capture), channels, 0);
     }
 
-    bool waitForTitle(double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        std::vector<unsigned char> rgb;
-        int width = 0, height = 0;
-        while (std::chrono::steady_clock::now() < deadline && runner->running()) {
-            if (runner->windowPixels(rgb, width, height) && looksLikeTitle(rgb, width, height)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
     bool waitForBytes(std::size_t bytes, double seconds) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline && runner->running()) {
@@ -162,7 +137,7 @@ TEST_P(GameSoundEndToEnd, SilentUntilTheFirstGameThenTheEditNoteAndShotsAtTheSca
     if (c.mute) arguments.push_back("-m");
 
     ASSERT_TRUE(runner->startWithWindow(arguments)) << runner->wait(5).standardError;
-    ASSERT_TRUE(waitForTitle(30)) << "the title screen never showed";
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
     // Everything written so far was mixed before the game started.
     const std::size_t beforeGameBytes = capturedBytes();
     ASSERT_TRUE(runner->moveMouse(windowWidth / 2, windowHeight / 2));

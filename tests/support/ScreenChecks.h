@@ -1,0 +1,17 @@
+// ScreenChecks: recognising the game's screens from a program window's pixels, for
+// end-to-end tests that need to know where the game is before they act.
+#pragma once
+
+#include <vector>
+
+class ProgramRunner;
+
+class ScreenChecks {
+public:
+    // The title screen: a dark background (the loading screen before it is light) and the
+    // white instruction line drawn across the bottom tenth, which needs the font.
+    static bool looksLikeTitle(const std::vector<unsigned char>& rgb, int width, int height);
+    // Polls the runner's window until the title screen shows; false after `seconds` or when
+    // the program ends.
+    static bool waitForTitle(ProgramRunner& runner, double seconds);
+};
