@@ -10,15 +10,22 @@ void StereoDelay::process(float* frames, int frameCount) {
     if (!(length >= 1)) length = 1;
     if (length > longestCycle) length = longestCycle;
 
+    // Working copies: the block may be any memory, so the members would otherwise be read back
+    // after every store into it.
+    float position = writePosition;
+    const float gain = feedback, mix = wet;
+    float* const lineL = lineLeft;
+    float* const lineR = lineRight;
     for (int frame = 0; frame < frameCount; ++frame) {
-        float& left = frames[2 * frame];
-        float& right = frames[2 * frame + 1];
-        int i = static_cast<int>(writePosition);
-        lineLeft[i] = lineLeft[i] * feedback + left;
-        lineRight[i] = lineRight[i] * feedback + right;
-        writePosition += 1;
-        if (writePosition > length) writePosition -= length;
-        left = (1 - wet) * left + wet * lineLeft[i + 1];
-        right = (1 - wet) * right + wet * lineRight[i + 1];
+        const float inLeft = frames[2 * frame];
+        const float inRight = frames[2 * frame + 1];
+        const int i = static_cast<int>(position);
+        lineL[i] = lineL[i] * gain + inLeft;
+        lineR[i] = lineR[i] * gain + inRight;
+        position += 1;
+        if (position > length) position -= length;
+        frames[2 * frame] = (1 - mix) * inLeft + mix * lineL[i + 1];
+        frames[2 * frame + 1] = (1 - mix) * inRight + mix * lineR[i + 1];
     }
+    writePosition = position;
 }

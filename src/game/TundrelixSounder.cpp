@@ -50,10 +50,10 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
         for (int i = 0; i < instrumentCount; ++i) synths[i].render(buffers[i], frameCount);
     }
     for (int i = 0; i < instrumentCount; ++i) echoes[i].process(buffers[i], frameCount);
-    for (int s = 0; s < samples; ++s) {
-        float sum = output[s];
-        for (const float* buffer : mixBuffers) sum += buffer[s];
-        output[s] = sum;
+    // The mix, one buffer at a time over the block: every sample still gets output + buffer 1
+    // + ... + buffer 5 in that order, and each pass is a plain loop over two arrays.
+    for (const float* buffer : mixBuffers) {
+        for (int s = 0; s < samples; ++s) output[s] += buffer[s];
     }
 }
 
