@@ -1,4 +1,4 @@
-// SimpleSynthBatch: four voices per pass, one per vector lane.
+// SimpleSynthBatch: up to twelve voices per pass, one per vector lane.
 //
 // Each expression below mirrors one of SimpleSynth::render or LadderLowPass, operand for
 // operand, so that a lane computes bit for bit what the plain voice computes. The rare samples

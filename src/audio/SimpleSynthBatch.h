@@ -1,11 +1,12 @@
-// SimpleSynthBatch: renders the playing voices of the instruments four at a time.
+// SimpleSynthBatch: renders the playing voices of the instruments twelve at a time.
 //
 // The voices' per-sample chain (envelopes, filter coefficients, the four filter stages,
-// distortion) runs in vector registers with one voice per lane, so that four voices cost
-// little more than one. Every step is the same floating-point arithmetic as
-// SimpleSynth::render, in the same order, so the voices' states evolve exactly as they would
-// there; only tanh is computed through an exponential of its own, within 3e-7 of the exact
-// value. Idle voices are not touched at all: the game thread may be starting a note on them.
+// distortion) runs in vector registers with one voice per lane, four lanes to a group and
+// three groups to a pass, whose filter recurrences run side by side. Every step is the same
+// floating-point arithmetic as SimpleSynth::render, in the same order, so the voices' states
+// evolve exactly as they would there; only tanh is computed through an exponential of its
+// own, within 3e-7 of the exact value. Idle voices are not touched at all: the game thread
+// may be starting a note on them.
 #pragma once
 
 class SimpleSynth;
