@@ -125,6 +125,7 @@ private:
     void setColour(float r, float g, float b, float a);
     void setTextureExists(float value);
     void setUseVertexColour(float value);
+    void uploadSpriteModelview(float a0, float a1, float b0, float b1, float t0, float t1);
     void drawRecordQuad(const GLESTextureRecord& record, const ThreeFloats& colour, float alpha);
     void drawUnitQuad(const float* texCoords, const ThreeFloats& colour, float alpha);
     void forgetTexture(std::uint32_t texture);
@@ -140,6 +141,8 @@ private:
 
     std::array<float, 16> projection{};
     MatrixStack modelview;
+    // The last sprite's modelview (the stack's matrix times the sprite's own placement).
+    std::array<float, 16> spriteModelview{};
 
     std::uint32_t colourQuadArray = 0, colourQuadPositions = 0, colourQuadColours = 0;
     std::uint32_t unitQuadArray = 0, unitQuadPositions = 0, unitQuadTexCoords = 0;
