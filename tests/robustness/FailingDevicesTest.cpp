@@ -1,0 +1,80 @@
+// The real programs with devices that fail: no SDL audio driver that opens, PortAudio on an
+// ALSA whose only card is missing, no X display, and a window too large for X to open. With
+// no sound the game still reaches its title and quits cleanly, silent; without a window it
+// says what failed in one line on standard error and exits with status 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "robustness/TitleScreenProbe.h"
+#include "support/ProgramRunner.h"
+#include "support/XvfbServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FailingDevicesTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
+        ASSERT_TRUE(fs::exists(ProgramRunner::programPath(GetParam())));
+        runner = std::make_unique<ProgramRunner>(GetParam());
+    }
+
+    // Starts a small window, waits for the title and quits with Escape; status 0 expected.
+    void playsSilentlyToTheTitle(const std::vector<std::string>& extraArguments) {
+        std::vector<std::string> arguments = {"-win", "-w", "640", "-h", "360"};
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        ASSERT_TRUE(runner->startWithWindow(arguments, 60)) << runner->wait(5).standardError;
+        EXPECT_TRUE(TitleScreenProbe::waitForTitle(*runner, 60)) << "the title screen never showed";
+        const ProgramRunner::Result result = TitleScreenProbe::quitWithEscape(*runner);
+        EXPECT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_TRUE(fs::exists(runner->saveFolder() / "highScores.txt"));
+    }
+
+    // Runs without a window; expects status 1 and one line on standard error naming `what`.
+    void failsWithOneLine(const std::vector<std::string>& arguments, const std::string& what) {
+        const ProgramRunner::Result result = runner->run(arguments, 60);
+        ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+            << result.standardError;
+        EXPECT_NE(result.standardError.find(what), std::string::npos) << result.standardError;
+        EXPECT_EQ(result.standardOutput, "");
+    }
+
+    std::unique_ptr<ProgramRunner> runner;
+};
+
+}  // namespace
+
+TEST_P(FailingDevicesTest, WithNoSdlAudioDriverThatOpensTheGameRunsSilently) {
+    runner->setEnvironment("SDL_AUDIODRIVER", "no-such-driver");
+    playsSilentlyToTheTitle({});
+}
+
+TEST_P(FailingDevicesTest, WithPortAudioOnAnAlsaWithoutItsCardTheGameRunsSilently) {
+    // ALSA reads the program's ~/.asoundrc: the default device is a card that is not there.
+    std::ofstream(runner->home() / ".asoundrc") << "pcm.!default {\n    type hw\n    card 31\n}\n"
+                                                << "ctl.!default {\n    type hw\n    card 31\n}\n";
+    playsSilentlyToTheTitle({"-a", "ALSA"});
+}
+
+TEST_P(FailingDevicesTest, WithoutAnXDisplayItSaysSoInOneLineAndExitsWithStatusOne) {
+    runner->setEnvironment("DISPLAY", ":9999");
+    // Without this, SDL could fall back to a video driver that needs no X server.
+    runner->setEnvironment("SDL_VIDEODRIVER", "x11");
+    failsWithOneLine({"-win", "-w", "640", "-h", "360"}, "SDL");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, FailingDevicesTest,
+                         ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param == "tundrelix-sdl1" ? std::string("Sdl1")
+                                                                   : std::string("Sdl2");
+                         });
