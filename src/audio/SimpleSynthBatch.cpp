@@ -168,8 +168,9 @@ struct Group {
     F4 noteTime{}, phase{}, detunePhase{}, timeStep{};
     I4 startFrame{}, live{}, ended{}, everActive{};
     D4 resonance{}, sampleTime{};
-    D4 y1{}, y2{}, y3{}, y4{}, x0p{}, y1p{}, y2p{}, y3p{}, lastX{};
-    D4 lastCutoff{}, lastResonance{}, lastR{}, lastP{}, lastK{};
+    D4 y1{}, y2{}, y3{}, y4{}, x0p{}, y1p{}, y2p{}, y3p{};
+    // The filter settings of each lane's last sample, handed back to its filter.
+    double lastCutoff[lanes] = {}, lastR[lanes] = {}, lastP[lanes] = {}, lastK[lanes] = {};
     const float* sawTable[lanes];
     const float* squareTable[lanes];
     bool detuned = false;
@@ -177,7 +178,7 @@ struct Group {
 
 // What the first pass hands to the filter and output passes for one frame of a group.
 struct alignas(32) FrameData {
-    D4 in, p, k, r;
+    D4 in, p, k, r, cutoff;
     F4 e, y;
     I4 active;
 };
@@ -260,10 +261,14 @@ inline __attribute__((always_inline)) int prepare(Group& g, FrameData* data, int
     const F4 floorHz = splat(SimpleSynth::cutoffFloorHz);
     const F4 sweepTop = splat(SimpleSynth::cutoffSweepTopHz);
     constexpr double floorCutoff = LadderLowPass::minimumCutoffHz;
+    I4 lastFrame = I4{} - 1;
     for (int j = 0; j < frames; ++j) {
         FrameData& d = data[j];
         d.active = I4{};
-        if (!anyLane(g.live)) return j;
+        if (!anyLane(g.live)) {
+            frames = j;
+            break;
+        }
         // Note time and the note's end: a lane that finds its note over stops here.
         const I4 stepping = g.live & (g.startFrame <= first + j);
         if (!anyLane(stepping)) continue;
@@ -304,12 +309,16 @@ inline __attribute__((always_inline)) int prepare(Group& g, FrameData* data, int
         d.p = p;
         d.k = k;
         d.r = r;
-        const L4 take = __builtin_convertvector(active, L4);
-        g.lastCutoff = take ? cutoff : g.lastCutoff;
-        g.lastResonance = take ? g.resonance : g.lastResonance;
-        g.lastR = take ? r : g.lastR;
-        g.lastP = take ? p : g.lastP;
-        g.lastK = take ? k : g.lastK;
+        d.cutoff = cutoff;
+        lastFrame = active ? I4{} + j : lastFrame;
+    }
+    for (int l = 0; l < lanes; ++l) {
+        if (lastFrame[l] < 0) continue;
+        const FrameData& d = data[lastFrame[l]];
+        g.lastCutoff[l] = d.cutoff[l];
+        g.lastR[l] = d.r[l];
+        g.lastP[l] = d.p[l];
+        g.lastK[l] = d.k[l];
     }
     return frames;
 }
@@ -342,7 +351,6 @@ inline __attribute__((always_inline)) void filterStep(Group& g, FrameData& d) {
     g.y1p = commit ? n1 : g.y1p;
     g.y2p = commit ? n2 : g.y2p;
     g.y3p = commit ? n3 : g.y3p;
-    g.lastX = take ? x : g.lastX;
 
     const L4 irregular = take & ~regular;
     if (!anyLane(__builtin_convertvector(irregular, I4))) return;
@@ -370,7 +378,6 @@ inline __attribute__((always_inline)) void filterStep(Group& g, FrameData& d) {
         g.y1p[l] = filter.y1Previous;
         g.y2p[l] = filter.y2Previous;
         g.y3p[l] = filter.y3Previous;
-        g.lastX[l] = filter.x;
     }
 }
 
@@ -417,9 +424,9 @@ inline __attribute__((always_inline)) void finish(Group& g) {
         f.y2Previous = g.y2p[l];
         f.y3Previous = g.y3p[l];
         if (g.everActive[l] != 0) {
-            f.x = g.lastX[l];
+            f.x = g.x0p[l];  // every step leaves the stage-1 input in both
             f.cutoff = g.lastCutoff[l];
-            f.resonance = g.lastResonance[l];
+            f.resonance = g.resonance[l];
             f.r = g.lastR[l];
             f.p = g.lastP[l];
             f.k = g.lastK[l];

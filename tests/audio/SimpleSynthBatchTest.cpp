@@ -32,8 +32,12 @@ void expectSameVoiceState(const SimpleSynth& a, const SimpleSynth& b) {
     EXPECT_EQ(f.y1Previous, g.y1Previous);
     EXPECT_EQ(f.y2Previous, g.y2Previous);
     EXPECT_EQ(f.y3Previous, g.y3Previous);
+    EXPECT_EQ(f.x, g.x);
     EXPECT_EQ(f.cutoff, g.cutoff);
+    EXPECT_EQ(f.resonance, g.resonance);
     EXPECT_EQ(f.r, g.r);
+    EXPECT_EQ(f.p, g.p);
+    EXPECT_EQ(f.k, g.k);
 }
 
 // Two identical instruments, one rendered by the plain voices and one batched.
