@@ -124,6 +124,8 @@ const float silentTable[SimpleSynth::tableSize] = {};
 
 }  // namespace
 
+bool SimpleSynthBatch::wideRegisters = true;
+
 float SimpleSynthBatch::tanhApprox(float x) {
     return tanhLanes(splat(x))[0];
 }
@@ -502,7 +504,7 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, float* const* out
     // Chosen at the first call rather than by the loader, which keeps the choice out of the
     // way of tools that start before the program does (sanitizer run-times).
     static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide) {
+    if (wide && wideRegisters) {
         renderLanesWide(voices, outputs, count, frameCount);
     } else {
         renderLanesBaseline(voices, outputs, count, frameCount);

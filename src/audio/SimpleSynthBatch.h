@@ -32,6 +32,9 @@ public:
     static void render(const Target* targets, int targetCount, int frameCount);
     // tanh as the batch computes it, for one value (exposed for its accuracy test).
     static float tanhApprox(float x);
+    // False keeps to the baseline instruction set even where wider registers exist, so that
+    // tests can check both builds of the pass on one machine.
+    static bool wideRegisters;
 
 private:
     // Renders up to twelve playing voices together.

@@ -84,12 +84,14 @@ TEST(SimpleSynthBatch, TanhIsWithinThreeTenMillionthsOfTheExactValue) {
     EXPECT_EQ(SimpleSynthBatch::tanhApprox(0), 0.0f);
 }
 
-TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoices) {
+TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoicesInBothInstructionSets) {
     std::vector<const float*> sets(SynthParameterSets::byInstrument,
                                    SynthParameterSets::byInstrument + SynthParameterSets::setCount);
     sets.push_back(nullptr);  // the voice's defaults
-    for (std::size_t k = 0; k < sets.size(); ++k) {
-        SCOPED_TRACE(k);
+    for (std::size_t run = 0; run < 2 * sets.size(); ++run) {
+        const std::size_t k = run % sets.size();
+        SimpleSynthBatch::wideRegisters = run < sets.size();
+        SCOPED_TRACE(std::to_string(k) + (SimpleSynthBatch::wideRegisters ? " wide" : " baseline"));
         InstrumentPair pair(sets[k]);
         // Eleven voices (two full groups of four lanes and a part group), started at different
         // times and pitches, so that notes start, overlap and end in the middle of blocks.
@@ -99,8 +101,10 @@ TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoices) {
             }
             if (block == 3) pair.noteOn(12, 700, 0);
             pair.renderAndCompare(block % 3 == 0 ? 1000 : 777);
-            if (HasFatalFailure() || HasFailure()) return;
+            if (HasFailure()) break;
         }
+        SimpleSynthBatch::wideRegisters = true;
+        if (HasFailure()) return;
     }
 }
 
