@@ -19,6 +19,7 @@
 #include "render/AtlasRegion.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
+#include "render/MatrixStack.h"
 #include "render/TextureAtlas.h"
 #include "support/GLTestContext.h"
 #include "support/HeavyArena.h"
@@ -167,8 +168,38 @@ void heavyArenaDrawn(benchmark::State& state) {
     state.counters["debris"] = static_cast<double>(arena->debris.size());
 }
 
+// The shader drawer's matrix work per sprite alone: the placement in one small product,
+// beside the chain of stack operations it replaced (kept here as the reference).
+template <bool placedInOneProduct>
+void spriteMatrix(benchmark::State& state) {
+    MatrixStack stack;
+    stack.translate(3.0f, 0.0f, 0.0f);
+    std::vector<SpriteScene::Sprite> sprites;
+    SpriteScene::fill(sprites, 1000, 0);
+    for (auto _ : state) {
+        for (const SpriteScene::Sprite& s : sprites) {
+            if (placedInOneProduct) {
+                MatrixStack::Matrix m = stack.placed(s.x, s.y, s.angle, 16.0f, 16.0f, 1.0f, 1.0f);
+                benchmark::DoNotOptimize(m);
+            } else {
+                stack.push();
+                stack.translate(s.x, s.y, 0.0f);
+                stack.translate(16.0f, 16.0f, 0.0f);
+                stack.rotate(-s.angle);
+                stack.translate(-16.0f, -16.0f, 0.0f);
+                stack.scale(1.0f, 1.0f, 1.0f);
+                benchmark::DoNotOptimize(stack.current());
+                stack.pop();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(sprites.size()));
+}
+
 }  // namespace
 
+BENCHMARK_TEMPLATE(spriteMatrix, true)->Name("SpriteMatrix/Placed")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(spriteMatrix, false)->Name("SpriteMatrix/Chain")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(engineSprites, GLESDrawer)
     ->Name("Sprites/GLESDrawer")
     ->Arg(1000)

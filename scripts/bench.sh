@@ -105,6 +105,10 @@ for n in (1000, 5000, 20000):
             if peer != p and peer in fps:
                 ratios.append("%.2fx %s" % (fps[p] / fps[peer], peer))
         row("%d sprites, %s" % (n, p), "%.1f fps (%.0fk sprites/s)" % (fps[p], fps[p] * n / 1000), ", ".join(ratios))
+pl, ch = get("SpriteMatrix/Placed"), get("SpriteMatrix/Chain")
+if pl and ch:
+    row("shader drawer's matrix work per sprite: placed / stack chain",
+        "%.0f / %.0f ns" % (pl["seconds"] * 1e6, ch["seconds"] * 1e6), "placed %.1fx faster" % (ch["seconds"] / pl["seconds"]))
 g, i = get("HeavyArenaDrawn/GLESDrawer"), get("HeavyArenaDrawn/GLImmediateDrawer")
 for label, b in (("GLESDrawer", g), ("GLImmediateDrawer", i)):
     if b:

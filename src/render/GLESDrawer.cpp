@@ -530,17 +530,11 @@ void GLESDrawer::setUseVertexColour(float value) {
     if (currentProgram->useVertexColour >= 0) glUniform1f(currentProgram->useVertexColour, value);
 }
 
-// Uploads the current modelview times the 2-D affine map v -> (a0, a1) v.x + (b0, b1) v.y +
-// (t0, t1) as the modelview uniform, without touching the stack. A sprite thus costs one
-// small product instead of a push, a chain of full matrix products and a pop.
-void GLESDrawer::uploadSpriteModelview(float a0, float a1, float b0, float b1, float t0, float t1) {
-    const float* m = modelview.data();
-    for (int row = 0; row < 4; ++row) {
-        spriteModelview[row] = m[row] * a0 + m[4 + row] * a1;
-        spriteModelview[4 + row] = m[row] * b0 + m[4 + row] * b1;
-        spriteModelview[8 + row] = m[8 + row];
-        spriteModelview[12 + row] = m[row] * t0 + m[4 + row] * t1 + m[12 + row];
-    }
+// Uploads a sprite's modelview (see MatrixStack::placed) as the modelview uniform, without
+// touching the stack: one small product instead of a push, a chain of full products and a pop.
+void GLESDrawer::uploadSpriteModelview(float x, float y, float angle, const TwoFloats& pivot,
+                                       const TwoFloats& scale) {
+    spriteModelview = modelview.placed(x, y, angle, pivot.x, pivot.y, scale.x, scale.y);
     if (currentProgram->modelviewMatrix >= 0)
         glUniformMatrix4fv(currentProgram->modelviewMatrix, 1, GL_FALSE, spriteModelview.data());
     // The uniform now holds the sprite's matrix, not the stack's.
@@ -559,8 +553,7 @@ void GLESDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos, cons
                             const ThreeFloats& colour, float alpha) {
     const GLESTextureRecord& record = lookUp(name);
     if (record.vertexArray == 0) return;
-    // translate(pos) x scale(scale)
-    uploadSpriteModelview(scale.x, 0.0f, 0.0f, scale.y, pos.x, pos.y);
+    uploadSpriteModelview(pos.x, pos.y, 0.0f, TwoFloats(0.0f, 0.0f), scale);
     drawRecordQuad(record, colour, alpha);
 }
 
@@ -569,14 +562,7 @@ void GLESDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloats& po
                                    float alpha) {
     const GLESTextureRecord& record = lookUp(name);
     if (record.vertexArray == 0) return;
-    // translate(pos + c) x rotate(-angle) x translate(-c) x scale(scale) with c = pivot x scale,
-    // written out: v -> R (S v - c) + pos + c, R turning by angle clockwise on screen.
-    const TwoFloats centre = pivot * scale;
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    uploadSpriteModelview(c * scale.x, s * scale.x, -s * scale.y, c * scale.y,
-                          pos.x + centre.x - (c * centre.x - s * centre.y),
-                          pos.y + centre.y - (s * centre.x + c * centre.y));
+    uploadSpriteModelview(pos.x, pos.y, angle, pivot, scale);
     drawRecordQuad(record, colour, alpha);
 }
 

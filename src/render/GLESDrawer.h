@@ -125,7 +125,7 @@ private:
     void setColour(float r, float g, float b, float a);
     void setTextureExists(float value);
     void setUseVertexColour(float value);
-    void uploadSpriteModelview(float a0, float a1, float b0, float b1, float t0, float t1);
+    void uploadSpriteModelview(float x, float y, float angle, const TwoFloats& pivot, const TwoFloats& scale);
     void drawRecordQuad(const GLESTextureRecord& record, const ThreeFloats& colour, float alpha);
     void drawUnitQuad(const float* texCoords, const ThreeFloats& colour, float alpha);
     void forgetTexture(std::uint32_t texture);

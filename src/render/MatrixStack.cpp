@@ -32,6 +32,26 @@ void MatrixStack::multiply(const Matrix& operand) {
     matrix = result;
 }
 
+MatrixStack::Matrix MatrixStack::placed(float x, float y, float angle, float pivotX, float pivotY,
+                                        float scaleX, float scaleY) const {
+    // The placement maps v to R (S v - c) + (x, y) + c, R turning by angle clockwise on a
+    // y-down screen: columns (a0, a1) and (b0, b1) of R S and the translation (t0, t1).
+    const float c = angle == 0.0f ? 1.0f : std::cos(angle);
+    const float s = angle == 0.0f ? 0.0f : std::sin(angle);
+    const float cx = pivotX * scaleX, cy = pivotY * scaleY;
+    const float a0 = c * scaleX, a1 = s * scaleX, b0 = -s * scaleY, b1 = c * scaleY;
+    const float t0 = x + cx - (c * cx - s * cy);
+    const float t1 = y + cy - (s * cx + c * cy);
+    Matrix result;
+    for (int row = 0; row < 4; ++row) {
+        result[row] = matrix[row] * a0 + matrix[4 + row] * a1;
+        result[4 + row] = matrix[row] * b0 + matrix[4 + row] * b1;
+        result[8 + row] = matrix[8 + row];
+        result[12 + row] = matrix[row] * t0 + matrix[4 + row] * t1 + matrix[12 + row];
+    }
+    return result;
+}
+
 void MatrixStack::translate(float x, float y, float z) {
     // Only the translation column changes: column 3 += x * column 0 + y * column 1 + z * column 2.
     for (int row = 0; row < 4; ++row)

@@ -27,6 +27,11 @@ public:
     // y-down screen.
     void rotate(float angle);
     void multiply(const Matrix& operand);
+    // The current matrix times a sprite's placement, translate(x + cx, y + cy) x rotate(-angle)
+    // x translate(-cx, -cy) x scale(scaleX, scaleY, 1) with (cx, cy) = pivot x scale, worked
+    // out in one small product; the stack is left as it is.
+    Matrix placed(float x, float y, float angle, float pivotX, float pivotY, float scaleX,
+                  float scaleY) const;
 
     const Matrix& current() const { return matrix; }
     const float* data() const { return matrix.data(); }
