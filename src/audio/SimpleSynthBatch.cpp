@@ -176,6 +176,7 @@ struct Group {
     const float* sawTable[lanes];
     const float* squareTable[lanes];
     bool detuned = false;
+    bool oneBuffer = false;  // four lanes, all adding into the same buffer
 };
 
 // What the first pass hands to the filter and output passes for one frame of a group.
@@ -191,6 +192,8 @@ constexpr int chunkFrames = 64;
 inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* voices, float* const* outputs,
                                                  int count, int frameCount) {
     g.count = count;
+    g.oneBuffer = count == lanes;
+    for (int l = 1; l < count; ++l) g.oneBuffer = g.oneBuffer && outputs[l] == outputs[0];
     for (int l = 0; l < lanes; ++l) {
         g.sawTable[l] = g.squareTable[l] = silentTable;
         g.voices[l] = l < count ? voices[l] : nullptr;
@@ -392,6 +395,12 @@ inline __attribute__((always_inline)) void output(const Group& g, const FrameDat
         if (!anyLane(d.active)) continue;
         const F4 v = tanhLanes(g.distGain * d.y) * (d.e * SimpleSynth::voiceGain * g.level);
         const int frame = first + j;
+        if (g.oneBuffer && allLanes(d.active)) {
+            float* out = g.outputs[0] + 2 * frame;
+            out[0] = out[0] + v[0] + v[1] + v[2] + v[3];
+            out[1] = out[1] + v[0] + v[1] + v[2] + v[3];
+            continue;
+        }
         // Lanes of one instrument sit side by side: their values are summed in lane order, as
         // successive additions into the buffer would, with one load and store per buffer.
         for (int l = 0; l < g.count;) {
