@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "ScaledArena.h"
@@ -15,6 +17,33 @@
 #include "game/TundrelixSounder.h"
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
+
+// Counting replacement of the global operator new, so the frames' allocations are reported
+// beside their time (only the benchmark's own thread is counted).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static thread_local long allocations = 0;
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -29,11 +58,14 @@ void arenaFrame(benchmark::State& bench) {
         state->draw(drawer);
     }
     const std::size_t before = state->collidables.size();
+    const long allocationsBefore = allocations;
     for (auto _ : bench) {
         state->update();
         state->draw(drawer);
     }
     if (state->collidables.size() != before || state->player->hit) bench.SkipWithError("the arena changed");
+    bench.counters["allocations"] =
+        static_cast<double>(allocations - allocationsBefore) / static_cast<double>(bench.iterations());
     bench.counters["collidables"] = static_cast<double>(state->collidables.size());
     bench.counters["sprites"] =
         static_cast<double>(drawer->sprites) / static_cast<double>(bench.iterations() + 10);

@@ -8,14 +8,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-bench"}
 jobs=$(nproc)
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_BENCH=ON -DTUNDRELIX_BUILD_TESTS=ON \
-    >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+    >"$build/bench-configure.log" 2>&1 || { cat "$build/bench-configure.log"; exit 1; }
 targets=(bench_ArenaScalingBenchmark bench_DrawingBenchmark bench_SoundBenchmark bench_StartupBenchmark)
 if grep -q '^SFML_GRAPHICS_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
     targets+=(bench_SfmlSpritesBenchmark)
 fi
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build.build.log" 2>&1 ||
-    { tail -40 "$build.build.log"; exit 1; }
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/bench-build.log" 2>&1 ||
+    { tail -40 "$build/bench-build.log"; exit 1; }
 
 results="$build/bench-results"
 mkdir -p "$results"
@@ -81,6 +82,8 @@ for n in (100, 300, 625, 1000, 3000):
     ratio = "x%.1f of the 100-collidable frame" % (b["seconds"] / base["seconds"]) if base else ""
     if n == 625:
         ratio += "; %.0f%% of the 1 ms budget" % (100 * b["seconds"] / 1e-3)
+    if "allocations" in b:
+        ratio += "; %g allocations/frame" % b["allocations"]
     row(label, "%.0f us/frame" % (b["seconds"] * 1e6), ratio)
 for n in (100, 625, 3000):
     p, e = get("PairTest/Pass/%d" % n), get("PairTest/EveryPair/%d" % n)
