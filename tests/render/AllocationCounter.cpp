@@ -7,6 +7,8 @@
 static thread_local bool countingThread = false;
 static thread_local int allocations = 0;
 
+#if TUNDRELIX_COUNT_ALLOCATIONS
+
 void* operator new(std::size_t size) {
     if (countingThread) ++allocations;
     if (size == 0) size = 1;
@@ -29,6 +31,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 AllocationCounter::AllocationCounter() {
     allocations = 0;

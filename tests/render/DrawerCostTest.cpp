@@ -214,6 +214,7 @@ protected:
 };
 
 TEST_P(SteadyFrameTest, DrawingAFrameAllocatesNothing) {
+    if (!AllocationCounter::available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, sprite);
     drawer->loadFont(L"LeagueGothic", 32.0f, font);
     ASSERT_NE(drawer->findTexture(L"Font1S"), nullptr);
