@@ -1,5 +1,5 @@
-// SDL1_2AudioDevice: opening SDL 1.2 audio and converting its 16-bit blocks to and from floats.
-#include "backend/sdl1/SDL1_2AudioDevice.h"
+// SDLAudioDevice: opening SDL audio and converting its 16-bit blocks to and from floats.
+#include "backend/common/SDLAudioDevice.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,34 +8,34 @@
 
 #include "audio/AudioDeviceCallback.h"
 
-std::unique_ptr<float[]> SDL1_2AudioDevice::scratch;
-int SDL1_2AudioDevice::scratchSamples = 0;
+std::unique_ptr<float[]> SDLAudioDevice::scratch;
+int SDLAudioDevice::scratchSamples = 0;
 
 // Full scale of a signed 16-bit sample; floats of magnitude 1 map to it.
 static constexpr float int16FullScale = 32767.0f;
 // SDL audio specs hold the channel count in one byte.
 static constexpr int maxSdlChannels = 255;
 
-SDL1_2AudioDevice::~SDL1_2AudioDevice() {
+SDLAudioDevice::~SDLAudioDevice() {
     close();
 }
 
-void SDL1_2AudioDevice::setCallback(AudioDeviceCallback* newCallback) {
+void SDLAudioDevice::setCallback(AudioDeviceCallback* newCallback) {
     callback = newCallback;
 }
 
-void SDL1_2AudioDevice::setChannels(int inputs, int outputs) {
+void SDLAudioDevice::setChannels(int inputs, int outputs) {
     inputChannelCount = inputs;
     outputChannelCount = outputs;
 }
 
-void SDL1_2AudioDevice::setSampleRate(double rate) {
+void SDLAudioDevice::setSampleRate(double rate) {
     sampleRateHz = rate;
 }
 
-void SDL1_2AudioDevice::setHostApi(const std::wstring& /*name*/) {}
+void SDLAudioDevice::setHostApi(const std::wstring& /*name*/) {}
 
-bool SDL1_2AudioDevice::open() {
+bool SDLAudioDevice::open() {
     if (isOpen) return false;
     if (spec) release();
 
@@ -51,7 +51,7 @@ bool SDL1_2AudioDevice::open() {
     desired->format = AUDIO_S16LSB;
     desired->channels = static_cast<Uint8>(channels);
     desired->samples = framesPerCallback;
-    desired->callback = &SDL1_2AudioDevice::audioCallback;
+    desired->callback = &SDLAudioDevice::audioCallback;
     desired->userdata = this;
     // Without a spec to receive what the hardware offers, SDL keeps the requested format,
     // rate and channel count and converts to the hardware's own; it fills in the block size.
@@ -74,13 +74,13 @@ bool SDL1_2AudioDevice::open() {
     return true;
 }
 
-void SDL1_2AudioDevice::close() {
+void SDLAudioDevice::close() {
     if (!isOpen) return;
     SDL_PauseAudio(1);
     release();
 }
 
-void SDL1_2AudioDevice::release() {
+void SDLAudioDevice::release() {
     SDL_CloseAudio();
     spec.reset();
     scratch.reset();
@@ -88,18 +88,18 @@ void SDL1_2AudioDevice::release() {
     isOpen = false;
 }
 
-int SDL1_2AudioDevice::inputChannels() const {
+int SDLAudioDevice::inputChannels() const {
     return inputChannelCount;
 }
-int SDL1_2AudioDevice::outputChannels() const {
+int SDLAudioDevice::outputChannels() const {
     return outputChannelCount;
 }
-double SDL1_2AudioDevice::sampleRate() const {
+double SDLAudioDevice::sampleRate() const {
     return sampleRateHz;
 }
 
-void SDL1_2AudioDevice::audioCallback(void* userData, Uint8* stream, int length) {
-    auto* device = static_cast<SDL1_2AudioDevice*>(userData);
+void SDLAudioDevice::audioCallback(void* userData, Uint8* stream, int length) {
+    auto* device = static_cast<SDLAudioDevice*>(userData);
     int channels = device->outputChannels();
     if (channels < 1 || length < 0) return;
     int frames = (length / 2) / channels;

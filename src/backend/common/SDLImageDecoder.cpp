@@ -1,4 +1,6 @@
-// SDL1_2ImageDecoder: decodeImage and loadImageFile on SDL_image 1.2.
+// SDLImageDecoder: decodeImage and loadImageFile on SDL_image. The calls used here (memory
+// streams, IMG_Load_RW, IMG_Load, locking a surface) read the same on SDL_image 1.2 and 2, so
+// each backend compiles this one file against its own SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
 

@@ -1,29 +1,16 @@
-// SDL1_2CriticalSection: a non-recursive BackendCritSec on an SDL 1.2 semaphore, and its
-// factory.
+// SDL1_2CriticalSection: the lock of the SDL 1.2 backend (an SDLCriticalSection), and its factory.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_thread.h>
+#include <memory>
 
-#include "frame/BackendCritSec.h"
+#include "backend/common/SDLCriticalSection.h"
 
-class SDL1_2CriticalSection : public BackendCritSec {
+class SDL1_2CriticalSection : public SDLCriticalSection {
 public:
-    // Makes a semaphore of value 1.
-    SDL1_2CriticalSection();
-    ~SDL1_2CriticalSection() override;
-    SDL1_2CriticalSection(const SDL1_2CriticalSection&) = delete;
-    SDL1_2CriticalSection& operator=(const SDL1_2CriticalSection&) = delete;
-
-    // False when there is no semaphore or the wait failed.
-    bool lock() override;
-    void unlock() override;
+    SDL1_2CriticalSection() = default;
 
     class SDL1_2Creator : public BackendCritSec::Creator {
     public:
         std::shared_ptr<BackendCritSec> create() override;
     };
-
-private:
-    SDL_sem* semaphore = nullptr;
 };

@@ -1,4 +1,4 @@
-// SDL1_2KeyManager: key-code and joystick naming tables of SDL 1.2.
+// SDL1_2KeyManager: the key-code names and modifier bits of SDL 1.2.
 #include "backend/sdl1/SDL1_2KeyManager.h"
 
 std::wstring SDL1_2KeyManager::keyName(int keyCode) {
@@ -69,27 +69,5 @@ int SDL1_2KeyManager::modifierCode(int modifierState) {
 }
 
 void SDL1_2KeyManager::keyActions(const SDL_keysym& key, std::vector<std::wstring>& actions) const {
-    actionsFor(modifierPrefix(modifierCode(key.mod)) + keyName(key.sym), actions);
-}
-
-void SDL1_2KeyManager::axisActions(const SDL_JoyAxisEvent& event, std::vector<std::wstring>& actions) const {
-    actionsFor(axisName(event.which, event.axis, event.value), actions);
-}
-
-void SDL1_2KeyManager::buttonActions(const SDL_JoyButtonEvent& event,
-                                     std::vector<std::wstring>& actions) const {
-    actionsFor(buttonName(event), actions);
-}
-
-void SDL1_2KeyManager::hatActions(const SDL_JoyHatEvent& event, std::vector<std::wstring>& actions) const {
-    actionsFor(hatName(event), actions);
-}
-
-std::wstring SDL1_2KeyManager::buttonName(const SDL_JoyButtonEvent& event) {
-    return buttonInputName(event.which, event.button);
-}
-
-std::wstring SDL1_2KeyManager::hatName(const SDL_JoyHatEvent& event) {
-    return hatInputName(event.which, event.hat, event.value & SDL_HAT_UP, event.value & SDL_HAT_DOWN,
-                        event.value & SDL_HAT_LEFT, event.value & SDL_HAT_RIGHT);
+    keyCodeActions(key.sym, key.mod, actions);
 }

@@ -1,54 +1,10 @@
-// SDL2_0AudioDevice: audio output through SDL 2's audio callback (the single default output).
-//
-// SDL is asked for signed 16-bit little-endian samples and converts to the hardware format
-// itself, so the callback always sees that format. Each block is turned into floats in a
-// scratch buffer, handed to the AudioDeviceCallback as both input and output, clamped to
-// [-1, 1] and written back as 16-bit samples.
+// SDL2_0AudioDevice: the SDL audio device of tundrelix-sdl2. SDL 2's legacy audio calls read
+// exactly like SDL 1.2's, so the whole device is SDLAudioDevice, compiled against SDL 2.
 #pragma once
 
-#include <SDL.h>
+#include "backend/common/SDLAudioDevice.h"
 
-#include <memory>
-#include <string>
-
-#include "audio/AudioDevice.h"
-
-class SDL2_0AudioDevice : public AudioDevice {
+class SDL2_0AudioDevice : public SDLAudioDevice {
 public:
     SDL2_0AudioDevice() = default;
-    ~SDL2_0AudioDevice() override;
-    SDL2_0AudioDevice(const SDL2_0AudioDevice&) = delete;
-    SDL2_0AudioDevice& operator=(const SDL2_0AudioDevice&) = delete;
-
-    void setCallback(AudioDeviceCallback* callback) override;
-    void setChannels(int inputs, int outputs) override;
-    void setSampleRate(double rate) override;
-    // Ignored: SDL picks its own audio system.
-    void setHostApi(const std::wstring& name) override;
-    bool open() override;
-    void close() override;
-    int inputChannels() const override;
-    int outputChannels() const override;
-    double sampleRate() const override;
-
-    // Sample frames SDL is asked to deliver per callback.
-    static constexpr int framesPerCallback = 4096;
-
-private:
-    // SDL's audio callback; userData is the device, length is in bytes.
-    static void audioCallback(void* userData, Uint8* stream, int length);
-    // Closes SDL audio and releases the audio spec and the scratch buffer.
-    void release();
-
-    std::unique_ptr<SDL_AudioSpec> spec;
-    AudioDeviceCallback* callback = nullptr;
-    int inputChannelCount = 0;
-    int outputChannelCount = 2;
-    bool isOpen = false;
-    double sampleRateHz = 44100.0;
-
-    // One callback's samples as floats. SDL_OpenAudio drives a single output, so one buffer
-    // serves the class; it is allocated at open and used only on the audio thread.
-    static std::unique_ptr<float[]> scratch;
-    static int scratchSamples;
 };

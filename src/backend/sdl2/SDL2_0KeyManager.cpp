@@ -1,5 +1,5 @@
-// SDL2_0KeyManager: key-code and joystick naming tables of SDL 2 (joystick names and the
-// modifier rule are those of the frame, shared with SDL 1.2).
+// SDL2_0KeyManager: the key-code names and modifier bits of SDL 2 (the modifier rule itself
+// is the frame's, shared with SDL 1.2).
 #include "backend/sdl2/SDL2_0KeyManager.h"
 
 std::wstring SDL2_0KeyManager::keyName(int keyCode) {
@@ -117,27 +117,5 @@ int SDL2_0KeyManager::modifierCode(int modifierState) {
 }
 
 void SDL2_0KeyManager::keyActions(const SDL_Keysym& key, std::vector<std::wstring>& actions) const {
-    actionsFor(modifierPrefix(modifierCode(key.mod)) + keyName(key.sym), actions);
-}
-
-void SDL2_0KeyManager::axisActions(const SDL_JoyAxisEvent& event, std::vector<std::wstring>& actions) const {
-    actionsFor(axisName(event.which, event.axis, event.value), actions);
-}
-
-void SDL2_0KeyManager::buttonActions(const SDL_JoyButtonEvent& event,
-                                     std::vector<std::wstring>& actions) const {
-    actionsFor(buttonName(event), actions);
-}
-
-void SDL2_0KeyManager::hatActions(const SDL_JoyHatEvent& event, std::vector<std::wstring>& actions) const {
-    actionsFor(hatName(event), actions);
-}
-
-std::wstring SDL2_0KeyManager::buttonName(const SDL_JoyButtonEvent& event) {
-    return buttonInputName(event.which, event.button);
-}
-
-std::wstring SDL2_0KeyManager::hatName(const SDL_JoyHatEvent& event) {
-    return hatInputName(event.which, event.hat, event.value & SDL_HAT_UP, event.value & SDL_HAT_DOWN,
-                        event.value & SDL_HAT_LEFT, event.value & SDL_HAT_RIGHT);
+    keyCodeActions(key.sym, key.mod, actions);
 }

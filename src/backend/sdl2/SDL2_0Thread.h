@@ -1,29 +1,20 @@
 // SDL2_0Thread: a BackendThread on SDL 2 threads, and its factory.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_thread.h>
+#include <memory>
+#include <string>
 
-#include "frame/BackendThread.h"
+#include "backend/common/SDLThread.h"
 
-class SDL2_0Thread : public BackendThread {
+class SDL2_0Thread : public SDLThread {
 public:
     SDL2_0Thread() = default;
-    // Waits for a running thread first.
-    ~SDL2_0Thread() override;
-    SDL2_0Thread(const SDL2_0Thread&) = delete;
-    SDL2_0Thread& operator=(const SDL2_0Thread&) = delete;
 
     // The thread gets `name` as its SDL name.
     bool start(Function function, const std::string& name, void* userData) override;
-    void join() override;
 
-    class SDL2_0Creator : public BackendThread::Creator {
+    class SDL2_0Creator : public SDLThread::SDLCreator {
     public:
         std::shared_ptr<BackendThread> create() override;
-        void sleep(int milliseconds) override;
     };
-
-private:
-    SDL_Thread* thread = nullptr;
 };

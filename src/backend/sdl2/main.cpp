@@ -1,35 +1,11 @@
-// Entry point of tundrelix-sdl2: registers the SDL 2 thread and lock factories, makes the
-// application, hands it the command line and runs it.
-#include <string>
-#include <vector>
-
+// Entry point of tundrelix-sdl2: the shared program entry with the SDL 2 application and its
+// thread and lock factories.
+#include "backend/common/ProgramEntry.h"
 #include "backend/sdl2/SDL2_0Application.h"
 #include "backend/sdl2/SDL2_0CriticalSection.h"
 #include "backend/sdl2/SDL2_0Thread.h"
-#include "frame/CmdLineParams.h"
-#include "frame/TextEncoding.h"
-
-namespace {
-SDL2_0Thread::SDL2_0Creator threadFactory;
-SDL2_0CriticalSection::SDL2_0Creator critSecFactory;
-}  // namespace
 
 int main(int argc, char** argv) {
-    setThreadCreator(&threadFactory);
-    setCritSecCreator(&critSecFactory);
-    int status = 0;
-    {
-        SDL2_0Application application;
-        std::vector<std::wstring> arguments;
-        for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
-        CmdLineParams params(arguments);
-        if (argc > 0 && argv[0]) {
-            std::wstring started = fromUtf8(argv[0]);
-            params.setProgramName(started.substr(started.rfind(L'/') + 1));
-        }
-        application.init(params);
-        application.run();
-        status = application.exitStatus();
-    }
-    return status;
+    return runProgram<SDL2_0Application, SDL2_0Thread::SDL2_0Creator, SDL2_0CriticalSection::SDL2_0Creator>(
+        argc, argv);
 }

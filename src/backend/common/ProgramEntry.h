@@ -1,0 +1,41 @@
+// runProgram: the program entry both SDL backends share, given the backend's application
+// class and its thread and lock factories.
+//
+// In this order: registers the thread factory, then the lock factory, as the process-wide
+// ones; makes the application (which reads keyconfig.txt); converts the arguments after the
+// program name from UTF-8; builds the command line from them, with the name the program was
+// started under for the usage text; then init and run. The command line and the arguments
+// are gone before the application is destroyed. The result is the application's exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/BackendCritSec.h"
+#include "frame/BackendThread.h"
+#include "frame/CmdLineParams.h"
+#include "frame/TextEncoding.h"
+
+template <class App, class ThreadCreator, class CritSecCreator>
+int runProgram(int argc, char** argv) {
+    // The factories live for the whole run.
+    static ThreadCreator threadFactory;
+    static CritSecCreator critSecFactory;
+    setThreadCreator(&threadFactory);
+    setCritSecCreator(&critSecFactory);
+    App application;
+    int status = 0;
+    {
+        std::vector<std::wstring> arguments;
+        for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
+        CmdLineParams params(arguments);
+        if (argc > 0 && argv[0]) {
+            std::wstring started = fromUtf8(argv[0]);
+            params.setProgramName(started.substr(started.rfind(L'/') + 1));
+        }
+        application.init(params);
+        application.run();
+        status = application.exitStatus();
+    }
+    return status;
+}

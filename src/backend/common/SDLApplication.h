@@ -1,0 +1,60 @@
+// SDLApplication: the part of the SDL applications that reads the same on SDL 1.2 and SDL 2.
+//
+// ApplicationFrame holds what is platform-neutral; this class adds the SDL calls both
+// versions spell alike: SDL_Init with its flags, ticks, the OpenGL colour attributes, the
+// window icon's surface, joysticks, the cursor and SDL_image start-up, the event loop, the
+// event table for keys, mouse motion and release, joysticks and quit, and the shutdown order.
+// A backend derives from it with what its SDL version really changes: the display's size,
+// the window and its context, what a mouse button press means, events only it has, the
+// buffer swap, the pointer warp, closing the window, and its own audio device.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/common/SDLKeyManager.h"
+#include "frame/ApplicationFrame.h"
+
+class SDLApplication : public ApplicationFrame {
+public:
+    std::uint32_t ticks() override;
+
+    // Translates one SDL event into calls on the current state (public for tests).
+    void handleEvent(const SDL_Event& event);
+
+protected:
+    // Takes the backend's key manager, which has read keyconfig.txt.
+    explicit SDLApplication(std::unique_ptr<SDLKeyManager> keyManager);
+
+    std::string startPlatform(bool withAudio) override;
+    void openJoysticks() override;
+    void prepareInputAndImages() override;
+    void pollEvents() override;
+    // Closes the joysticks, then the window (closeWindow), then SDL_image and SDL.
+    void shutdownPlatform() override;
+
+    // A mouse button went down.
+    virtual void mouseButtonPressed(const SDL_MouseButtonEvent& event) = 0;
+    // An event the shared table does not know; ignored unless the backend has a use for it.
+    virtual void otherEvent(const SDL_Event& event);
+    // Releases the window and its context, if the backend holds them; after the joysticks
+    // are closed and before SDL shuts down.
+    virtual void closeWindow() {}
+
+    // The failure text of `what` with SDL's own error.
+    static std::string sdlError(const char* what);
+    // Requests the colour sizes (8 bits of red, green, blue and alpha when `trueColour`,
+    // else 5 bits of red, green and blue), a 16-bit depth buffer and double buffering.
+    static void requestGLAttributes(bool trueColour);
+    // Decodes the built-in window icon and hands it to `setIcon` as an SDL surface, which
+    // lives only for that call; nothing happens when it cannot be decoded.
+    static void withIconSurface(const std::function<void(SDL_Surface*)>& setIcon);
+
+private:
+    SDLKeyManager* sdlKeys = nullptr;  // owned by the frame
+    std::vector<SDL_Joystick*> joysticks;
+};
