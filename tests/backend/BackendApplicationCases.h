@@ -1,6 +1,7 @@
 // The behaviour both SDL applications share, as one set of type-parameterised tests that
 // each backend's suite instantiates with its own traits (its application class, its SDL
-// audio device and how to read its window size). Include it after the backend's SDL header.
+// audio device, how to read its window size and an event about its window). Include it
+// after the backend's SDL header.
 //
 // Everything runs for real: SDL on the test's private Xvfb, OpenGL on llvmpipe, SDL audio
 // through the disk driver; the only stand-in is a game state that records what reaches it.
@@ -401,6 +402,18 @@ TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
                           }));
 }
 
+TYPED_TEST_P(BackendApplication, JoystickBallsAndWindowEventsAreIgnored) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    SDL_Event ball{};
+    ball.type = SDL_JOYBALLMOTION;
+    this->app->handleEvent(ball);
+    this->app->handleEvent(TypeParam::windowEvent());
+    EXPECT_TRUE(eventLog().empty());
+    EXPECT_FALSE(this->app->quitRequested());
+}
+
 TYPED_TEST_P(BackendApplication, MousePositionIsSetInGameUnits) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
@@ -544,7 +557,8 @@ REGISTER_TYPED_TEST_SUITE_P(BackendApplication, StartUpOpensTheWindowAndBeginsWi
                             EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
                             HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
                             ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
-                            MouseAndJoystickInputIsTranslatedForTheState, MousePositionIsSetInGameUnits,
+                            MouseAndJoystickInputIsTranslatedForTheState,
+                            JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
                             StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
                             QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
                             TheLoopRunsAtMostSixtyFramesPerSecond,

@@ -18,6 +18,12 @@ struct Sdl1Backend {
         width = screen ? screen->w : 0;
         height = screen ? screen->h : 0;
     }
+    // The window gaining or losing focus.
+    static SDL_Event windowEvent() {
+        SDL_Event active{};
+        active.type = SDL_ACTIVEEVENT;
+        return active;
+    }
 };
 
 }  // namespace
@@ -46,20 +52,6 @@ TEST_F(Sdl1Application, WheelButtonsTurnTheWheelOnPressAndAreReleasedAsButtons) 
                               L"1 mouseReleased 5 32,32",
                               L"1 mousePressed 2 32,32",
                           }));
-}
-
-TEST_F(Sdl1Application, JoystickBallsAndOtherEventsAreIgnored) {
-    start({L"-win", L"-w", L"320", L"-h", L"180"});
-    ASSERT_EQ(app->exitStatus(), 0);
-    record();
-    SDL_Event ball{};
-    ball.type = SDL_JOYBALLMOTION;
-    app->handleEvent(ball);
-    SDL_Event active{};
-    active.type = SDL_ACTIVEEVENT;
-    app->handleEvent(active);
-    EXPECT_TRUE(eventLog().empty());
-    EXPECT_FALSE(app->quitRequested());
 }
 
 }  // namespace

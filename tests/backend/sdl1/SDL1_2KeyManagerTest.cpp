@@ -1,13 +1,19 @@
-// Tests of the SDL 1.2 naming tables: key codes, modifiers and joystick events.
+// Tests of the SDL 1.2 key manager: its own key-code table, and the modifier, binding and
+// joystick cases both backends share (the Meta keys as Meta).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "backend/KeyManagerCases.h"
 #include "backend/sdl1/SDL1_2KeyManager.h"
-#include "support/TemporaryFolder.h"
 
 namespace {
+
+struct SDL1_2Keys {
+    using Keys = SDL1_2KeyManager;
+    using KeySymbol = SDL_keysym;
+    static constexpr int leftMeta = KMOD_LMETA;
+    static constexpr int rightMeta = KMOD_RMETA;
+};
 
 TEST(SDL1_2KeyManager, KeyCodesHaveTheirPlainNames) {
     const std::pair<int, std::wstring> cases[] = {
@@ -68,81 +74,8 @@ TEST(SDL1_2KeyManager, KeyCodesHaveTheirPlainNames) {
     }
 }
 
-TEST(SDL1_2KeyManager, ModifierStateGivesOneCodeWithMetaHighest) {
-    const std::pair<int, int> cases[] = {
-        {KMOD_NONE, 0},
-        {KMOD_LCTRL, 1},
-        {KMOD_RCTRL, 1},
-        {KMOD_LSHIFT, 2},
-        {KMOD_RSHIFT | KMOD_LCTRL, 2},
-        {KMOD_LALT, 3},
-        {KMOD_RALT | KMOD_LSHIFT | KMOD_LCTRL, 3},
-        {KMOD_LMETA, 4},
-        {KMOD_RMETA | KMOD_LALT, 4},
-        {KMOD_NUM | KMOD_CAPS, 0},  // lock keys are no modifier
-    };
-    for (const auto& [state, code] : cases) {
-        SCOPED_TRACE(state);
-        EXPECT_EQ(SDL1_2KeyManager::modifierCode(state), code);
-    }
-}
-
-class SDL1_2KeyManagerBindings : public ::testing::Test {
-protected:
-    TemporaryFolder folder;
-    SDL1_2KeyManager keys{(folder.path() / "keyconfig.txt").wstring()};
-    std::vector<std::wstring> actions;
-};
-
-TEST_F(SDL1_2KeyManagerBindings, KeyActionsAreLookedUpWithTheModifierPrefix) {
-    keys.bind(L"Copy", L"Ctrl-c", false);
-    keys.bind(L"Plain", L"c", false);
-    keys.bind(L"Quit", L"Escape", false);
-    SDL_keysym key{};
-    key.sym = SDLK_c;
-    key.mod = KMOD_LCTRL;
-    keys.keyActions(key, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Copy"});
-    key.mod = static_cast<SDLMod>(KMOD_LCTRL | KMOD_LSHIFT);  // "Shift-c": bound to nothing
-    keys.keyActions(key, actions);
-    EXPECT_TRUE(actions.empty());
-    key.mod = KMOD_NONE;
-    keys.keyActions(key, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Plain"});
-    key.sym = SDLK_ESCAPE;
-    keys.keyActions(key, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Quit"});
-}
-
-TEST_F(SDL1_2KeyManagerBindings, JoystickEventsAreNamedByJoystickAndInput) {
-    keys.bind(L"Left", L"Joy1Left", false);
-    keys.bind(L"Fire", L"Joy0Button3", false);
-    keys.bind(L"Up", L"Joy2Hat0Up", false);
-    SDL_JoyAxisEvent axis{};
-    axis.which = 1;
-    axis.axis = 0;
-    axis.value = 0;  // at rest an axis reads as its first word
-    keys.axisActions(axis, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Left"});
-    axis.value = 128;
-    keys.axisActions(axis, actions);
-    EXPECT_TRUE(actions.empty());
-    SDL_JoyButtonEvent button{};
-    button.which = 0;
-    button.button = 3;
-    keys.buttonActions(button, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Fire"});
-    EXPECT_EQ(SDL1_2KeyManager::buttonName(button), L"Joy0Button3");
-    SDL_JoyHatEvent hat{};
-    hat.which = 2;
-    hat.hat = 0;
-    hat.value = SDL_HAT_UP;
-    keys.hatActions(hat, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Up"});
-    hat.value = SDL_HAT_RIGHTDOWN;
-    EXPECT_EQ(SDL1_2KeyManager::hatName(hat), L"Joy2Hat0DownRight");
-    hat.value = SDL_HAT_CENTERED;
-    EXPECT_EQ(SDL1_2KeyManager::hatName(hat), L"Joy2Hat0");
-}
-
 }  // namespace
+
+namespace key_cases {
+INSTANTIATE_TYPED_TEST_SUITE_P(SDL1_2, KeyManagerBindings, SDL1_2Keys);
+}

@@ -17,6 +17,13 @@ struct Sdl2Backend {
         width = height = 0;
         if (app.sdlWindow()) SDL_GetWindowSize(app.sdlWindow(), &width, &height);
     }
+    // The window being resized.
+    static SDL_Event windowEvent() {
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = SDL_WINDOWEVENT_RESIZED;
+        return window;
+    }
 };
 
 }  // namespace
@@ -52,21 +59,6 @@ TEST_F(Sdl2Application, TheWheelHasItsOwnEventAndEveryButtonIsAButton) {
                               L"1 mousePressed 4 16,16",
                               L"1 mouseReleased 4 16,16",
                           }));
-}
-
-TEST_F(Sdl2Application, WindowEventsAndJoystickBallsAreIgnored) {
-    start({L"-win", L"-w", L"320", L"-h", L"180"});
-    ASSERT_EQ(app->exitStatus(), 0);
-    record();
-    SDL_Event window{};
-    window.type = SDL_WINDOWEVENT;
-    window.window.event = SDL_WINDOWEVENT_RESIZED;
-    app->handleEvent(window);
-    SDL_Event ball{};
-    ball.type = SDL_JOYBALLMOTION;
-    app->handleEvent(ball);
-    EXPECT_TRUE(eventLog().empty());
-    EXPECT_FALSE(app->quitRequested());
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
-// Tests of the SDL 2 naming tables: key codes, modifiers (GUI as Meta) and joystick events.
+// Tests of the SDL 2 key manager: its own key-code table, and the modifier, binding and
+// joystick cases both backends share (the GUI keys as Meta).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "backend/KeyManagerCases.h"
 #include "backend/sdl2/SDL2_0KeyManager.h"
-#include "support/TemporaryFolder.h"
 
 namespace {
+
+struct SDL2_0Keys {
+    using Keys = SDL2_0KeyManager;
+    using KeySymbol = SDL_Keysym;
+    static constexpr int leftMeta = KMOD_LGUI;
+    static constexpr int rightMeta = KMOD_RGUI;
+};
 
 TEST(SDL2_0KeyManager, KeyCodesHaveTheNamesOfTheSamePhysicalKeysOnSdl12) {
     const std::pair<int, std::wstring> cases[] = {
@@ -64,72 +70,8 @@ TEST(SDL2_0KeyManager, KeyCodesHaveTheNamesOfTheSamePhysicalKeysOnSdl12) {
     }
 }
 
-TEST(SDL2_0KeyManager, ModifierStateGivesOneCodeWithGuiAsMeta) {
-    const std::pair<int, int> cases[] = {
-        {KMOD_NONE, 0},
-        {KMOD_LCTRL, 1},
-        {KMOD_RCTRL, 1},
-        {KMOD_LSHIFT | KMOD_RCTRL, 2},
-        {KMOD_RALT | KMOD_LSHIFT, 3},
-        {KMOD_LGUI, 4},
-        {KMOD_RGUI | KMOD_LALT | KMOD_LCTRL, 4},
-        {KMOD_NUM | KMOD_CAPS | KMOD_MODE, 0},
-    };
-    for (const auto& [state, code] : cases) {
-        SCOPED_TRACE(state);
-        EXPECT_EQ(SDL2_0KeyManager::modifierCode(state), code);
-    }
-}
-
-class SDL2_0KeyManagerBindings : public ::testing::Test {
-protected:
-    TemporaryFolder folder;
-    SDL2_0KeyManager keys{(folder.path() / "keyconfig.txt").wstring()};
-    std::vector<std::wstring> actions;
-};
-
-TEST_F(SDL2_0KeyManagerBindings, KeyActionsAreLookedUpWithTheModifierPrefix) {
-    keys.bind(L"Paste", L"Meta-v", false);
-    keys.bind(L"Plain", L"v", false);
-    SDL_Keysym key{};
-    key.sym = SDLK_v;
-    key.mod = KMOD_RGUI | KMOD_LSHIFT;
-    keys.keyActions(key, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Paste"});
-    key.mod = KMOD_NONE;
-    keys.keyActions(key, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Plain"});
-    key.mod = KMOD_LALT;
-    keys.keyActions(key, actions);
-    EXPECT_TRUE(actions.empty());
-}
-
-TEST_F(SDL2_0KeyManagerBindings, JoystickEventsAreNamedByJoystickAndInput) {
-    keys.bind(L"Down", L"Joy3Down2", false);
-    keys.bind(L"Trigger", L"Joy0TriggerRight", false);
-    keys.bind(L"Fire", L"Joy1Button10", false);
-    SDL_JoyAxisEvent axis{};
-    axis.which = 3;
-    axis.axis = 4;
-    axis.value = 20000;
-    keys.axisActions(axis, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Down"});
-    axis.which = 0;
-    axis.axis = 2;
-    axis.value = 129;
-    keys.axisActions(axis, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Trigger"});
-    SDL_JoyButtonEvent button{};
-    button.which = 1;
-    button.button = 10;
-    keys.buttonActions(button, actions);
-    EXPECT_EQ(actions, std::vector<std::wstring>{L"Fire"});
-    EXPECT_EQ(SDL2_0KeyManager::buttonName(button), L"Joy1Button10");
-    SDL_JoyHatEvent hat{};
-    hat.which = 0;
-    hat.hat = 2;
-    hat.value = SDL_HAT_LEFTUP;
-    EXPECT_EQ(SDL2_0KeyManager::hatName(hat), L"Joy0Hat2UpLeft");
-}
-
 }  // namespace
+
+namespace key_cases {
+INSTANTIATE_TYPED_TEST_SUITE_P(SDL2_0, KeyManagerBindings, SDL2_0Keys);
+}

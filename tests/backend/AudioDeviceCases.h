@@ -1,0 +1,187 @@
+// The SDL audio device's behaviour on SDL's real audio path, as type-parameterised tests that
+// each backend's suite instantiates with its own device class: the "disk" driver writes
+// whatever the device hands SDL into a file, which the tests read back. Include it after the
+// backend's device header.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "support/DiskAudioOutput.h"
+#include "support/PatternAudioCallback.h"
+#include "support/RawSampleFile.h"
+
+namespace audio_cases {
+
+// Float samples the callback writes, and what must reach SDL for each: clamped to [-1, 1],
+// scaled by 32767 and truncated toward zero.
+inline const std::vector<float> floatPattern = {1.5f, -2.0f, 0.5f, -0.5f, 0.0f, 1.0f, -1.0f, 0.25f};
+inline const std::vector<std::int16_t> int16Pattern = {32767, -32767, 16383, -16383, 0, 32767, -32767, 8191};
+
+template <class Device>
+class SdlAudioDevice : public ::testing::Test {
+protected:
+    // Starts SDL audio on the disk driver (or on `driver`).
+    void startSdl(const std::string& driver = "disk") {
+        output.emplace(driver);
+        sdlStarted = SDL_Init(SDL_INIT_AUDIO) == 0;
+    }
+    void TearDown() override {
+        device.reset();
+        SDL_Quit();
+    }
+
+    std::optional<DiskAudioOutput> output;
+    bool sdlStarted = false;
+    std::unique_ptr<Device> device = std::make_unique<Device>();
+};
+
+TYPED_TEST_SUITE_P(SdlAudioDevice);
+
+TYPED_TEST_P(SdlAudioDevice, WritesClampedTruncatedSixteenBitSamplesOfTheCallbacksFloats) {
+    struct Case {
+        int channels;
+    };
+    for (Case c : {Case{2}, Case{1}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channel(s)");
+        this->startSdl();
+        ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+        this->device = std::make_unique<TypeParam>();
+        PatternAudioCallback callback(floatPattern, c.channels);
+        this->device->setCallback(&callback);
+        this->device->setChannels(0, c.channels);
+        ASSERT_TRUE(this->device->open());
+        ASSERT_TRUE(callback.waitForCalls(3));
+        this->device->close();
+
+        // Every call gets SDL's 4096-frame block (16384 bytes for two channels), converted
+        // in place: the same scratch block is the input and the output.
+        EXPECT_EQ(callback.smallestFrameCount(), TypeParam::framesPerCallback);
+        EXPECT_EQ(callback.largestFrameCount(), TypeParam::framesPerCallback);
+        EXPECT_TRUE(callback.inputAlwaysOutput());
+        std::vector<std::int16_t> written = this->output->int16Samples();
+        std::size_t blockSamples = static_cast<std::size_t>(TypeParam::framesPerCallback) * c.channels;
+        EXPECT_EQ(this->output->byteCount() % (blockSamples * 2), 0u);
+        // SDL plays whole blocks of silence until playback is unpaused; from the first
+        // played block to the end of the capture the pattern runs unbroken.
+        std::size_t start = 0;
+        while (start < written.size() && written[start] == 0) ++start;
+        EXPECT_EQ(start % blockSamples, 0u);
+        ASSERT_GE(written.size() - start, 2 * blockSamples);
+        EXPECT_EQ(RawSampleFile::findRepeatedPattern(written, int16Pattern, written.size() - start),
+                  static_cast<long long>(start));
+        this->device.reset();
+        SDL_Quit();
+        this->output.reset();
+    }
+}
+
+TYPED_TEST_P(SdlAudioDevice, ReportsTheRequestedFormatBecauseSdlConvertsToTheHardwaresOwn) {
+    this->startSdl();
+    ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    this->device->setCallback(&callback);
+    this->device->setSampleRate(22050.7);
+    this->device->setHostApi(L"ALSA");
+    ASSERT_TRUE(this->device->open());
+    EXPECT_EQ(this->device->sampleRate(), 22050.0);
+    EXPECT_EQ(this->device->outputChannels(), 2);
+    EXPECT_EQ(this->device->inputChannels(), 2);
+    EXPECT_TRUE(callback.waitForCalls(1));
+}
+
+TYPED_TEST_P(SdlAudioDevice, SecondOpenOfTheDeviceOrOfAnotherFailsWhileTheFirstKeepsPlaying) {
+    this->startSdl();
+    ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    this->device->setCallback(&callback);
+    ASSERT_TRUE(this->device->open());
+    EXPECT_FALSE(this->device->open());
+    int before = callback.calls();
+    EXPECT_TRUE(callback.waitForCalls(before + 3));
+
+    // SDL has one output: a second device cannot open it, and failing, closing and
+    // destroying that device leaves the first one's buffers and playback alone.
+    {
+        TypeParam other;
+        other.setCallback(&callback);
+        EXPECT_FALSE(other.open());
+        other.close();
+    }
+    before = callback.calls();
+    EXPECT_TRUE(callback.waitForCalls(before + 3));
+    this->device->close();
+    std::vector<std::int16_t> written = this->output->int16Samples();
+    std::size_t start = 0;
+    while (start < written.size() && written[start] == 0) ++start;
+    EXPECT_EQ(RawSampleFile::findRepeatedPattern(written, int16Pattern, written.size() - start),
+              static_cast<long long>(start));
+}
+
+TYPED_TEST_P(SdlAudioDevice, CloseStopsTheCallbacksAndOpenAfterCloseStartsThemAgain) {
+    this->startSdl();
+    ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    this->device->setCallback(&callback);
+    this->device->close();  // closing a closed device does nothing
+    ASSERT_TRUE(this->device->open());
+    ASSERT_TRUE(callback.waitForCalls(2));
+    this->device->close();
+    this->device->close();
+    int afterClose = callback.calls();
+    SDL_Delay(50);
+    EXPECT_EQ(callback.calls(), afterClose);
+
+    ASSERT_TRUE(this->device->open());
+    EXPECT_TRUE(callback.waitForCalls(afterClose + 2));
+    this->device.reset();  // destroying an open device stops it before the callback goes
+    int afterDestroy = callback.calls();
+    SDL_Delay(50);
+    EXPECT_EQ(callback.calls(), afterDestroy);
+}
+
+TYPED_TEST_P(SdlAudioDevice, OpenFailsCleanlyWhenSdlHasNoUsableAudioDriver) {
+    this->startSdl("no-such-audio-driver");
+    EXPECT_FALSE(this->device->open());
+    EXPECT_FALSE(this->device->open());
+    this->device->close();
+    EXPECT_EQ(this->device->outputChannels(), 2);
+    EXPECT_EQ(this->device->sampleRate(), 44100.0);
+}
+
+TYPED_TEST_P(SdlAudioDevice, OpenRefusesASpecWithoutChannelsOrWithAnUnusableRate) {
+    this->startSdl();
+    ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    this->device->setCallback(&callback);
+    struct Case {
+        int inputs, outputs;
+        double rate;
+    };
+    for (Case c :
+         {Case{0, 0, 44100}, Case{0, 2, 0}, Case{0, 2, -44100}, Case{0, 2, 1e12}, Case{0, 300, 44100}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.inputs << "/" << c.outputs << " channels at " << c.rate << " Hz");
+        this->device->setChannels(c.inputs, c.outputs);
+        this->device->setSampleRate(c.rate);
+        EXPECT_FALSE(this->device->open());
+    }
+    this->device->setChannels(0, 2);
+    this->device->setSampleRate(44100);
+    EXPECT_TRUE(this->device->open());
+}
+
+REGISTER_TYPED_TEST_SUITE_P(SdlAudioDevice, WritesClampedTruncatedSixteenBitSamplesOfTheCallbacksFloats,
+                            ReportsTheRequestedFormatBecauseSdlConvertsToTheHardwaresOwn,
+                            SecondOpenOfTheDeviceOrOfAnotherFailsWhileTheFirstKeepsPlaying,
+                            CloseStopsTheCallbacksAndOpenAfterCloseStartsThemAgain,
+                            OpenFailsCleanlyWhenSdlHasNoUsableAudioDriver,
+                            OpenRefusesASpecWithoutChannelsOrWithAnUnusableRate);
+
+}  // namespace audio_cases

@@ -1,0 +1,167 @@
+// The key-manager behaviour both SDL backends share, as type-parameterised tests that each
+// backend's suite instantiates with its own traits: its key manager, its key-symbol record
+// and its Meta modifier bits (GUI on SDL 2). Include it after the backend's SDL header.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "support/TemporaryFolder.h"
+
+namespace key_cases {
+
+template <class E, class T>
+void setField(E& field, T value) {
+    field = static_cast<std::remove_reference_t<E>>(value);
+}
+
+template <class Traits>
+class KeyManagerBindings : public ::testing::Test {
+protected:
+    using Keys = typename Traits::Keys;
+
+    // A key-symbol record of this SDL version.
+    static typename Traits::KeySymbol key(int sym, int mod) {
+        typename Traits::KeySymbol symbol{};
+        setField(symbol.sym, sym);
+        setField(symbol.mod, mod);
+        return symbol;
+    }
+
+    TemporaryFolder folder;
+    Keys keys{(folder.path() / "keyconfig.txt").wstring()};
+    std::vector<std::wstring> actions;
+};
+
+TYPED_TEST_SUITE_P(KeyManagerBindings);
+
+TYPED_TEST_P(KeyManagerBindings, ModifierStateGivesOneCodeWithMetaHighest) {
+    using Keys = typename TypeParam::Keys;
+    const int leftMeta = TypeParam::leftMeta, rightMeta = TypeParam::rightMeta;
+    const std::pair<int, int> cases[] = {
+        {KMOD_NONE, 0},
+        {KMOD_LCTRL, 1},
+        {KMOD_RCTRL, 1},
+        {KMOD_LSHIFT, 2},
+        {KMOD_RSHIFT | KMOD_LCTRL, 2},
+        {KMOD_LSHIFT | KMOD_RCTRL, 2},
+        {KMOD_LALT, 3},
+        {KMOD_RALT | KMOD_LSHIFT, 3},
+        {KMOD_RALT | KMOD_LSHIFT | KMOD_LCTRL, 3},
+        {leftMeta, 4},
+        {rightMeta | KMOD_LALT, 4},
+        {rightMeta | KMOD_LALT | KMOD_LCTRL, 4},
+        {KMOD_NUM | KMOD_CAPS, 0},  // lock keys are no modifier
+        {KMOD_NUM | KMOD_CAPS | KMOD_MODE, 0},
+    };
+    for (const auto& [state, code] : cases) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(Keys::modifierCode(state), code);
+    }
+}
+
+TYPED_TEST_P(KeyManagerBindings, KeyActionsAreLookedUpWithTheModifierPrefix) {
+    auto& keys = this->keys;
+    auto& actions = this->actions;
+    keys.bind(L"Copy", L"Ctrl-c", false);
+    keys.bind(L"Plain", L"c", false);
+    keys.bind(L"Quit", L"Escape", false);
+    keys.bind(L"Paste", L"Meta-v", false);
+    keys.bind(L"Plain", L"v", false);
+    struct Case {
+        int sym, mod;
+        std::vector<std::wstring> actions;
+    };
+    const Case cases[] = {
+        {SDLK_c, KMOD_LCTRL, {L"Copy"}},
+        {SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, {}},  // "Shift-c": bound to nothing
+        {SDLK_c, KMOD_NONE, {L"Plain"}},
+        {SDLK_ESCAPE, KMOD_NONE, {L"Quit"}},
+        {SDLK_v, TypeParam::rightMeta | KMOD_LSHIFT, {L"Paste"}},
+        {SDLK_v, KMOD_NONE, {L"Plain"}},
+        {SDLK_v, KMOD_LALT, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sym << " with modifiers " << c.mod);
+        actions = {L"left over"};
+        keys.keyActions(this->key(c.sym, c.mod), actions);
+        EXPECT_EQ(actions, c.actions);
+    }
+}
+
+TYPED_TEST_P(KeyManagerBindings, JoystickEventsAreNamedByJoystickAndInput) {
+    using Keys = typename TypeParam::Keys;
+    auto& keys = this->keys;
+    auto& actions = this->actions;
+    keys.bind(L"Left", L"Joy1Left", false);
+    keys.bind(L"Down", L"Joy3Down2", false);
+    keys.bind(L"Trigger", L"Joy0TriggerRight", false);
+    keys.bind(L"Fire", L"Joy0Button3", false);
+    keys.bind(L"Fire", L"Joy1Button10", false);
+    keys.bind(L"Up", L"Joy2Hat0Up", false);
+
+    struct AxisCase {
+        int which, axis, value;
+        std::vector<std::wstring> actions;
+    };
+    const AxisCase axes[] = {
+        {1, 0, 0, {L"Left"}},  // at rest an axis reads as its first word
+        {1, 0, 128, {}},       // "Joy1Centre"
+        {3, 4, 20000, {L"Down"}},
+        {0, 2, 129, {L"Trigger"}},
+    };
+    for (const AxisCase& c : axes) {
+        SCOPED_TRACE(testing::Message() << "joystick " << c.which << " axis " << c.axis << " at " << c.value);
+        SDL_JoyAxisEvent axis{};
+        setField(axis.which, c.which);
+        setField(axis.axis, c.axis);
+        setField(axis.value, c.value);
+        keys.axisActions(axis, actions);
+        EXPECT_EQ(actions, c.actions);
+    }
+
+    struct ButtonCase {
+        int which, button;
+        std::wstring name;
+    };
+    for (const ButtonCase& c : {ButtonCase{0, 3, L"Joy0Button3"}, ButtonCase{1, 10, L"Joy1Button10"}}) {
+        SCOPED_TRACE(c.name);
+        SDL_JoyButtonEvent button{};
+        setField(button.which, c.which);
+        setField(button.button, c.button);
+        keys.buttonActions(button, actions);
+        EXPECT_EQ(actions, std::vector<std::wstring>{L"Fire"});
+        EXPECT_EQ(Keys::buttonName(button), c.name);
+    }
+
+    struct HatCase {
+        int which, hat, value;
+        std::wstring name;
+        std::vector<std::wstring> actions;
+    };
+    const HatCase hats[] = {
+        {2, 0, SDL_HAT_UP, L"Joy2Hat0Up", {L"Up"}},
+        {2, 0, SDL_HAT_RIGHTDOWN, L"Joy2Hat0DownRight", {}},
+        {2, 0, SDL_HAT_CENTERED, L"Joy2Hat0", {}},
+        {0, 2, SDL_HAT_LEFTUP, L"Joy0Hat2UpLeft", {}},
+    };
+    for (const HatCase& c : hats) {
+        SCOPED_TRACE(c.name);
+        SDL_JoyHatEvent hat{};
+        setField(hat.which, c.which);
+        setField(hat.hat, c.hat);
+        setField(hat.value, c.value);
+        keys.hatActions(hat, actions);
+        EXPECT_EQ(actions, c.actions);
+        EXPECT_EQ(Keys::hatName(hat), c.name);
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(KeyManagerBindings, ModifierStateGivesOneCodeWithMetaHighest,
+                            KeyActionsAreLookedUpWithTheModifierPrefix,
+                            JoystickEventsAreNamedByJoystickAndInput);
+
+}  // namespace key_cases
