@@ -43,7 +43,9 @@ private:
     std::vector<AtlasRegion> table;
 };
 
-template <class DrawerClass>
+// With `ownTints` every sprite has a tint of its own (as shards do); without, all share one,
+// which shows what a tint change costs a drawer.
+template <class DrawerClass, bool ownTints = true>
 void engineSprites(benchmark::State& state) {
     GLTestContext context(SpriteScene::screenWidth, SpriteScene::screenHeight);
     if (!context.ok()) {
@@ -72,8 +74,9 @@ void engineSprites(benchmark::State& state) {
         SpriteScene::fill(sprites, count, frame++);
         drawer.beginFrame();
         for (const SpriteScene::Sprite& s : sprites) {
-            drawer.drawSpriteRotated(names[s.region], TwoFloats(s.x, s.y), s.angle, pivot, unit,
-                                     ThreeFloats(s.r, s.g, s.b), s.a);
+            const ThreeFloats tint = ownTints ? ThreeFloats(s.r, s.g, s.b) : ThreeFloats(1.0f, 0.8f, 0.6f);
+            drawer.drawSpriteRotated(names[s.region], TwoFloats(s.x, s.y), s.angle, pivot, unit, tint,
+                                     ownTints ? s.a : 0.9f);
         }
         drawer.endFrame();
         context.swap();
@@ -212,6 +215,11 @@ BENCHMARK_TEMPLATE(engineSprites, GLImmediateDrawer)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(engineSprites, GLESDrawer, false)
+    ->Name("SpritesOneTint/GLESDrawer")
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(sdlRendererSprites)

@@ -108,6 +108,10 @@ for n in (1000, 5000, 20000):
             if peer != p and peer in fps:
                 ratios.append("%.2fx %s" % (fps[p] / fps[peer], peer))
         row("%d sprites, %s" % (n, p), "%.1f fps (%.0fk sprites/s)" % (fps[p], fps[p] * n / 1000), ", ".join(ratios))
+one, own = get("SpritesOneTint/GLESDrawer/5000"), get("Sprites/GLESDrawer/5000")
+if one and own:
+    row("5000 sprites, GLESDrawer, all of one tint", "%.1f fps" % (1.0 / one["seconds"]),
+        "%.2fx the same sprites each with its own tint" % (own["seconds"] / one["seconds"]))
 pl, ch = get("SpriteMatrix/Placed"), get("SpriteMatrix/Chain")
 if pl and ch:
     row("shader drawer's matrix work per sprite: placed / stack chain",
