@@ -66,6 +66,15 @@ void arenaFrame(benchmark::State& bench) {
     if (state->collidables.size() != before || state->player->hit) bench.SkipWithError("the arena changed");
     bench.counters["allocations"] =
         static_cast<double>(allocations - allocationsBefore) / static_cast<double>(bench.iterations());
+    int grown = 0;
+    for (const auto& enemy : state->enemies) grown += enemy->shards.size() == 12 ? 1 : 0;
+    bench.counters["enemies"] = static_cast<double>(state->enemies.size());
+    bench.counters["grown"] = grown;
+    bench.counters["mines"] = static_cast<double>(state->mines.size());
+    bench.counters["debris"] = static_cast<double>(state->debris.size());
+    bench.counters["bullets"] = static_cast<double>(state->playerBullets.size());
+    bench.counters["enemyBullets"] = static_cast<double>(state->enemyBullets.size());
+    bench.counters["pickups"] = static_cast<double>(state->pickups.size());
     bench.counters["collidables"] = static_cast<double>(state->collidables.size());
     bench.counters["sprites"] =
         static_cast<double>(drawer->sprites) / static_cast<double>(bench.iterations() + 10);
