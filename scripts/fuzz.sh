@@ -28,9 +28,12 @@ cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
 # The suppressions name leaks inside system libraries only (see the file); matching them
 # needs full stacks of every allocation, which costs speed, so only the targets that call
-# into those libraries take them.
+# into those libraries take them. Those libraries also ask for absurd amounts of memory on
+# broken headers (SDL_image's XCF reader asks for terabytes) and cope when they get none, as
+# they do outside the sanitizer, so there a failed allocation returns null.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-full_stack_targets=" ImageDecodeFuzzer VorbisFileFuzzer "
+library_targets=" ImageDecodeFuzzer VorbisFileFuzzer "
+library_options=fast_unwind_on_malloc=0:allocator_may_return_null=1
 # The readers fsync what they write; on a memory-backed folder that costs nothing.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizer-suppressions.txt:print_suppressions=0}
@@ -42,12 +45,12 @@ run_one() {
   local corpus=$build/fuzz-corpus/$target
   mkdir -p "$findings" "$corpus"
   local asan=$ASAN_OPTIONS
-  [[ $full_stack_targets == *" $target "* ]] && asan=$asan:fast_unwind_on_malloc=0
+  [[ $library_targets == *" $target "* ]] && asan=$asan:$library_options
   # New inputs go to the build's own corpus; the committed seeds are only read.
   if ASAN_OPTIONS=$asan "$build/bin/$target" "$corpus" "$root/fuzz/corpus/$target" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/log.txt" 2>&1; then
-    echo "fuzz: $target ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$findings/log.txt" | grep -o '[0-9]*$') runs in ${seconds}s)"
+    echo "fuzz: $target ok ($(grep -o 'Done [0-9]* runs' "$findings/log.txt" | tail -n 1 | grep -o '[0-9]*') runs in ${seconds}s)"
   else
     echo "fuzz: $target FAILED, see $findings/log.txt:"
     grep -E 'ERROR|check failed|SUMMARY|Test unit written' "$findings/log.txt" | head -n 8
@@ -55,7 +58,7 @@ run_one() {
   fi
 }
 export -f run_one
-export build root seconds full_stack_targets
+export build root seconds library_targets library_options
 
 start=$(date +%s)
 status=0
