@@ -1,9 +1,11 @@
 // SDLKeyManager: the part of the SDL key managers that reads the same on SDL 1.2 and SDL 2:
-// the names and actions of joystick axes, buttons and hats (whose event records have the
-// same fields on both), and the lookup of a key's actions from its code and modifier state.
+// the names of the keys whose SDLK_ constants both spell alike, the names and actions of
+// joystick axes, buttons and hats (whose event records have the same fields on both), and
+// the lookup of a key's actions from its code and modifier state.
 //
-// Each backend derives from it with the one table its SDL version really changes: the plain
-// names of its key codes and the modifier bits it reads (Meta on SDL 1.2, GUI on SDL 2).
+// Each backend derives from it with what its SDL version really changes: the names of the
+// keys it spells its own way (the keypad digits, Print Screen) and the modifier bits it
+// reads (Meta on SDL 1.2, GUI on SDL 2).
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +22,10 @@ public:
     virtual std::wstring plainKeyName(int keyCode) const = 0;
     virtual int modifierCodeOf(int modifierState) const = 0;
 
+    // The plain names of the keys whose SDLK_ constants both SDL versions spell alike
+    // ("Space", "CursorUp", "F1", "NumPadEnter", ...) and of the character keys; "" for
+    // any other code. Each backend's keyName ends here.
+    static std::wstring commonKeyName(int keyCode);
     // The name a key is bound under: the modifier prefix plus the key's plain name.
     std::wstring boundKeyName(int keyCode, int modifierState) const;
     // The actions of a key event's code and modifier state.
