@@ -20,11 +20,19 @@
 #include "support/GameSoundScript.h"
 
 // Counting replacement of the global operator new for this test program: only a thread that
-// has asked for counting is counted.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// has asked for counting is counted. Sanitizer builds keep their own allocator (theirs and a
+// replacement cannot be mixed); there nothing is counted and the tests say so.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TUNDRELIX_COUNT_ALLOCATIONS 0
+#else
+#define TUNDRELIX_COUNT_ALLOCATIONS 1
+#endif
 static thread_local bool countingAllocations = false;
 static std::atomic<int> allocationCount{0};
+
+#if TUNDRELIX_COUNT_ALLOCATIONS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
     if (countingAllocations) allocationCount.fetch_add(1, std::memory_order_relaxed);
@@ -55,6 +63,7 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -85,6 +94,7 @@ public:
 };
 
 TEST(AudioCallbackAllocationTest, MixingBlocksOfEverySizeUnderEveryLoadAllocatesNothing) {
+    if (!TUNDRELIX_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     struct Load {
         const char* what;
         int voicesPerInstrument;
@@ -112,6 +122,7 @@ TEST(AudioCallbackAllocationTest, MixingBlocksOfEverySizeUnderEveryLoadAllocates
 }
 
 TEST(AudioCallbackAllocationTest, AGameOfNotesStartedBetweenBlocksAllocatesNothingOnEitherSide) {
+    if (!TUNDRELIX_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     // The game thread's triggers and the audio thread's blocks, interleaved as in play:
     // voices start, steal and finish throughout.
     auto sounder = sounderWithPitches();
@@ -138,6 +149,7 @@ TEST(AudioCallbackAllocationTest, AGameOfNotesStartedBetweenBlocksAllocatesNothi
 }
 
 TEST(AudioCallbackAllocationTest, ARealStreamCallsTheSounderWithoutAllocatingOnTheAudioThread) {
+    if (!TUNDRELIX_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     AlsaFileSink sink;
     auto sounder = sounderWithPitches();
     for (int k = 0; k < TundrelixSounder::instrumentCount; ++k)
