@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ XvfbServer::XvfbServer(int width, int height) {
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        // A test process that crashes must not leave its server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         int devNull = open("/dev/null", O_RDWR);
         if (devNull >= 0) {
             dup2(devNull, STDOUT_FILENO);
