@@ -1,35 +1,24 @@
 // The key-manager behaviour both SDL backends share, as type-parameterised tests that each
-// backend's suite instantiates with its own traits: its key manager, its key-symbol record
-// and its Meta modifier bits (GUI on SDL 2). Include it after the backend's SDL header.
+// backend's suite instantiates with its own traits: its key manager and its Meta modifier
+// bits (GUI on SDL 2). Include it after the backend's SDL header.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "backend/SdlEvents.h"
 #include "support/TemporaryFolder.h"
 
 namespace key_cases {
 
-template <class E, class T>
-void setField(E& field, T value) {
-    field = static_cast<std::remove_reference_t<E>>(value);
-}
+using namespace sdl_events;
 
 template <class Traits>
 class KeyManagerBindings : public ::testing::Test {
 protected:
     using Keys = typename Traits::Keys;
-
-    // A key-symbol record of this SDL version.
-    static typename Traits::KeySymbol key(int sym, int mod) {
-        typename Traits::KeySymbol symbol{};
-        setField(symbol.sym, sym);
-        setField(symbol.mod, mod);
-        return symbol;
-    }
 
     TemporaryFolder folder;
     Keys keys{(folder.path() / "keyconfig.txt").wstring()};
@@ -87,7 +76,7 @@ TYPED_TEST_P(KeyManagerBindings, KeyActionsAreLookedUpWithTheModifierPrefix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sym << " with modifiers " << c.mod);
         actions = {L"left over"};
-        keys.keyActions(this->key(c.sym, c.mod), actions);
+        keys.keyActions(keyEvent(true, c.sym, c.mod).key.keysym, actions);
         EXPECT_EQ(actions, c.actions);
     }
 }
@@ -115,11 +104,7 @@ TYPED_TEST_P(KeyManagerBindings, JoystickEventsAreNamedByJoystickAndInput) {
     };
     for (const AxisCase& c : axes) {
         SCOPED_TRACE(testing::Message() << "joystick " << c.which << " axis " << c.axis << " at " << c.value);
-        SDL_JoyAxisEvent axis{};
-        setField(axis.which, c.which);
-        setField(axis.axis, c.axis);
-        setField(axis.value, c.value);
-        keys.axisActions(axis, actions);
+        keys.axisActions(axisEvent(c.which, c.axis, c.value).jaxis, actions);
         EXPECT_EQ(actions, c.actions);
     }
 
@@ -129,9 +114,7 @@ TYPED_TEST_P(KeyManagerBindings, JoystickEventsAreNamedByJoystickAndInput) {
     };
     for (const ButtonCase& c : {ButtonCase{0, 3, L"Joy0Button3"}, ButtonCase{1, 10, L"Joy1Button10"}}) {
         SCOPED_TRACE(c.name);
-        SDL_JoyButtonEvent button{};
-        setField(button.which, c.which);
-        setField(button.button, c.button);
+        const SDL_JoyButtonEvent button = joyButtonEvent(true, c.which, c.button).jbutton;
         keys.buttonActions(button, actions);
         EXPECT_EQ(actions, std::vector<std::wstring>{L"Fire"});
         EXPECT_EQ(Keys::buttonName(button), c.name);
@@ -150,10 +133,7 @@ TYPED_TEST_P(KeyManagerBindings, JoystickEventsAreNamedByJoystickAndInput) {
     };
     for (const HatCase& c : hats) {
         SCOPED_TRACE(c.name);
-        SDL_JoyHatEvent hat{};
-        setField(hat.which, c.which);
-        setField(hat.hat, c.hat);
-        setField(hat.value, c.value);
+        const SDL_JoyHatEvent hat = hatEvent(c.which, c.hat, c.value).jhat;
         keys.hatActions(hat, actions);
         EXPECT_EQ(actions, c.actions);
         EXPECT_EQ(Keys::hatName(hat), c.name);

@@ -10,7 +10,6 @@ namespace {
 
 struct SDL1_2Keys {
     using Keys = SDL1_2KeyManager;
-    using KeySymbol = SDL_keysym;
     static constexpr int leftMeta = KMOD_LMETA;
     static constexpr int rightMeta = KMOD_RMETA;
 };

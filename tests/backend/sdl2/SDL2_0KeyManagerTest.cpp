@@ -10,7 +10,6 @@ namespace {
 
 struct SDL2_0Keys {
     using Keys = SDL2_0KeyManager;
-    using KeySymbol = SDL_Keysym;
     static constexpr int leftMeta = KMOD_LGUI;
     static constexpr int rightMeta = KMOD_RGUI;
 };
