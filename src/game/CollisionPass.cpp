@@ -86,19 +86,23 @@ void CollisionPass::findPairsByCells(double cellSize) {
     }
     std::sort(cells.begin(), cells.end());
 
-    for (const auto& [key, a] : cells) {
-        const std::int64_t cx = key / cellStride;
-        const std::int64_t cy = key % cellStride;
-        // The three columns of neighbouring cells, each a run of keys in the sorted list.
-        for (std::int64_t nx = cx - 1; nx <= cx + 1; ++nx) {
-            const std::int64_t low = nx * cellStride + (cy - 1);
-            const std::int64_t high = nx * cellStride + (cy + 1);
-            auto it = std::lower_bound(cells.begin(), cells.end(), std::make_pair(low, std::uint32_t(0)));
-            for (; it != cells.end() && it->first <= high; ++it) {
-                const std::uint32_t b = it->second;
-                if (b > a && touching(a, b)) pairs.emplace_back(a, b);
-            }
-        }
+    // Every pair of neighbours is met once, from the one whose cell comes first in key order:
+    // the rest of its own cell with the cell below (one run of keys), and the three cells of
+    // the next column (another run, found by a marker that only moves forward as keys grow).
+    auto meet = [this](std::uint32_t a, std::uint32_t b) {
+        if (a > b) std::swap(a, b);
+        if (touching(a, b)) pairs.emplace_back(a, b);
+    };
+    std::size_t nextColumn = 0;
+    for (std::size_t s = 0; s < cells.size(); ++s) {
+        const auto [key, a] = cells[s];
+        for (std::size_t t = s + 1; t < cells.size() && cells[t].first <= key + 1; ++t)
+            meet(a, cells[t].second);
+        const std::int64_t low = key + cellStride - 1;
+        const std::int64_t high = key + cellStride + 1;
+        while (nextColumn < cells.size() && cells[nextColumn].first < low) ++nextColumn;
+        for (std::size_t t = nextColumn; t < cells.size() && cells[t].first <= high; ++t)
+            meet(a, cells[t].second);
     }
     // Told in list order, as a test of every pair in turn would tell them.
     std::sort(pairs.begin(), pairs.end());
