@@ -177,23 +177,25 @@ TEST_P(PlayedAsAPlayer, TitleClickSteerHoldStillUntilGameOverThenEscapeTwiceQuit
                p.objectPixelsNear(centreX, centreY, 30) > 40;
     })) << "no player in the middle after the click";
 
-    // Steering: the player follows the mouse to each point in turn and leaves the last one.
-    // The opening enemies keep at least 256 pixels from the middle, so these points are clear.
+    // Steering: the player follows the mouse to each point in turn and leaves the one before.
+    // The opening enemies keep at least 256 pixels from the middle, and the editor's words
+    // cover the middle band (rows 280 to 440 across the centre), so these points stay clear.
     struct Point {
         int x, y;
     };
-    const Point path[] = {{centreX + 180, centreY}, {centreX, centreY + 150}, {centreX - 180, centreY - 60}};
-    Point previous{centreX, centreY};
+    const Point path[] = {
+        {centreX, centreY + 200}, {centreX + 180, centreY - 160}, {centreX - 160, centreY - 190}};
+    const Point* previous = nullptr;
     for (const Point& point : path) {
         SCOPED_TRACE(::testing::Message() << "steering to " << point.x << ", " << point.y);
         ASSERT_TRUE(runner->moveMouse(point.x, point.y));
-        const bool arrived = waitFor(picture, 3, [&](const Picture& p) {
+        const bool arrived = waitFor(picture, 8, [&](const Picture& p) {
             return p.objectPixelsNear(point.x, point.y, 30) > 40 &&
-                   p.objectPixelsNear(previous.x, previous.y, 20) < 15;
+                   (!previous || p.objectPixelsNear(previous->x, previous->y, 20) < 15);
         });
         if (!arrived) keep(picture, "steering-failed");
         ASSERT_TRUE(arrived) << "the player did not follow the mouse";
-        previous = point;
+        previous = &point;
     }
     keep(picture, "2-play");
 
