@@ -33,16 +33,17 @@ inline __attribute__((always_inline)) F4 curve(F4 x, F4 k) {
     return x / (x + k * (x - 1));
 }
 
+// The sign bits of the four lanes (movmskps, part of the baseline instruction set).
+inline __attribute__((always_inline)) int laneBits(I4 mask) {
+    return __builtin_ia32_movmskps(__builtin_bit_cast(F4, mask));
+}
+
 inline __attribute__((always_inline)) bool anyLane(I4 mask) {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &mask, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+    return laneBits(mask) != 0;
 }
 
 inline __attribute__((always_inline)) bool allLanes(I4 mask) {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &mask, sizeof halves);
-    return (halves[0] & halves[1]) == ~std::uint64_t{0};
+    return laneBits(mask) == 0xf;
 }
 
 // SimpleSynth::envelope for four lanes: each phase any lane is in is computed, and every lane
