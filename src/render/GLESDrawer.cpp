@@ -9,21 +9,14 @@
 #include <set>
 
 #include "frame/AppSettings.h"
-#include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
-#include "render/BlendMode.h"
-#include "render/EmbeddedImages.h"
-#include "render/FontPages.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
 #include "render/ShaderSources.h"
 #include "render/TextureAtlas.h"
 #include "render/TextureUpload.h"
-#include "text/FreetypeFontAtlas.h"
 
 static const std::wstring defaultShaderName = L"-default-shader-";
-static const std::wstring defaultLineName = L"-default-line-";
-static const std::wstring frameBufferImageName = L"-frame-buffer-image-";
 
 // Width of the band drawLine draws, in game units (the line image is this wide).
 static constexpr float lineWidthUnits = 8.0f;
@@ -37,8 +30,6 @@ bool glesDrawerUsable() {
 GLESDrawer::GLESDrawer() {
     programs[L""] = ProgramEntry{};
     currentProgram = &programs[L""];
-    fontCreator = FreetypeFontAtlas::Creator::instance();
-    geometry.viewport = {};
 }
 
 GLESDrawer::~GLESDrawer() = default;
@@ -81,16 +72,27 @@ void GLESDrawer::makeRecordQuad(GLESTextureRecord& record, unsigned usage) {
     record.firstVertex = 0;
 }
 
+void GLESDrawer::recordAdded(GLESTextureRecord& record, unsigned bufferUsage) {
+    makeRecordQuad(record, bufferUsage);
+}
+
+void GLESDrawer::recordsRemoved(std::uint32_t texture, const std::vector<GLESTextureRecord>& removed) {
+    // Kept text drawn from that texture is rebuilt from its layout when next drawn.
+    if (texture) textCache.forgetTexture(texture);
+    std::set<GLuint> vertexArrays, buffers;
+    for (const GLESTextureRecord& record : removed) {
+        if (record.vertexArray) vertexArrays.insert(record.vertexArray);
+        if (record.vertexBuffer) buffers.insert(record.vertexBuffer);
+    }
+    for (GLuint array : vertexArrays) {
+        glDeleteVertexArrays(1, &array);
+        if (boundVertexArray == array) boundVertexArray = 0;
+    }
+    for (GLuint buffer : buffers) glDeleteBuffers(1, &buffer);
+}
+
 void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    geometry.initialise(windowWidth, windowHeight, settings.virtualWidth, settings.virtualHeight,
-                        settings.matchWindowAspect);
-    loaderReady = GLExtensionLoader::initialise();
-    glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const DisplayGeometry::Viewport& v = geometry.viewport;
-    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-               static_cast<int>(v.height));
+    startInitialise(windowWidth, windowHeight, settings);
     if (!loaderReady) return;
 
     if (createShaderProgram(fromUtf8(defaultVertexShaderSource), fromUtf8(defaultFragmentShaderSource),
@@ -104,10 +106,7 @@ void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
 
-    if (textures.find(defaultLineName) == textures.end()) {
-        ImageData line = decodeImage(defaultLinePng, defaultLinePngSize);
-        createTexture(line.pixels, line.width, line.height, defaultLineName);
-    }
+    createDefaultLine();
     GLErrors::check("GLESDrawer::initialise");
 }
 
@@ -214,32 +213,10 @@ void GLESDrawer::createRenderImage() {
     depthBuffer = depth;
     frameBufferTexture = texture;
 
-    GLESTextureRecord record;
-    record.width = geometry.virtualArea.x;
-    record.height = geometry.virtualArea.y;
-    record.texWidth = 1.0f;
-    record.texHeight = 1.0f;
-    record.texture = texture;
+    GLESTextureRecord record = renderImageRecord(texture);
     // A quad of its own, so the image can be drawn by name like any texture.
     makeRecordQuad(record, GL_STATIC_DRAW);
     textures.emplace(frameBufferImageName, record);
-}
-
-void GLESDrawer::reserved(std::uint32_t) {}
-
-void GLESDrawer::createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) {
-    GLESTextureRecord record;
-    bool made = TextureUpload::uploadImage(pixels, width, height, record);
-    boundTexture = 0;
-    if (!made) return;
-    if (textures.find(name) != textures.end()) {
-        // The first record under a name stays; the new texture is not needed.
-        GLuint texture = record.texture;
-        glDeleteTextures(1, &texture);
-        return;
-    }
-    makeRecordQuad(record, GL_STATIC_DRAW);
-    textures.emplace(name, record);
 }
 
 void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
@@ -265,36 +242,6 @@ void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int heigh
         records[k].vertexBuffer = vertexBuffer;
         textures.emplace(atlas.regions[k].name, records[k]);
     }
-}
-
-void GLESDrawer::forgetTexture(std::uint32_t texture) {
-    if (boundTexture == texture) boundTexture = 0;
-}
-
-void GLESDrawer::deleteTexture(const std::wstring& name) {
-    auto found = textures.find(name);
-    if (found == textures.end()) return;
-    GLuint texture = found->second.texture;
-    std::set<GLuint> vertexArrays, buffers;
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it == found || (texture != 0 && it->second.texture == texture)) {
-            if (it->second.vertexArray) vertexArrays.insert(it->second.vertexArray);
-            if (it->second.vertexBuffer) buffers.insert(it->second.vertexBuffer);
-            it = textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (texture) glDeleteTextures(1, &texture);
-    forgetTexture(texture);
-    // Kept text drawn from that texture is rebuilt from its layout when next drawn.
-    if (texture) textCache.forgetTexture(texture);
-    repeatingTextures.erase(texture);
-    for (GLuint array : vertexArrays) {
-        glDeleteVertexArrays(1, &array);
-        if (boundVertexArray == array) boundVertexArray = 0;
-    }
-    for (GLuint buffer : buffers) glDeleteBuffers(1, &buffer);
 }
 
 bool GLESDrawer::createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
@@ -373,58 +320,6 @@ void GLESDrawer::setUniform(const std::wstring& uniformName, float value) {
     glUniform1f(found->second, value);
 }
 
-void GLESDrawer::setBlendMode(int mode) {
-    if (mode == 0 || mode == 1) {
-        glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
-        if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);
-        return;
-    }
-    auto found = blendModes.find(mode);
-    if (found != blendModes.end() && found->second) found->second->apply();
-}
-
-void GLESDrawer::registerBlendMode(int id, BlendMode* mode) {
-    blendModes.emplace(id, mode);
-}
-
-void GLESDrawer::loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) {
-    if (fonts.find(fontName) != fonts.end()) return;
-    FontEntry& entry = fonts[fontName];
-    if (!FontPages::open(entry, fontCreator, fileName, pixelSize, fontName)) {
-        fonts.erase(fontName);
-        return;
-    }
-    FontAtlas& atlas = *entry.atlas;
-    createAtlasTextures(FontPages::takeFirstPage(atlas), atlas.side(), atlas.side(), atlas);
-    TextureRecord* first = findTexture(atlas.regions[0].name);
-    entry.currentPage = first ? first->texture : 0;
-    entry.pages.push_back(entry.currentPage);
-}
-
-void GLESDrawer::unloadFont(const std::wstring& fontName) {
-    auto found = fonts.find(fontName);
-    if (found == fonts.end()) return;
-    if (!found->second.glyphs.empty()) deleteTexture(found->second.glyphs.begin()->second.regionName);
-    fonts.erase(found);
-}
-
-GlyphMap::iterator GLESDrawer::glyphMissing(wchar_t character, GlyphMap& glyphs,
-                                            const std::wstring& fontName) {
-    auto found = fonts.find(fontName);
-    if (found == fonts.end()) return glyphs.end();
-    std::wstring regionName;
-    GLESTextureRecord record;
-    bool added = FontPages::addGlyph(found->second, character, glyphs, regionName, record);
-    boundTexture = 0;
-    if (!added) return glyphs.end();
-    if (textures.find(regionName) == textures.end()) {
-        // Each glyph added later gets a quad of its own.
-        makeRecordQuad(record, GL_DYNAMIC_DRAW);
-        textures.emplace(regionName, record);
-    }
-    return glyphs.find(character);
-}
-
 void GLESDrawer::beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     modelview.loadIdentity();
@@ -436,38 +331,6 @@ void GLESDrawer::endFrame() {
     modelview.clearSaved();
     textCache.endFrame();
     GLErrors::check("GLESDrawer::endFrame");
-}
-
-void GLESDrawer::readScreenPixels(std::vector<unsigned char>& out) {
-    glFinish();
-    int width = static_cast<int>(geometry.window.x);
-    int height = static_cast<int>(geometry.window.y);
-    if (width <= 0 || height <= 0) {
-        out.clear();
-        return;
-    }
-    out.resize(static_cast<std::size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out.data());
-}
-
-GLESTextureRecord& GLESDrawer::lookUp(const std::wstring& name) {
-    auto found = textures.find(name);
-    if (found != textures.end()) return found->second;
-    // Unknown names get an empty record (nothing to draw), which findTexture then finds.
-    return textures.emplace(name, GLESTextureRecord{}).first->second;
-}
-
-GLESTextureRecord* GLESDrawer::lineTexture(const std::wstring& name) {
-    auto found = textures.find(name);
-    if (found == textures.end()) found = textures.find(defaultLineName);
-    if (found == textures.end() || found->second.vertexArray == 0) return nullptr;
-    return &found->second;
-}
-
-TextureRecord* GLESDrawer::findTexture(const std::wstring& name) {
-    auto found = textures.find(name);
-    return found == textures.end() ? nullptr : &found->second;
 }
 
 void GLESDrawer::setOrthographic(float left, float right, float bottom, float top) {
@@ -660,17 +523,6 @@ void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fo
     entry->age = 0;
 }
 
-void GLESDrawer::drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                          float maxWidth, int alignment, float scale, const ThreeFloats& colour,
-                          float alpha) {
-    auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
-    ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
-    for (const PlacedGlyph& glyph : ownLayout)
-        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
-                   alpha);
-}
-
 void GLESDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
                           const ThreeFloats& colour, float alpha) {
     GLESTextureRecord* record = lineTexture(textureName);
@@ -693,13 +545,6 @@ void GLESDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from
     glDrawArrays(GL_TRIANGLE_STRIP, record->firstVertex, 4);
     modelview.pop();
     modelviewDirty = true;
-}
-
-// Unit normal of the segment p -> q, (0, 0) for a zero-length segment.
-static TwoFloats segmentNormal(const TwoFloats& p, const TwoFloats& q) {
-    TwoFloats n(q.y - p.y, -(q.x - p.x));
-    float length = std::sqrt(n.x * n.x + n.y * n.y);
-    return length > 0.0f ? n / length : TwoFloats();
 }
 
 void GLESDrawer::drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
@@ -795,17 +640,13 @@ void GLESDrawer::rotateAbout(float angle, const TwoFloats& centre) {
 }
 
 void GLESDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
-    DisplayGeometry::Viewport v = geometry.subViewport(pos, size);
-    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-               static_cast<int>(v.height));
+    applyViewport(geometry.subViewport(pos, size));
     setOrthographic(0.0f, size.x, size.y, 0.0f);
     uploadProjection();
 }
 
 void GLESDrawer::resetViewport() {
-    const DisplayGeometry::Viewport& v = geometry.viewport;
-    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-               static_cast<int>(v.height));
+    applyViewport(geometry.viewport);
     setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
     uploadProjection();
 }
@@ -824,10 +665,6 @@ void GLESDrawer::endRenderToImage() {
     if (!frameBuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     resetViewport();
-}
-
-std::wstring GLESDrawer::renderImageName() {
-    return frameBufferImageName;
 }
 
 bool GLESDrawer::supports(int feature) {

@@ -4,25 +4,22 @@
 // one modelview upload and one draw call with no vertex upload; the bound texture, vertex
 // array and colour are cached so unchanged state is not set again. Text drawn with a kept
 // layout becomes a cached batch of glyph quads (TextGeometryCache). The application picks
-// this drawer whenever glesDrawerUsable() holds.
+// this drawer whenever glesDrawerUsable() holds. The texture table, fonts and the other
+// parts both drawers share are GLDrawerBase's.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "render/DisplayGeometry.h"
-#include "render/Drawer.h"
-#include "render/FontEntry.h"
+#include "render/GLDrawerBase.h"
 #include "render/GLESTextureRecord.h"
 #include "render/MatrixStack.h"
 #include "render/TextGeometryCache.h"
-#include "text/TextLayout.h"
 
-class GLESDrawer : public Drawer, public TextLayout::MissingGlyphCallback {
+class GLESDrawer : public GLDrawerBase<GLESTextureRecord> {
 public:
     GLESDrawer();
     ~GLESDrawer() override;
@@ -30,24 +27,16 @@ public:
     GLESDrawer& operator=(const GLESDrawer&) = delete;
 
     void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
-    void reserved(std::uint32_t value) override;
-    void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override;
     void createAtlasTextures(unsigned char* pixels, int width, int height,
                              const TextureAtlas& atlas) override;
-    void deleteTexture(const std::wstring& name) override;
     bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
                              const std::wstring& name) override;
     void registerUniform(const std::wstring& uniformName) override;
     void deleteShaderProgram(const std::wstring& name) override;
-    void loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) override;
-    void unloadFont(const std::wstring& fontName) override;
     void beginFrame() override;
     void endFrame() override;
-    void readScreenPixels(std::vector<unsigned char>& out) override;
     void useShaderProgram(const std::wstring& name) override;
     void setUniform(const std::wstring& uniformName, float value) override;
-    void setBlendMode(int mode) override;
-    void registerBlendMode(int id, BlendMode* mode) override;
     void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
                     const ThreeFloats& colour, float alpha) override;
     void drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
@@ -62,9 +51,6 @@ public:
     void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
                         const TwoFloats& pos, float maxWidth, int alignment, float scale,
                         const ThreeFloats& colour, float alpha) override;
-    void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
-                  float alpha) override;
     void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
                   const ThreeFloats& colour, float alpha) override;
     void drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
@@ -80,15 +66,7 @@ public:
     void resetViewport() override;
     void beginRenderToImage() override;
     void endRenderToImage() override;
-    std::wstring renderImageName() override;
     bool supports(int feature) override;
-    TwoFloats& virtualSize() override { return geometry.virtualArea; }
-    TwoFloats& windowSize() override { return geometry.window; }
-    TextureRecord* findTexture(const std::wstring& name) override;
-
-    // Renders a character the font's glyph map lacks into the font's atlas and registers it.
-    GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
-                                    const std::wstring& fontName) override;
 
     // For inspection: vertices the ribbon buffers hold, and the kept-text cache.
     int ribbonCapacity() const { return static_cast<int>(ribbonVertices.size() / ribbonFloatsPerVertex); }
@@ -109,11 +87,13 @@ private:
     static constexpr int ribbonFloatsPerVertex = 6;  // x, y, r, g, b, a
     static constexpr int ribbonInitialVertices = 128;
 
-    GLESTextureRecord& lookUp(const std::wstring& name);
-    GLESTextureRecord* lineTexture(const std::wstring& name);
     void makeQuadBuffer(const std::vector<float>& vertices, std::uint32_t& vertexArray,
                         std::uint32_t& vertexBuffer, unsigned usage);
     void makeRecordQuad(GLESTextureRecord& record, unsigned usage);
+    // Gives a new record its own quad.
+    void recordAdded(GLESTextureRecord& record, unsigned bufferUsage) override;
+    // Deletes the removed records' quads and forgets kept text drawn from the texture.
+    void recordsRemoved(std::uint32_t texture, const std::vector<GLESTextureRecord>& removed) override;
     void createSharedArrays();
     void growRibbon(int vertices);
     void createRenderImage();
@@ -128,16 +108,10 @@ private:
     void uploadSpriteModelview(float x, float y, float angle, const TwoFloats& pivot, const TwoFloats& scale);
     void drawRecordQuad(const GLESTextureRecord& record, const ThreeFloats& colour, float alpha);
     void drawUnitQuad(const float* texCoords, const ThreeFloats& colour, float alpha);
-    void forgetTexture(std::uint32_t texture);
 
-    DisplayGeometry geometry;
-    std::map<std::wstring, GLESTextureRecord> textures;
     std::map<std::wstring, ProgramEntry> programs;
-    std::map<std::wstring, FontEntry> fonts;
-    std::map<int, BlendMode*> blendModes;
     std::wstring currentProgramName;
     ProgramEntry* currentProgram = nullptr;
-    FontAtlas::Creator* fontCreator = nullptr;
 
     std::array<float, 16> projection{};
     MatrixStack modelview;
@@ -149,19 +123,12 @@ private:
     std::uint32_t ribbonArray = 0, ribbonVertexBuffer = 0, ribbonTexCoordBuffer = 0;
     std::vector<float> ribbonVertices;
 
-    TextLayout ownLayout;
     TextGeometryCache textCache;
 
-    std::uint32_t frameBuffer = 0, frameBufferTexture = 0, depthBuffer = 0;
-
-    std::uint32_t boundTexture = 0;      // 0: none known
     std::uint32_t boundVertexArray = 0;  // 0: none known
     // The colour uniform last set in the current program; reset when the program changes.
     std::array<float, 4> colourSet{};
     bool colourKnown = false;
     // The modelview uniform no longer holds the current matrix (a draw uploaded its own).
     bool modelviewDirty = true;
-    // Textures whose wrap mode drawTiled has switched to repeat.
-    std::set<std::uint32_t> repeatingTextures;
-    bool loaderReady = false;
 };

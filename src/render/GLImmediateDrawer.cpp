@@ -9,19 +9,11 @@
 #include <cmath>
 
 #include "frame/AppSettings.h"
-#include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
-#include "render/BlendMode.h"
-#include "render/EmbeddedImages.h"
-#include "render/FontPages.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
 #include "render/TextureAtlas.h"
 #include "render/TextureUpload.h"
-#include "text/FreetypeFontAtlas.h"
-
-static const std::wstring defaultLineName = L"-default-line-";
-static const std::wstring frameBufferImageName = L"-frame-buffer-image-";
 
 // GL takes angles in degrees.
 static constexpr float degreesPerRadian = 57.295776f;
@@ -31,22 +23,12 @@ static constexpr float lineHalfWidthUnits = 4.0f;
 GLImmediateDrawer::GLImmediateDrawer() {
     programs[L""] = ProgramEntry{};
     currentProgram = &programs[L""];
-    fontCreator = FreetypeFontAtlas::Creator::instance();
-    geometry.viewport = {};
 }
 
 GLImmediateDrawer::~GLImmediateDrawer() = default;
 
 void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    geometry.initialise(windowWidth, windowHeight, settings.virtualWidth, settings.virtualHeight,
-                        settings.matchWindowAspect);
-    loaderReady = GLExtensionLoader::initialise();
-    glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const DisplayGeometry::Viewport& v = geometry.viewport;
-    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-               static_cast<int>(v.height));
+    startInitialise(windowWidth, windowHeight, settings);
 
     if (loaderReady) createRenderImage();
     glMatrixMode(GL_PROJECTION);
@@ -64,10 +46,7 @@ void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const AppS
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
 
-    if (textures.find(defaultLineName) == textures.end()) {
-        ImageData line = decodeImage(defaultLinePng, defaultLinePngSize);
-        createTexture(line.pixels, line.width, line.height, defaultLineName);
-    }
+    createDefaultLine();
     GLErrors::check("GLImmediateDrawer::initialise");
 }
 
@@ -94,28 +73,7 @@ void GLImmediateDrawer::createRenderImage() {
     depthBuffer = depth;
     frameBufferTexture = texture;
 
-    TextureRecord record;
-    record.width = geometry.virtualArea.x;
-    record.height = geometry.virtualArea.y;
-    record.texWidth = 1.0f;
-    record.texHeight = 1.0f;
-    record.texture = texture;
-    textures.emplace(frameBufferImageName, record);
-}
-
-void GLImmediateDrawer::reserved(std::uint32_t) {}
-
-void GLImmediateDrawer::createTexture(unsigned char* pixels, int width, int height,
-                                      const std::wstring& name) {
-    TextureRecord record;
-    bool made = TextureUpload::uploadImage(pixels, width, height, record);
-    boundTexture = 0;
-    if (!made) return;
-    if (!textures.emplace(name, record).second) {
-        // The first record under a name stays; the new texture is not needed.
-        GLuint texture = record.texture;
-        glDeleteTextures(1, &texture);
-    }
+    textures.emplace(frameBufferImageName, renderImageRecord(texture));
 }
 
 void GLImmediateDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
@@ -126,21 +84,6 @@ void GLImmediateDrawer::createAtlasTextures(unsigned char* pixels, int width, in
     if (!made) return;
     for (int k = 0; k < atlas.regionCount && atlas.regions; ++k)
         textures.emplace(atlas.regions[k].name, TextureUpload::regionRecord(whole, atlas.regions[k]));
-}
-
-void GLImmediateDrawer::deleteTexture(const std::wstring& name) {
-    auto found = textures.find(name);
-    if (found == textures.end()) return;
-    GLuint texture = found->second.texture;
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it == found || (texture != 0 && it->second.texture == texture))
-            it = textures.erase(it);
-        else
-            ++it;
-    }
-    if (texture) glDeleteTextures(1, &texture);
-    if (boundTexture == texture) boundTexture = 0;
-    repeatingTextures.erase(texture);
 }
 
 bool GLImmediateDrawer::createShaderProgram(const std::wstring& vertexSource,
@@ -202,55 +145,6 @@ void GLImmediateDrawer::setUniform(const std::wstring& uniformName, float value)
     glUniform1fARB(found->second, value);
 }
 
-void GLImmediateDrawer::setBlendMode(int mode) {
-    if (mode == 0 || mode == 1) {
-        glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
-        if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);
-        return;
-    }
-    auto found = blendModes.find(mode);
-    if (found != blendModes.end() && found->second) found->second->apply();
-}
-
-void GLImmediateDrawer::registerBlendMode(int id, BlendMode* mode) {
-    blendModes.emplace(id, mode);
-}
-
-void GLImmediateDrawer::loadFont(const std::wstring& fileName, float pixelSize,
-                                 const std::wstring& fontName) {
-    if (fonts.find(fontName) != fonts.end()) return;
-    FontEntry& entry = fonts[fontName];
-    if (!FontPages::open(entry, fontCreator, fileName, pixelSize, fontName)) {
-        fonts.erase(fontName);
-        return;
-    }
-    FontAtlas& atlas = *entry.atlas;
-    createAtlasTextures(FontPages::takeFirstPage(atlas), atlas.side(), atlas.side(), atlas);
-    TextureRecord* first = findTexture(atlas.regions[0].name);
-    entry.currentPage = first ? first->texture : 0;
-    entry.pages.push_back(entry.currentPage);
-}
-
-void GLImmediateDrawer::unloadFont(const std::wstring& fontName) {
-    auto found = fonts.find(fontName);
-    if (found == fonts.end()) return;
-    if (!found->second.glyphs.empty()) deleteTexture(found->second.glyphs.begin()->second.regionName);
-    fonts.erase(found);
-}
-
-GlyphMap::iterator GLImmediateDrawer::glyphMissing(wchar_t character, GlyphMap& glyphs,
-                                                   const std::wstring& fontName) {
-    auto found = fonts.find(fontName);
-    if (found == fonts.end()) return glyphs.end();
-    std::wstring regionName;
-    TextureRecord record;
-    bool added = FontPages::addGlyph(found->second, character, glyphs, regionName, record);
-    boundTexture = 0;
-    if (!added) return glyphs.end();
-    textures.emplace(regionName, record);
-    return glyphs.find(character);
-}
-
 void GLImmediateDrawer::beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -259,38 +153,6 @@ void GLImmediateDrawer::beginFrame() {
 void GLImmediateDrawer::endFrame() {
     boundTexture = 0;
     GLErrors::check("GLImmediateDrawer::endFrame");
-}
-
-void GLImmediateDrawer::readScreenPixels(std::vector<unsigned char>& out) {
-    glFinish();
-    int width = static_cast<int>(geometry.window.x);
-    int height = static_cast<int>(geometry.window.y);
-    if (width <= 0 || height <= 0) {
-        out.clear();
-        return;
-    }
-    out.resize(static_cast<std::size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out.data());
-}
-
-TextureRecord& GLImmediateDrawer::lookUp(const std::wstring& name) {
-    auto found = textures.find(name);
-    if (found != textures.end()) return found->second;
-    // Unknown names get an empty record (nothing to draw), which findTexture then finds.
-    return textures.emplace(name, TextureRecord{}).first->second;
-}
-
-TextureRecord* GLImmediateDrawer::lineTexture(const std::wstring& name) {
-    auto found = textures.find(name);
-    if (found == textures.end()) found = textures.find(defaultLineName);
-    if (found == textures.end() || found->second.texture == 0) return nullptr;
-    return &found->second;
-}
-
-TextureRecord* GLImmediateDrawer::findTexture(const std::wstring& name) {
-    auto found = textures.find(name);
-    return found == textures.end() ? nullptr : &found->second;
 }
 
 bool GLImmediateDrawer::bindTexture(std::uint32_t texture, bool selectUnit) {
@@ -412,20 +274,7 @@ void GLImmediateDrawer::drawCachedText(const std::wstring& text, const std::wstr
     if (font == fonts.end()) return;
     // Laid out at the scale of the call that fills it; a kept layout keeps that scale.
     if (layout.empty()) layout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
-    for (const PlacedGlyph& glyph : layout)
-        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
-                   alpha);
-}
-
-void GLImmediateDrawer::drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                                 float maxWidth, int alignment, float scale, const ThreeFloats& colour,
-                                 float alpha) {
-    auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
-    ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
-    for (const PlacedGlyph& glyph : ownLayout)
-        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
-                   alpha);
+    drawGlyphs(layout, pos, scale, colour, alpha);
 }
 
 void GLImmediateDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
@@ -450,13 +299,6 @@ void GLImmediateDrawer::drawLine(const std::wstring& textureName, const TwoFloat
     glTexCoord2f(1.0f, 0.0f);
     glVertex2f(e.x, e.y);
     glEnd();
-}
-
-// Unit normal of the segment p -> q, (0, 0) for a zero-length segment.
-static TwoFloats segmentNormal(const TwoFloats& p, const TwoFloats& q) {
-    TwoFloats n(q.y - p.y, -(q.x - p.x));
-    float length = std::sqrt(n.x * n.x + n.y * n.y);
-    return length > 0.0f ? n / length : TwoFloats();
 }
 
 void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
@@ -537,9 +379,7 @@ void GLImmediateDrawer::rotateAbout(float angle, const TwoFloats& centre) {
 }
 
 void GLImmediateDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
-    DisplayGeometry::Viewport v = geometry.subViewport(pos, size);
-    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-               static_cast<int>(v.height));
+    applyViewport(geometry.subViewport(pos, size));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0.0, size.x, size.y, 0.0);
@@ -554,9 +394,7 @@ void GLImmediateDrawer::projectGameArea() {
 }
 
 void GLImmediateDrawer::resetViewport() {
-    const DisplayGeometry::Viewport& v = geometry.viewport;
-    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-               static_cast<int>(v.height));
+    applyViewport(geometry.viewport);
     projectGameArea();
 }
 
@@ -576,10 +414,6 @@ void GLImmediateDrawer::endRenderToImage() {
     if (!frameBuffer) return;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     resetViewport();
-}
-
-std::wstring GLImmediateDrawer::renderImageName() {
-    return frameBufferImageName;
 }
 
 bool GLImmediateDrawer::supports(int feature) {

@@ -4,22 +4,19 @@
 // sent vertex by vertex. It needs the multitexture entry points for texture coordinates
 // and the frame-buffer-object extension for the render image; shader programs remain
 // possible where the shader entry points exist. The application picks it whenever OpenGL
-// 2.0 or vertex array objects are missing.
+// 2.0 or vertex array objects are missing. The texture table, fonts and the other parts
+// both drawers share are GLDrawerBase's.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "render/DisplayGeometry.h"
-#include "render/Drawer.h"
-#include "render/FontEntry.h"
+#include "render/GLDrawerBase.h"
 #include "render/TextureRecord.h"
-#include "text/TextLayout.h"
 
-class GLImmediateDrawer : public Drawer, public TextLayout::MissingGlyphCallback {
+class GLImmediateDrawer : public GLDrawerBase<TextureRecord> {
 public:
     GLImmediateDrawer();
     ~GLImmediateDrawer() override;
@@ -27,24 +24,16 @@ public:
     GLImmediateDrawer& operator=(const GLImmediateDrawer&) = delete;
 
     void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
-    void reserved(std::uint32_t value) override;
-    void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override;
     void createAtlasTextures(unsigned char* pixels, int width, int height,
                              const TextureAtlas& atlas) override;
-    void deleteTexture(const std::wstring& name) override;
     bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
                              const std::wstring& name) override;
     void registerUniform(const std::wstring& uniformName) override;
     void deleteShaderProgram(const std::wstring& name) override;
-    void loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) override;
-    void unloadFont(const std::wstring& fontName) override;
     void beginFrame() override;
     void endFrame() override;
-    void readScreenPixels(std::vector<unsigned char>& out) override;
     void useShaderProgram(const std::wstring& name) override;
     void setUniform(const std::wstring& uniformName, float value) override;
-    void setBlendMode(int mode) override;
-    void registerBlendMode(int id, BlendMode* mode) override;
     void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
                     const ThreeFloats& colour, float alpha) override;
     void drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
@@ -59,9 +48,6 @@ public:
     void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
                         const TwoFloats& pos, float maxWidth, int alignment, float scale,
                         const ThreeFloats& colour, float alpha) override;
-    void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
-                  float alpha) override;
     void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
                   const ThreeFloats& colour, float alpha) override;
     void drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
@@ -77,15 +63,7 @@ public:
     void resetViewport() override;
     void beginRenderToImage() override;
     void endRenderToImage() override;
-    std::wstring renderImageName() override;
     bool supports(int feature) override;
-    TwoFloats& virtualSize() override { return geometry.virtualArea; }
-    TwoFloats& windowSize() override { return geometry.window; }
-    TextureRecord* findTexture(const std::wstring& name) override;
-
-    // Renders a character the font's glyph map lacks into the font's atlas and registers it.
-    GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
-                                    const std::wstring& fontName) override;
 
 private:
     // A linked program, the location of its sampler uniform "base" and its uniform table.
@@ -95,8 +73,6 @@ private:
         std::map<std::wstring, int> uniforms;
     };
 
-    TextureRecord& lookUp(const std::wstring& name);
-    TextureRecord* lineTexture(const std::wstring& name);
     // Binds on texture unit 0 when it differs from the cache; true when it bound.
     bool bindTexture(std::uint32_t texture, bool selectUnit);
     // Points the current program's "base" sampler at unit 0 and sets the GL colour.
@@ -105,18 +81,7 @@ private:
     void createRenderImage();
     void projectGameArea();
 
-    DisplayGeometry geometry;
-    std::map<std::wstring, TextureRecord> textures;
     std::map<std::wstring, ProgramEntry> programs;
-    std::map<std::wstring, FontEntry> fonts;
-    std::map<int, BlendMode*> blendModes;
     std::wstring currentProgramName;
     ProgramEntry* currentProgram = nullptr;
-    FontAtlas::Creator* fontCreator = nullptr;
-    TextLayout ownLayout;
-    std::uint32_t frameBuffer = 0, frameBufferTexture = 0, depthBuffer = 0;
-    std::uint32_t boundTexture = 0;  // 0: none known
-    // Textures whose wrap mode drawTiled has switched to repeat.
-    std::set<std::uint32_t> repeatingTextures;
-    bool loaderReady = false;
 };

@@ -1,0 +1,241 @@
+// GLDrawerBase: the texture table, fonts, blend modes and the other operations both drawers
+// share, instantiated for the fixed-function and the shader drawer's record types.
+#include "render/GLDrawerBase.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+#include "frame/AppSettings.h"
+#include "frame/ImageData.h"
+#include "render/BlendMode.h"
+#include "render/EmbeddedImages.h"
+#include "render/FontPages.h"
+#include "render/GLESTextureRecord.h"
+#include "render/GLExtensionLoader.h"
+#include "render/TextureRecord.h"
+#include "render/TextureUpload.h"
+#include "text/FreetypeFontAtlas.h"
+
+template <class Record>
+const std::wstring GLDrawerBase<Record>::defaultLineName = L"-default-line-";
+template <class Record>
+const std::wstring GLDrawerBase<Record>::frameBufferImageName = L"-frame-buffer-image-";
+
+// The fixed-function drawer draws any record with a texture; the shader drawer needs the
+// record's own quad.
+template <>
+bool GLDrawerBase<TextureRecord>::drawable(const TextureRecord& record) {
+    return record.texture != 0;
+}
+template <>
+bool GLDrawerBase<GLESTextureRecord>::drawable(const GLESTextureRecord& record) {
+    return record.vertexArray != 0;
+}
+
+template <class Record>
+GLDrawerBase<Record>::GLDrawerBase() {
+    fontCreator = FreetypeFontAtlas::Creator::instance();
+    geometry.viewport = {};
+}
+
+template <class Record>
+GLDrawerBase<Record>::~GLDrawerBase() = default;
+
+template <class Record>
+void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, const AppSettings& settings) {
+    geometry.initialise(windowWidth, windowHeight, settings.virtualWidth, settings.virtualHeight,
+                        settings.matchWindowAspect);
+    loaderReady = GLExtensionLoader::initialise();
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyViewport(geometry.viewport);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::createDefaultLine() {
+    if (textures.find(defaultLineName) != textures.end()) return;
+    ImageData line = decodeImage(defaultLinePng, defaultLinePngSize);
+    createTexture(line.pixels, line.width, line.height, defaultLineName);
+}
+
+template <class Record>
+Record GLDrawerBase<Record>::renderImageRecord(std::uint32_t texture) const {
+    Record record;
+    record.width = geometry.virtualArea.x;
+    record.height = geometry.virtualArea.y;
+    record.texWidth = 1.0f;
+    record.texHeight = 1.0f;
+    record.texture = texture;
+    return record;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::applyViewport(const DisplayGeometry::Viewport& v) {
+    glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+               static_cast<int>(v.height));
+}
+
+template <class Record>
+void GLDrawerBase<Record>::reserved(std::uint32_t) {}
+
+template <class Record>
+void GLDrawerBase<Record>::recordAdded(Record&, unsigned) {}
+
+template <class Record>
+void GLDrawerBase<Record>::recordsRemoved(std::uint32_t, const std::vector<Record>&) {}
+
+template <class Record>
+void GLDrawerBase<Record>::createTexture(unsigned char* pixels, int width, int height,
+                                         const std::wstring& name) {
+    Record record;
+    bool made = TextureUpload::uploadImage(pixels, width, height, record);
+    boundTexture = 0;
+    if (!made) return;
+    auto [entry, added] = textures.emplace(name, record);
+    if (!added) {
+        // The first record under a name stays; the new texture is not needed.
+        GLuint texture = record.texture;
+        glDeleteTextures(1, &texture);
+        return;
+    }
+    recordAdded(entry->second, GL_STATIC_DRAW);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::deleteTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found == textures.end()) return;
+    GLuint texture = found->second.texture;
+    std::vector<Record> removed;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it == found || (texture != 0 && it->second.texture == texture)) {
+            removed.push_back(it->second);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (texture) glDeleteTextures(1, &texture);
+    if (boundTexture == texture) boundTexture = 0;
+    repeatingTextures.erase(texture);
+    recordsRemoved(texture, removed);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::loadFont(const std::wstring& fileName, float pixelSize,
+                                    const std::wstring& fontName) {
+    if (fonts.find(fontName) != fonts.end()) return;
+    FontEntry& entry = fonts[fontName];
+    if (!FontPages::open(entry, fontCreator, fileName, pixelSize, fontName)) {
+        fonts.erase(fontName);
+        return;
+    }
+    FontAtlas& atlas = *entry.atlas;
+    createAtlasTextures(FontPages::takeFirstPage(atlas), atlas.side(), atlas.side(), atlas);
+    TextureRecord* first = findTexture(atlas.regions[0].name);
+    entry.currentPage = first ? first->texture : 0;
+    entry.pages.push_back(entry.currentPage);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::unloadFont(const std::wstring& fontName) {
+    auto found = fonts.find(fontName);
+    if (found == fonts.end()) return;
+    if (!found->second.glyphs.empty()) deleteTexture(found->second.glyphs.begin()->second.regionName);
+    fonts.erase(found);
+}
+
+template <class Record>
+GlyphMap::iterator GLDrawerBase<Record>::glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                                      const std::wstring& fontName) {
+    auto found = fonts.find(fontName);
+    if (found == fonts.end()) return glyphs.end();
+    std::wstring regionName;
+    Record record;
+    bool added = FontPages::addGlyph(found->second, character, glyphs, regionName, record);
+    boundTexture = 0;
+    if (!added) return glyphs.end();
+    auto [entry, entered] = textures.emplace(regionName, record);
+    // A glyph's record may be written again as its page fills.
+    if (entered) recordAdded(entry->second, GL_DYNAMIC_DRAW);
+    return glyphs.find(character);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
+    glFinish();
+    int width = static_cast<int>(geometry.window.x);
+    int height = static_cast<int>(geometry.window.y);
+    if (width <= 0 || height <= 0) {
+        out.clear();
+        return;
+    }
+    out.resize(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+}
+
+template <class Record>
+void GLDrawerBase<Record>::setBlendMode(int mode) {
+    if (mode == 0 || mode == 1) {
+        glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+        if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);
+        return;
+    }
+    auto found = blendModes.find(mode);
+    if (found != blendModes.end() && found->second) found->second->apply();
+}
+
+template <class Record>
+void GLDrawerBase<Record>::registerBlendMode(int id, BlendMode* mode) {
+    blendModes.emplace(id, mode);
+}
+
+template <class Record>
+Record* GLDrawerBase<Record>::lineTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    if (found == textures.end()) found = textures.find(defaultLineName);
+    if (found == textures.end() || !drawable(found->second)) return nullptr;
+    return &found->second;
+}
+
+template <class Record>
+TextureRecord* GLDrawerBase<Record>::findTexture(const std::wstring& name) {
+    auto found = textures.find(name);
+    return found == textures.end() ? nullptr : &found->second;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::drawGlyphs(const TextLayout& layout, const TwoFloats& pos, float scale,
+                                      const ThreeFloats& colour, float alpha) {
+    for (const PlacedGlyph& glyph : layout)
+        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
+                   alpha);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::drawText(const std::wstring& text, const std::wstring& fontName,
+                                    const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                                    const ThreeFloats& colour, float alpha) {
+    auto font = fonts.find(fontName);
+    if (font == fonts.end()) return;
+    ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
+    drawGlyphs(ownLayout, pos, scale, colour, alpha);
+}
+
+template <class Record>
+std::wstring GLDrawerBase<Record>::renderImageName() {
+    return frameBufferImageName;
+}
+
+template <class Record>
+TwoFloats GLDrawerBase<Record>::segmentNormal(const TwoFloats& p, const TwoFloats& q) {
+    TwoFloats n(q.y - p.y, -(q.x - p.x));
+    float length = std::sqrt(n.x * n.x + n.y * n.y);
+    return length > 0.0f ? n / length : TwoFloats();
+}
+
+template class GLDrawerBase<TextureRecord>;
+template class GLDrawerBase<GLESTextureRecord>;

@@ -1,0 +1,98 @@
+// GLDrawerBase: what the shader drawer and the fixed-function drawer keep and do alike.
+//
+// The texture table (records of the drawer's own record type), the fonts and their glyph
+// pages, the blend-mode table, the display geometry, the render image's GL names and the
+// bound-texture cache live here, with the operations that read the same on both ways of
+// drawing: texture look-up and deletion, fonts and missing glyphs, blend modes, reading the
+// screen and text drawn glyph by glyph. A drawer derives from it and adds only what its way
+// of drawing changes. Record is TextureRecord or a type derived from it; the class is
+// instantiated for the two drawers' record types in GLDrawerBase.cpp.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "render/DisplayGeometry.h"
+#include "render/Drawer.h"
+#include "render/FontEntry.h"
+#include "text/TextLayout.h"
+
+template <class Record>
+class GLDrawerBase : public Drawer, public TextLayout::MissingGlyphCallback {
+public:
+    GLDrawerBase();
+    ~GLDrawerBase() override;
+    GLDrawerBase(const GLDrawerBase&) = delete;
+    GLDrawerBase& operator=(const GLDrawerBase&) = delete;
+
+    void reserved(std::uint32_t value) override;
+    void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override;
+    void deleteTexture(const std::wstring& name) override;
+    void loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) override;
+    void unloadFont(const std::wstring& fontName) override;
+    void readScreenPixels(std::vector<unsigned char>& out) override;
+    void setBlendMode(int mode) override;
+    void registerBlendMode(int id, BlendMode* mode) override;
+    void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
+                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                  float alpha) override;
+    std::wstring renderImageName() override;
+    TwoFloats& virtualSize() override { return geometry.virtualArea; }
+    TwoFloats& windowSize() override { return geometry.window; }
+    TextureRecord* findTexture(const std::wstring& name) override;
+
+    // Renders a character the font's glyph map lacks into the font's atlas and registers it.
+    GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                    const std::wstring& fontName) override;
+
+protected:
+    // The record under the name; unknown names get an empty record (nothing to draw), which
+    // findTexture then finds.
+    Record& lookUp(const std::wstring& name) {
+        auto found = textures.find(name);
+        if (found != textures.end()) return found->second;
+        return textures.emplace(name, Record{}).first->second;
+    }
+    // The record under the name, or the built-in line image's; null when neither can be drawn.
+    Record* lineTexture(const std::wstring& name);
+    // True when the drawer can draw the record (it has what drawing it needs).
+    static bool drawable(const Record& record);
+    // A texture, atlas region or glyph record has just entered the table; bufferUsage is the
+    // GL buffer usage fitting how often the record may change. Does nothing here.
+    virtual void recordAdded(Record& record, unsigned bufferUsage);
+    // deleteTexture has removed these records (all on one GL texture, already deleted) from
+    // the table. Does nothing here.
+    virtual void recordsRemoved(std::uint32_t texture, const std::vector<Record>& removed);
+
+    // The first part of initialise: the display geometry, the extension loader, a cleared
+    // window and the game area's viewport.
+    void startInitialise(int windowWidth, int windowHeight, const AppSettings& settings);
+    // Makes the built-in line image unless one is there already.
+    void createDefaultLine();
+    // The render image's record, the whole game area on the given texture.
+    Record renderImageRecord(std::uint32_t texture) const;
+    void applyViewport(const DisplayGeometry::Viewport& viewport);
+    // Draws each glyph of a laid-out text as a sprite at pos plus its place, at the scale.
+    void drawGlyphs(const TextLayout& layout, const TwoFloats& pos, float scale, const ThreeFloats& colour,
+                    float alpha);
+    // Unit normal of the segment p -> q, (0, 0) for a zero-length segment.
+    static TwoFloats segmentNormal(const TwoFloats& p, const TwoFloats& q);
+
+    static const std::wstring defaultLineName;
+    static const std::wstring frameBufferImageName;
+
+    DisplayGeometry geometry;
+    std::map<std::wstring, Record> textures;
+    std::map<std::wstring, FontEntry> fonts;
+    std::map<int, BlendMode*> blendModes;
+    FontAtlas::Creator* fontCreator = nullptr;
+    TextLayout ownLayout;
+    std::uint32_t frameBuffer = 0, frameBufferTexture = 0, depthBuffer = 0;
+    std::uint32_t boundTexture = 0;  // 0: none known
+    // Textures whose wrap mode drawTiled has switched to repeat.
+    std::set<std::uint32_t> repeatingTextures;
+    bool loaderReady = false;
+};
