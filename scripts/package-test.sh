@@ -3,14 +3,19 @@
 # programs as a user would (from a fresh home: "--help", then a short windowed run under a
 # private Xvfb) and removes the package again, whatever happened.
 #   scripts/package-test.sh [build folder]        (default: build-package beside scripts/)
+# An existing build folder is used as it is configured (CI packages its test build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-package}
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_TESTS=OFF
-cmake --build "$build" --parallel "$(nproc)"
+# A folder that is already configured (the test build, say) is packaged as it is; only what
+# the package holds is brought up to date.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_TESTS=OFF
+fi
+cmake --build "$build" --parallel "$(nproc)" --target tundrelix-sdl1 tundrelix-sdl2 tundrelix_fonts tundrelix_pitches
 rm -f "$build"/tundrelix_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/tundrelix_*.deb)

@@ -1,11 +1,50 @@
 #!/usr/bin/env bash
-# Builds Tundrelix from a fresh checkout and runs every test, display tests included (each
-# starts its own Xvfb). Test artefacts (screenshots, recordings) go to build-test/artefacts.
-set -euo pipefail
+# Builds Tundrelix from a fresh checkout and runs every test:
+#   1. the Debian package, installed and started as a user would (scripts/package-test.sh);
+#   2. the unit suites and the long soak under AddressSanitizer and UndefinedBehaviorSanitizer,
+#      the audio hand-off under ThreadSanitizer (scripts/sanitize.sh);
+#   3. every fuzz target for 60 seconds (scripts/fuzz.sh);
+#   4. the whole test suite: unit, drawing (real OpenGL on llvmpipe), robustness and the
+#      end-to-end suite, each display test with an Xvfb of its own.
+# Every stage runs even when an earlier one failed; the script fails if any did. Screenshots
+# and recordings of the end-to-end suite go to build-test/artefacts.
+#
+#   scripts/test.sh            everything, as CI runs it
+#   scripts/test.sh quick      only stage 4
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNDRELIX_BUILD_TESTS=ON
-cmake --build "$root/build-test" --parallel "$jobs"
-cd "$root/build-test"
-ctest --output-on-failure --parallel "$jobs" --timeout 900
+mode=${1:-all}
+build=$root/build-test
+# Line tables are all a failing test or a sanitizer report needs, and they build far faster
+# than full debug information.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
+bash "$root/scripts/install-deps.sh" || exit 1
+cmake -S "$root" -B "$build" "${flags[@]}" -DTUNDRELIX_BUILD_TESTS=ON || exit 1
+cmake --build "$build" --parallel "$jobs" || exit 1
+
+failed=()
+stage() {  # name, command...
+  local name=$1 start status
+  shift
+  start=$(date +%s)
+  echo "=== $name"
+  "$@"
+  status=$?
+  echo "=== $name: $([ $status -eq 0 ] && echo ok || echo FAILED) in $(( $(date +%s) - start )) s"
+  [ $status -eq 0 ] || failed+=("$name")
+}
+
+if [ "$mode" = all ]; then
+  stage package bash "$root/scripts/package-test.sh" "$build"
+  stage sanitizers bash "$root/scripts/sanitize.sh"
+  stage fuzzing bash "$root/scripts/fuzz.sh" 60
+fi
+stage tests bash -c "cd '$build' && ctest --output-on-failure --parallel $jobs --timeout 900"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed stages: ${failed[*]}"
+  exit 1
+fi
