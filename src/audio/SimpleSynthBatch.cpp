@@ -19,6 +19,7 @@ namespace {
 
 // Every helper is inlined, so that each build of the pass gets them in its own instruction set.
 typedef float F4 __attribute__((vector_size(16)));
+typedef float F2 __attribute__((vector_size(8)));
 typedef std::int32_t I4 __attribute__((vector_size(16)));
 typedef double D4 __attribute__((vector_size(32)));
 typedef std::int64_t L4 __attribute__((vector_size(32)));
@@ -101,6 +102,20 @@ inline __attribute__((always_inline)) F4 readTables(const float* const* tables, 
     I4 i = __builtin_convertvector(phase, I4);
     const F4 w = phase - __builtin_convertvector(i, F4);
     i = i >= size ? i - size : i;
+    if (allLanes(i < size - 1)) {
+        // No lane wraps to the table's start: each lane's two samples sit side by side and
+        // come in one 64-bit load, split into the first and second samples afterwards.
+        F2 pair0, pair1, pair2, pair3;
+        std::memcpy(&pair0, tables[0] + i[0], sizeof pair0);
+        std::memcpy(&pair1, tables[1] + i[1], sizeof pair1);
+        std::memcpy(&pair2, tables[2] + i[2], sizeof pair2);
+        std::memcpy(&pair3, tables[3] + i[3], sizeof pair3);
+        const F4 low = __builtin_shufflevector(pair0, pair1, 0, 1, 2, 3);
+        const F4 high = __builtin_shufflevector(pair2, pair3, 0, 1, 2, 3);
+        const F4 a = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+        const F4 b = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+        return (1 - w) * a + w * b;
+    }
     const I4 next = i >= size - 1 ? I4{} : i + 1;
     const F4 a{tables[0][i[0]], tables[1][i[1]], tables[2][i[2]], tables[3][i[3]]};
     const F4 b{tables[0][next[0]], tables[1][next[1]], tables[2][next[2]], tables[3][next[3]]};
