@@ -110,40 +110,38 @@ void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings
     GLErrors::check("GLESDrawer::initialise");
 }
 
-void GLESDrawer::createSharedArrays() {
+// Makes a vertex array (left bound) over two new buffers: the unit square's corners on
+// attribute 0 (static) and the given per-corner values on the attribute (stream).
+// ids receives the array, the position buffer and the value buffer.
+static void makeUnitQuadArray(GLuint attribute, GLint components, const float* values, GLsizeiptr bytes,
+                              GLuint ids[3]) {
     static const float unitPositions[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+    glGenVertexArrays(1, &ids[0]);
+    glBindVertexArray(ids[0]);
+    glGenBuffers(2, &ids[1]);
+    glBindBuffer(GL_ARRAY_BUFFER, ids[1]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(unitPositions), unitPositions, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, ids[2]);
+    glBufferData(GL_ARRAY_BUFFER, bytes, values, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, components, GL_FLOAT, GL_FALSE, components * 4, nullptr);
+}
+
+void GLESDrawer::createSharedArrays() {
     static const float blackColours[16] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
     static const float unitTexCoords[8] = {0, 0, 0, 1, 1, 0, 1, 1};
     GLuint ids[3];
 
     // Colour quad: unit positions (static) and four RGBA colours (stream).
-    glGenVertexArrays(1, &ids[0]);
-    glBindVertexArray(ids[0]);
-    glGenBuffers(2, &ids[1]);
-    glBindBuffer(GL_ARRAY_BUFFER, ids[1]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(unitPositions), unitPositions, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, ids[2]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(blackColours), blackColours, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    makeUnitQuadArray(2, 4, blackColours, sizeof(blackColours), ids);
     colourQuadArray = ids[0];
     colourQuadPositions = ids[1];
     colourQuadColours = ids[2];
 
     // Textured unit quad: unit positions (static) and four texture coordinates (stream).
-    glGenVertexArrays(1, &ids[0]);
-    glBindVertexArray(ids[0]);
-    glGenBuffers(2, &ids[1]);
-    glBindBuffer(GL_ARRAY_BUFFER, ids[1]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(unitPositions), unitPositions, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, ids[2]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(unitTexCoords), unitTexCoords, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    makeUnitQuadArray(1, 2, unitTexCoords, sizeof(unitTexCoords), ids);
     unitQuadArray = ids[0];
     unitQuadPositions = ids[1];
     unitQuadTexCoords = ids[2];

@@ -16,63 +16,11 @@
 #include "audio/AudioDeviceCallback.h"
 #include "audio/PortAudioDevice.h"
 #include "game/TundrelixSounder.h"
+#include "support/AllocationCounter.h"
 #include "support/AlsaFileSink.h"
 #include "support/GameSoundScript.h"
 
-// Counting replacement of the global operator new for this test program: only a thread that
-// has asked for counting is counted. Sanitizer builds keep their own allocator (theirs and a
-// replacement cannot be mixed); there nothing is counted and the tests say so.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TUNDRELIX_COUNT_ALLOCATIONS 0
-#else
-#define TUNDRELIX_COUNT_ALLOCATIONS 1
-#endif
-static thread_local bool countingAllocations = false;
-static std::atomic<int> allocationCount{0};
-
-#if TUNDRELIX_COUNT_ALLOCATIONS
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    if (void* p = std::malloc(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (countingAllocations) allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-#endif
-
 namespace {
-
-// Counts the allocations of the calling thread while it lives.
-class CountingScope {
-public:
-    CountingScope() { countingAllocations = true; }
-    ~CountingScope() { countingAllocations = false; }
-};
 
 std::unique_ptr<TundrelixSounder> sounderWithPitches() {
     auto sounder = std::make_unique<TundrelixSounder>();
@@ -85,7 +33,7 @@ class CountedSounderCallback : public AudioDeviceCallback {
 public:
     explicit CountedSounderCallback(TundrelixSounder& sounder) : sounder(sounder) {}
     void processAudio(const float* input, float* output, int frameCount) override {
-        CountingScope counting;
+        AllocationCounter counting;
         sounder.render(input, output, frameCount);
         blocks.fetch_add(1);
     }
@@ -94,7 +42,7 @@ public:
 };
 
 TEST(AudioCallbackAllocationTest, MixingBlocksOfEverySizeUnderEveryLoadAllocatesNothing) {
-    if (!TUNDRELIX_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    if (!AllocationCounter::available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     struct Load {
         const char* what;
         int voicesPerInstrument;
@@ -109,20 +57,20 @@ TEST(AudioCallbackAllocationTest, MixingBlocksOfEverySizeUnderEveryLoadAllocates
             for (int v = 0; v < load.voicesPerInstrument; ++v)
                 sounder->synths[k].startNote(220.0f + 10.0f * v);
         std::vector<float> block(2 * (TundrelixSounder::maxBlockFrames + 100));
-        allocationCount = 0;
+        AllocationCounter::reset();
         {
-            CountingScope counting;
+            AllocationCounter counting;
             for (int size : blockSizes) {
                 sounder->render(block.data(), block.data(), size);
                 sounder->render(nullptr, block.data(), size);
             }
         }
-        EXPECT_EQ(allocationCount.load(), 0);
+        EXPECT_EQ(AllocationCounter::total(), 0);
     }
 }
 
 TEST(AudioCallbackAllocationTest, AGameOfNotesStartedBetweenBlocksAllocatesNothingOnEitherSide) {
-    if (!TUNDRELIX_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    if (!AllocationCounter::available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     // The game thread's triggers and the audio thread's blocks, interleaved as in play:
     // voices start, steal and finish throughout.
     auto sounder = sounderWithPitches();
@@ -133,23 +81,23 @@ TEST(AudioCallbackAllocationTest, AGameOfNotesStartedBetweenBlocksAllocatesNothi
         script.frame(*sounder);
         sounder->render(nullptr, block.data(), GameSoundScript::samplesPerFrame);
     }
-    allocationCount = 0;
+    AllocationCounter::reset();
     float peak = 0.0f;
     {
-        CountingScope counting;
+        AllocationCounter counting;
         for (int i = 0; i < 1200; ++i) {
             script.frame(*sounder);
             sounder->render(nullptr, block.data(), GameSoundScript::samplesPerFrame);
             for (float s : block) peak = std::max(peak, std::abs(s));
         }
     }
-    EXPECT_EQ(allocationCount.load(), 0);
+    EXPECT_EQ(AllocationCounter::total(), 0);
     // The blocks carried the game's notes, so the mixing did real work.
     EXPECT_GT(peak, 0.01f);
 }
 
 TEST(AudioCallbackAllocationTest, ARealStreamCallsTheSounderWithoutAllocatingOnTheAudioThread) {
-    if (!TUNDRELIX_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    if (!AllocationCounter::available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     AlsaFileSink sink;
     auto sounder = sounderWithPitches();
     for (int k = 0; k < TundrelixSounder::instrumentCount; ++k)
@@ -159,13 +107,13 @@ TEST(AudioCallbackAllocationTest, ARealStreamCallsTheSounderWithoutAllocatingOnT
     device.setCallback(&callback);
     device.setHostApi(L"ALSA");
     ASSERT_TRUE(device.open());
-    allocationCount = 0;
+    AllocationCounter::reset();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (callback.blocks.load() < 20 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     device.close();
     EXPECT_GE(callback.blocks.load(), 20);
-    EXPECT_EQ(allocationCount.load(), 0);
+    EXPECT_EQ(AllocationCounter::total(), 0);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "frame/AppSettings.h"
-#include "render/AllocationCounter.h"
 #include "render/AtlasRegion.h"
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
 #include "render/GLESDrawer.h"
 #include "render/TextureAtlas.h"
+#include "support/AllocationCounter.h"
 #include "text/TextLayout.h"
 
 using Box = GLTestContext::Picture::Box;
