@@ -11,24 +11,12 @@
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
 #include "render/GLESDrawer.h"
+#include "render/SideBySideAtlas.h"
 #include "render/TextureAtlas.h"
 #include "support/AllocationCounter.h"
 #include "text/TextLayout.h"
 
 using Box = GLTestContext::Picture::Box;
-
-// Two 16 x 16 regions of one 32 x 16 atlas.
-class PairAtlas : public TextureAtlas {
-public:
-    PairAtlas() {
-        regionCount = 2;
-        regions = table;
-    }
-
-private:
-    AtlasRegion table[2] = {{L"First", L"Pair", 0.0f, 0.0f, 0.5f, 1.0f},
-                            {L"Second", L"Pair", 0.5f, 0.0f, 0.5f, 1.0f}};
-};
 
 class ShaderDrawerCostTest : public testing::Test {
 protected:
@@ -39,7 +27,8 @@ protected:
         settings.virtualWidth = 640;
         settings.virtualHeight = 360;
         drawer.initialise(640, 360, settings);
-        PairAtlas atlas;
+        // Two 16 x 16 regions of one 32 x 16 atlas.
+        SideBySideAtlas atlas(L"First", L"Second", L"Pair");
         drawer.createAtlasTextures(solidImage(32, 16, {255, 255, 255, 255}), 32, 16, atlas);
         drawer.createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, L"Alone");
         drawer.beginFrame();

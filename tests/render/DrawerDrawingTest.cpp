@@ -10,6 +10,7 @@
 #include "frame/AppSettings.h"
 #include "render/AtlasRegion.h"
 #include "render/DrawerUnderTest.h"
+#include "render/SideBySideAtlas.h"
 #include "render/TextureAtlas.h"
 
 using Rgb = GLTestContext::Rgb;
@@ -31,20 +32,6 @@ struct DrawingCase {
     std::vector<PixelCheck> pixels;
 };
 
-// An atlas of two 32 x 32 regions side by side: "Quadrants" (red, green / blue, white) and
-// "Plain" (opaque grey).
-class TwoRegionAtlas : public TextureAtlas {
-public:
-    TwoRegionAtlas() {
-        regionCount = 2;
-        regions = table;
-    }
-
-private:
-    AtlasRegion table[2] = {{L"Quadrants", L"Test", 0.0f, 0.0f, 0.5f, 1.0f},
-                            {L"Plain", L"Test", 0.5f, 0.0f, 0.5f, 1.0f}};
-};
-
 class DrawerDrawingTest : public DrawerTest {
 protected:
     void SetUp() override {
@@ -63,7 +50,8 @@ protected:
                                             return x < 128 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
                                         }),
                               256, 256, L"FreshHalves256");
-        TwoRegionAtlas atlas;
+        // Two 32 x 32 regions: "Quadrants" (red, green / blue, white) and "Plain" (opaque grey).
+        SideBySideAtlas atlas(L"Quadrants", L"Plain", L"Test");
         drawer->createAtlasTextures(makeImage(64, 32,
                                               [](int x, int y) -> Rgba {
                                                   if (x >= 32) return {128, 128, 128, 255};
