@@ -193,6 +193,10 @@ struct Group {
     const float* squareTable[lanes];
     bool detuned = false;
     bool oneBuffer = false;  // four lanes, all adding into the same buffer
+    // Runs of neighbouring lanes that add into the same buffer: run r ends before lane
+    // runEnd[r].
+    int runCount = 0;
+    int runEnd[lanes] = {};
 };
 
 // What the first pass hands to the filter and output passes for one frame of a group.
@@ -210,6 +214,12 @@ inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* v
     g.count = count;
     g.oneBuffer = count == lanes;
     for (int l = 1; l < count; ++l) g.oneBuffer = g.oneBuffer && outputs[l] == outputs[0];
+    g.runCount = 0;
+    for (int l = 0; l < count; ++l) {
+        if (l > 0 && outputs[l] != outputs[l - 1]) ++g.runCount;
+        g.runEnd[g.runCount] = l + 1;
+    }
+    if (count > 0) ++g.runCount;
     for (int l = 0; l < lanes; ++l) {
         g.sawTable[l] = g.squareTable[l] = silentTable;
         g.voices[l] = l < count ? voices[l] : nullptr;
@@ -419,6 +429,19 @@ inline __attribute__((always_inline)) void output(const Group& g, const FrameDat
         }
         // Lanes of one instrument sit side by side: their values are summed in lane order, as
         // successive additions into the buffer would, with one load and store per buffer.
+        if (g.count == lanes && allLanes(d.active)) {
+            for (int run = 0, l = 0; run < g.runCount; ++run) {
+                float* out = g.outputs[l] + 2 * frame;
+                float left = out[0], right = out[1];
+                for (; l < g.runEnd[run]; ++l) {
+                    left += v[l];
+                    right += v[l];
+                }
+                out[0] = left;
+                out[1] = right;
+            }
+            continue;
+        }
         for (int l = 0; l < g.count;) {
             float* out = g.outputs[l] + 2 * frame;
             float left = out[0], right = out[1];

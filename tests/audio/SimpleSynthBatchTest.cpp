@@ -171,3 +171,51 @@ TEST(SimpleSynthBatch, TheWholeSounderStaysWithinOneHundredThousandthOfThePlainC
         worst = std::max(worst, std::fabs(double(fullA[i]) - fullB[i]));
     EXPECT_LT(worst, 1e-5);
 }
+
+TEST(SimpleSynthBatch, VoicesOfSeveralInstrumentsSharingALaneGroupEachAddIntoTheirOwnBuffer) {
+    // Four instruments of 3, 2, 1 and 6 playing voices: the groups of four lanes hold voices of
+    // two, three and one instrument, so every arrangement of buffers within a group occurs.
+    constexpr int instruments = 4;
+    const int playing[instruments] = {3, 2, 1, 6};
+    const float* sets[instruments] = {SynthParameterSets::playerFired, SynthParameterSets::editEvent,
+                                      SynthParameterSets::pickup, SynthParameterSets::enemyDestroyed};
+    constexpr int voicesEach = 8;
+    constexpr int frames = 700;
+    for (bool wide : {true, false}) {
+        SimpleSynthBatch::wideRegisters = wide;
+        SCOPED_TRACE(wide ? "wide" : "baseline");
+        std::unique_ptr<SimpleSynth[]> plain[instruments], batched[instruments];
+        std::vector<float> plainOut[instruments], batchedOut[instruments];
+        SimpleSynthBatch::Target targets[instruments];
+        for (int k = 0; k < instruments; ++k) {
+            plain[k] = std::make_unique<SimpleSynth[]>(voicesEach);
+            batched[k] = std::make_unique<SimpleSynth[]>(voicesEach);
+            for (int v = 0; v < voicesEach; ++v) {
+                for (unsigned int p = 0; p < 16; ++p) {
+                    plain[k][v].setParameter(plain[k][v].parameterName(p), sets[k][p], true);
+                    batched[k][v].setParameter(batched[k][v].parameterName(p), sets[k][p], true);
+                }
+                if (v < playing[k]) {
+                    plain[k][v].noteOn(150.0f + 60 * v + 7 * k, 0);
+                    batched[k][v].noteOn(150.0f + 60 * v + 7 * k, 0);
+                }
+            }
+            plainOut[k].assign(2 * frames, 0.05f * k);
+            batchedOut[k].assign(2 * frames, 0.05f * k);
+            targets[k] = {batched[k].get(), voicesEach, batchedOut[k].data()};
+        }
+        for (int block = 0; block < 6; ++block) {
+            for (int k = 0; k < instruments; ++k)
+                for (int v = 0; v < voicesEach; ++v) plain[k][v].render(plainOut[k].data(), frames);
+            SimpleSynthBatch::render(targets, instruments, frames);
+            for (int k = 0; k < instruments; ++k) {
+                SCOPED_TRACE("instrument " + std::to_string(k));
+                for (int i = 0; i < 2 * frames; ++i)
+                    ASSERT_NEAR(plainOut[k][i], batchedOut[k][i], 1e-6)
+                        << "block " << block << " sample " << i;
+                for (int v = 0; v < voicesEach; ++v) expectSameVoiceState(plain[k][v], batched[k][v]);
+            }
+        }
+    }
+    SimpleSynthBatch::wideRegisters = true;
+}
