@@ -1,11 +1,15 @@
 // Cluster: the shard handling enemies and mines share.
 #include "game/Cluster.h"
 
+#include "game/PoolAllocator.h"
+#include "game/ShardListPool.h"
 #include "game/VectorMath.h"
 #include "render/Drawer.h"
 
 Cluster::~Cluster() {
     for (const std::shared_ptr<Shard>& shard : shards) shard->explode(unitVector(shard->position - position));
+    // The list's memory serves the next cluster made.
+    ShardListPool::give(shards);
 }
 
 void Cluster::moveBy(const TwoFloats& d) {
@@ -32,7 +36,6 @@ void Cluster::drawShards(Drawer& drawer) {
 }
 
 void Cluster::copyShardsOf(const Cluster& other) {
-    shards.reserve(other.shards.size());
-    for (const std::shared_ptr<Shard>& shard : other.shards)
-        shards.push_back(std::make_shared<Shard>(*shard));
+    shards = ShardListPool::take(other.shards.size());
+    for (const std::shared_ptr<Shard>& shard : other.shards) shards.push_back(makePooled<Shard>(*shard));
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "frame/GameRandom.h"
+#include "game/PoolAllocator.h"
 #include "game/ShardColour.h"
+#include "game/ShardListPool.h"
 #include "game/VectorMath.h"
 
 static const std::wstring regionNames[] = {L"EnemyTri0", L"EnemyTri1", L"EnemyTri2", L"EnemyTri3",
@@ -17,9 +19,9 @@ Enemy::Enemy(const TwoFloats& position) : Cluster(position) {
     GameRandom& random = gameRandom();
     speed = random.random() * 0.3f + 0.85f;
     float hue = random.random();
-    shards.reserve(baseShardCount);
+    shards = ShardListPool::take(baseShardCount);
     for (std::size_t i = 0; i < baseShardCount; ++i) {
-        auto shard = std::make_shared<Shard>(regionNames[i], ShardColour::fromHue(hue), offsets[i]);
+        auto shard = makePooled<Shard>(regionNames[i], ShardColour::fromHue(hue), offsets[i]);
         hue = ShardColour::nextHue(hue, hueStep);
         shard->setOrigin(origin());
         shards.push_back(std::move(shard));

@@ -9,6 +9,7 @@
 #include "frame/GameRandom.h"
 #include "frame/ThreeFloats.h"
 #include "game/Collidable.h"
+#include "game/PoolAllocator.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
 #include "game/VectorMath.h"
@@ -79,6 +80,10 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
       globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
     background.start();
 
+    // Room in the arena's lists for a crowded arena from the start, so that play does not
+    // regrow them as the arena fills (they keep their capacity when they empty again).
+    reserveArenaLists();
+
     const TwoFloats area = gameSize();
     const TwoFloats middle = area * 0.5f;
     collidables.push_back(player);
@@ -92,17 +97,17 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
     };
     for (int i = 0; i < openingEnemies; ++i) {
         const TwoFloats at = ringPoint();
-        auto enemy = std::make_shared<Enemy>(at);
+        auto enemy = makePooled<Enemy>(at);
         enemies.push_back(enemy);
         collidables.push_back(enemy);
-        openingSnapshot.enemies.push_back(std::make_shared<Enemy>(*enemy));
+        openingSnapshot.enemies.push_back(makePooled<Enemy>(*enemy));
     }
     for (int i = 0; i < openingMines; ++i) {
         const TwoFloats at = ringPoint();
-        auto mine = std::make_shared<Mine>(at);
+        auto mine = makePooled<Mine>(at);
         mines.push_back(mine);
         collidables.push_back(mine);
-        openingSnapshot.mines.push_back(std::make_shared<Mine>(*mine));
+        openingSnapshot.mines.push_back(makePooled<Mine>(*mine));
     }
     openingSnapshot.anchor = middle;
     setMousePosition(middle);
@@ -113,6 +118,28 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
 }
 
 GamePlayState::~GamePlayState() = default;
+
+void GamePlayState::reserveArenaLists() {
+    // The director clears an arena of crowdedEnemies, so a paste leaves at most about twice
+    // that, and a player's undo adds the opening arrangement on top; mines go with them.
+    const std::size_t clusters = 2 * crowdedEnemies + openingEnemies + openingMines;
+    // The paste cap plus the shots of one bullet lifetime, with room to spare.
+    const std::size_t bullets = maxPlayerBullets + 64;
+    constexpr std::size_t shards = 2048;
+    constexpr std::size_t enemyShots = 256;
+    constexpr std::size_t kept = 16;
+    enemies.reserve(clusters);
+    mines.reserve(clusters);
+    playerBullets.reserve(bullets);
+    bulletClipboard.reserve(bullets);
+    enemyBullets.reserve(enemyShots);
+    debris.reserve(shards);
+    pickups.reserve(kept);
+    collidables.reserve(2 * clusters + bullets + enemyShots + kept);
+    clipboard.enemies.reserve(crowdedEnemies);
+    clipboard.mines.reserve(clusters);
+    clipboard.shards.reserve(shards);
+}
 
 std::wstring GamePlayState::name() {
     return playStateName;
@@ -134,14 +161,14 @@ void GamePlayState::update() {
         if (--pickupTimer == 0) {
             const float x = random.random() * (area.x - 2.0f * pickupMargin) + pickupMargin;
             const float y = random.random() * (area.y - 2.0f * pickupMargin) + pickupMargin;
-            auto pickup = std::make_shared<Pickup>(TwoFloats(x, y));
+            auto pickup = makePooled<Pickup>(TwoFloats(x, y));
             pickups.push_back(pickup);
             collidables.push_back(pickup);
             pickupTimer = random.randomInt(pickupInterval) + pickupInterval;
         }
 
         if (--fireTimer == 0) {
-            auto bullet = std::make_shared<PlayerBullet>(player->position, player->heading);
+            auto bullet = makePooled<PlayerBullet>(player->position, player->heading);
             playerBullets.push_back(bullet);
             collidables.push_back(bullet);
             if (sounder) sounder->playPlayerFired(angleSoundValue(bullet->angle()));
@@ -152,8 +179,8 @@ void GamePlayState::update() {
 
         for (const std::shared_ptr<Enemy>& enemy : enemies) {
             if (!enemy->update(player->position)) continue;
-            auto bullet = std::make_shared<EnemyBullet>(enemy->position,
-                                                        unitVector(player->position - enemy->position));
+            auto bullet =
+                makePooled<EnemyBullet>(enemy->position, unitVector(player->position - enemy->position));
             enemyBullets.push_back(bullet);
             collidables.push_back(bullet);
             if (sounder) sounder->playEnemyFired(angleSoundValue(bullet->angle()));
@@ -269,15 +296,14 @@ void GamePlayState::editSchedule() {
 void GamePlayState::copyArena() {
     clipboard.clear();
     for (const std::shared_ptr<Enemy>& enemy : enemies) {
-        clipboard.enemies.push_back(std::make_shared<Enemy>(*enemy));
+        clipboard.enemies.push_back(makePooled<Enemy>(*enemy));
         enemy->flash();
     }
     for (const std::shared_ptr<Mine>& mine : mines) {
-        clipboard.mines.push_back(std::make_shared<Mine>(*mine));
+        clipboard.mines.push_back(makePooled<Mine>(*mine));
         mine->flash();
     }
-    for (const std::shared_ptr<Shard>& shard : debris)
-        clipboard.shards.push_back(std::make_shared<Shard>(*shard));
+    for (const std::shared_ptr<Shard>& shard : debris) clipboard.shards.push_back(makePooled<Shard>(*shard));
     clipboard.anchor = player->position;
     popup.show(copyWord);
     playEditNote();
@@ -288,7 +314,7 @@ template <class T>
 static void cutEveryFourth(std::vector<std::shared_ptr<T>>& list, std::vector<std::shared_ptr<T>>& cut) {
     for (std::size_t i = list.size(); i > 0;) {
         const std::size_t index = i - 1;
-        cut.push_back(std::make_shared<T>(*list[index]));
+        cut.push_back(makePooled<T>(*list[index]));
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
         i = index >= 4 ? index - 3 : 0;
     }
@@ -307,14 +333,14 @@ void GamePlayState::cutArena() {
 void GamePlayState::restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset) {
     for (const std::shared_ptr<Enemy>& source : snapshot.enemies) {
         if (!(distanceBetween(source->position + offset, player->position) > pasteClearance)) continue;
-        auto enemy = std::make_shared<Enemy>(*source);
+        auto enemy = makePooled<Enemy>(*source);
         enemies.push_back(enemy);
         enemy->moveBy(offset);
         collidables.push_back(enemy);
     }
     for (const std::shared_ptr<Mine>& source : snapshot.mines) {
         if (!(distanceBetween(source->position + offset, player->position) > pasteClearance)) continue;
-        auto mine = std::make_shared<Mine>(*source);
+        auto mine = makePooled<Mine>(*source);
         mines.push_back(mine);
         mine->moveBy(offset);
         collidables.push_back(mine);
@@ -333,9 +359,9 @@ void GamePlayState::pasteClipboard() {
             }
         }
         if (absorber) {
-            absorber->absorb(std::make_shared<Shard>(*source));
+            absorber->absorb(makePooled<Shard>(*source));
         } else {
-            auto shard = std::make_shared<Shard>(*source);
+            auto shard = makePooled<Shard>(*source);
             debris.push_back(shard);
             shard->moveBy(offset);
         }
@@ -348,7 +374,7 @@ void GamePlayState::undoArena() {
     const TwoFloats offset = player->position - openingSnapshot.anchor;
     restoreClusters(openingSnapshot, offset);
     for (const std::shared_ptr<Shard>& source : openingSnapshot.shards) {
-        auto shard = std::make_shared<Shard>(*source);
+        auto shard = makePooled<Shard>(*source);
         debris.push_back(shard);
         shard->moveBy(offset);
     }
@@ -389,13 +415,13 @@ void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
         if (key == keyC && ctrl) {
             bulletClipboard.clear();
             for (const std::shared_ptr<PlayerBullet>& bullet : playerBullets) {
-                bulletClipboard.push_back(std::make_shared<PlayerBullet>(*bullet));
+                bulletClipboard.push_back(makePooled<PlayerBullet>(*bullet));
             }
             if (clipboardTimer == 0) clipboardTimer = clipboardFrames;
         } else if (key == keyV && ctrl) {
             for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
                 if (playerBullets.size() >= maxPlayerBullets) break;
-                auto bullet = std::make_shared<PlayerBullet>(*source);
+                auto bullet = makePooled<PlayerBullet>(*source);
                 playerBullets.push_back(bullet);
                 collidables.push_back(bullet);
             }

@@ -131,6 +131,8 @@ public:
     std::shared_ptr<TundrelixGlobalData> globalData;
 
 private:
+    // Gives the arena's lists room for a crowded arena.
+    void reserveArenaLists();
     // Appends copies of the snapshot's enemies and mines farther than the clearance from the
     // player, moved by offset.
     void restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset);

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "frame/GameRandom.h"
+#include "game/PoolAllocator.h"
 #include "game/ShardColour.h"
+#include "game/ShardListPool.h"
 
 static const std::wstring regionNames[] = {L"MineTri0", L"MineTri1", L"MineTri2",
                                            L"MineTri3", L"MineTri4", L"MineTri5"};
@@ -16,9 +18,9 @@ static const float hueSteps[] = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f, 0.142857
 
 Mine::Mine(const TwoFloats& position) : Cluster(position) {
     float hue = gameRandom().random();
-    shards.reserve(6);
+    shards = ShardListPool::take(6);
     for (int i = 0; i < 6; ++i) {
-        auto shard = std::make_shared<Shard>(regionNames[i], ShardColour::fromHue(hue), offsets[i]);
+        auto shard = makePooled<Shard>(regionNames[i], ShardColour::fromHue(hue), offsets[i]);
         if (i < 5) hue = ShardColour::nextHue(hue, hueSteps[i]);
         shard->setOrigin(origin());
         shards.push_back(std::move(shard));

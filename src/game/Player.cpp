@@ -2,6 +2,7 @@
 #include "game/Player.h"
 
 #include "frame/GameRandom.h"
+#include "game/PoolAllocator.h"
 #include "game/ShardColour.h"
 #include "game/VectorMath.h"
 
@@ -14,7 +15,7 @@ static constexpr float hueStep = 1.0f / 6.0f;
 Player::Player() {
     float hue = gameRandom().random();
     for (int i = 0; i < 4; ++i) {
-        auto shard = std::make_shared<Shard>(regionNames[i], ShardColour::fromHue(hue), offsets[i]);
+        auto shard = makePooled<Shard>(regionNames[i], ShardColour::fromHue(hue), offsets[i]);
         hue = ShardColour::nextHue(hue, hueStep);
         shard->setOrigin(position - boxHalf);
         shards.push_back(std::move(shard));

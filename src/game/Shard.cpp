@@ -1,6 +1,10 @@
 // Shard: construction with its random timing, flash, tint, debris motion and drawing.
 #include "game/Shard.h"
 
+#include <functional>
+#include <mutex>
+#include <set>
+
 #include "frame/GameRandom.h"
 #include "render/Drawer.h"
 #include "render/TextureRecord.h"
@@ -10,8 +14,17 @@ static const TwoFloats driftVelocity(0.0f, 1.0f);
 static const ThreeFloats white(1.0f, 1.0f, 1.0f);
 static const TwoFloats unitScale(1.0f, 1.0f);
 
+const std::wstring& Shard::keptRegionName(const std::wstring& name) {
+    // The names are few and fixed (the clusters' triangles); they are kept for the whole run,
+    // as shards held by long-lived objects may still refer to them while the program ends.
+    static std::mutex guard;
+    static auto* names = new std::set<std::wstring, std::less<>>();
+    const std::lock_guard<std::mutex> lock(guard);
+    return *names->insert(name).first;
+}
+
 Shard::Shard(const std::wstring& regionName, const ThreeFloats& colour, const TwoFloats& offset)
-    : regionName(regionName),
+    : regionName(keptRegionName(regionName)),
       colour(colour),
       colourTween(&this->colour, flashStep, 1.0f),
       position(0.0f, 0.0f),

@@ -24,6 +24,10 @@ public:
     // Spin of debris in radians per frame, one way or the other.
     static constexpr float debrisSpin = 0.1f;
 
+    // The kept copy of a region name: the same object for equal names, alive until the end of
+    // the program.
+    static const std::wstring& keptRegionName(const std::wstring& name);
+
     // Draws, in order: the spin's sign, the drift's delay and step, the fade's delay and step.
     Shard(const std::wstring& regionName, const ThreeFloats& colour, const TwoFloats& offset);
     // Copies look and motion (spin included) and draws new delays and steps for drift and fade.
@@ -47,7 +51,9 @@ public:
     // The centre is looked up once, on the first draw that finds the region.
     void draw(Drawer& drawer, float alphaFactor);
 
-    std::wstring regionName;
+    // The one kept copy of the region name (see keptRegionName), so copying a shard copies
+    // no text.
+    const std::wstring& regionName;
     ThreeFloats colour;
     Tweener<ThreeFloats> colourTween;
     TwoFloats position;  // top-left corner of the sprite on screen

@@ -1,12 +1,27 @@
-// Tests that a frame of steady play in the heaviest arena allocates nothing and leaves the
-// arena as it was.
+// Tests that steady play allocates nothing per frame: a frame of the heaviest arena, and
+// thousands of frames of real play (shots, homing and firing enemies, kills, the director's
+// copies, cuts, pastes and undos, pickups and the player's abilities) after a warm-up; and that
+// the pools behind it reuse and cap what they keep.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "frame/GameRandom.h"
+#include "game/BlockPool.h"
 #include "game/GamePlayState.h"
+#include "game/PoolAllocator.h"
+#include "game/ShardListPool.h"
+#include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
 #include "support/HeavyArena.h"
 #include "support/NullDrawer.h"
@@ -42,7 +57,17 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
+#pragma GCC diagnostic pop
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Sanitizer builds keep their own allocator and the pools pass every request to it.
+#define SKIP_WITHOUT_POOLS() GTEST_SKIP() << "no pooling or allocation counting in sanitizer builds"
+#else
+#define SKIP_WITHOUT_POOLS() (void)0
+#endif
+
 TEST(SteadyPlayTest, FramesOfTheHeaviestArenaAllocateNothingAndKeepItWhole) {
+    SKIP_WITHOUT_POOLS();
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     auto state = makeHeavyArena(&app, sounder);
@@ -69,4 +94,205 @@ TEST(SteadyPlayTest, FramesOfTheHeaviestArenaAllocateNothingAndKeepItWhole) {
     EXPECT_EQ(state->collidables.size(), 1u + 96 + 64 + 400 + 60);
     // Everything on screen was drawn: 96 x 5 + 64 x 6 + 1500 debris + 4 player shards, and more.
     EXPECT_GT(drawer->sprites, 200L * (96 * 5 + 64 * 6 + 1500 + 4));
+}
+
+namespace {
+
+// The real player in every way but one: nothing hurts it, so one game lasts as long as the
+// test needs. Enemies, mines and bullets that touch it still take their own damage, and
+// pickups it flies through are still collected (the pickup decides that itself).
+class UntouchablePlayer : public Player {
+public:
+    void collide(const std::wstring&, const TwoFloats*) override {}
+};
+
+// What happened during a stretch of play, as seen from outside the state after each update.
+struct PlayRecord {
+    int shots = 0;
+    int enemyShots = 0;
+    int kills = 0;
+    int minesDestroyed = 0;
+    int pickupsCollected = 0;
+    int abilityUses = 0;
+    std::map<std::wstring, int> edits;  // pop-up word shown -> times
+    std::size_t mostEnemies = 0, mostDebris = 0, mostPlayerBullets = 0, mostCollidables = 0;
+};
+
+// A script that plays like a person: steers along a wide figure through the arena, turns
+// towards a pickup whenever one is there, and uses every ability it collects.
+class PlayingScript {
+public:
+    PlayingScript(GamePlayState& state, std::shared_ptr<NullDrawer> drawer) : state(state), drawer(drawer) {
+        // The key texts exist before the counting starts, as the key manager's names do.
+        keys = {L"c", L"v", L"z", L"a", L"Delete"};
+    }
+
+    void frame(int f, PlayRecord& record) {
+        const TwoFloats area = state.gameSize();
+        TwoFloats target(area.x * 0.5f + area.x * 0.4f * std::sin(static_cast<float>(f) * 0.013f),
+                         area.y * 0.5f + area.y * 0.4f * std::sin(static_cast<float>(f) * 0.021f));
+        if (!state.pickups.empty()) target = state.pickups.front()->position;
+        state.mouseMoved(target);
+        useAbility(f, record);
+
+        const int scoreBefore = state.globalData->score.total();
+        const std::size_t minesBefore = state.mines.size();
+        const std::size_t pickupsBefore = state.pickups.size();
+        const EnemyBullet* lastEnemyBullet =
+            state.enemyBullets.empty() ? nullptr : state.enemyBullets.back().get();
+        state.update();
+        if (state.fireTimer == GamePlayState::fireInterval) ++record.shots;
+        if (!state.enemyBullets.empty() && state.enemyBullets.back().get() != lastEnemyBullet)
+            ++record.enemyShots;
+        if (state.globalData->score.total() > scoreBefore) ++record.kills;
+        if (state.mines.size() < minesBefore && state.popup.word != L"Cut") ++record.minesDestroyed;
+        if (state.pickups.size() < pickupsBefore) ++record.pickupsCollected;
+        if (state.popup.active && state.popup.scale == TwoFloats(0.0f, 0.0f))
+            ++record.edits[state.popup.word];
+        record.mostEnemies = std::max(record.mostEnemies, state.enemies.size());
+        record.mostDebris = std::max(record.mostDebris, state.debris.size());
+        record.mostPlayerBullets = std::max(record.mostPlayerBullets, state.playerBullets.size());
+        record.mostCollidables = std::max(record.mostCollidables, state.collidables.size());
+        state.draw(drawer);
+    }
+
+private:
+    void useAbility(int f, PlayRecord& record) {
+        const int ctrl = 1;
+        switch (state.ability) {
+            case Pickup::clipboardKind:
+                // Copy the bullets in flight, then paste them a few times while the clipboard lasts.
+                if (f % 40 == 0) {
+                    state.keyPressed(L"", keys[0], ctrl);
+                    ++record.abilityUses;
+                } else if (f % 40 == 10 || f % 40 == 20) {
+                    state.keyPressed(L"", keys[1], ctrl);
+                    ++record.abilityUses;
+                }
+                break;
+            case Pickup::undoKind:
+                state.keyPressed(L"", keys[2], ctrl);
+                ++record.abilityUses;
+                break;
+            case Pickup::selectAllKind:
+                state.keyPressed(L"", state.allSelected ? keys[4] : keys[3], state.allSelected ? 0 : ctrl);
+                ++record.abilityUses;
+                break;
+            default:
+                break;
+        }
+    }
+
+    GamePlayState& state;
+    std::shared_ptr<NullDrawer> drawer;
+    std::vector<std::wstring> keys;
+};
+
+}  // namespace
+
+TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
+    SKIP_WITHOUT_POOLS();
+    constexpr int warmUpFrames = 6000;
+    constexpr int countedFrames = 6000;
+    gameRandom().seed(77);
+    TestApplication app;
+    auto sounder = std::make_shared<TundrelixSounder>();
+    app.sounder = sounder;
+    auto state = std::make_shared<GamePlayState>(&app, sounder);
+    ASSERT_TRUE(state->globalData);
+    state->player = std::make_shared<UntouchablePlayer>();
+    state->collidables.front() = state->player;
+    auto drawer = std::make_shared<NullDrawer>();
+    PlayingScript script(*state, drawer);
+
+    // The warm-up plays, then takes the arena to its fullest once, as a long game would: the
+    // director's paste doubles the enemies and mines until the arena holds about twice the
+    // crowd at which the director undoes, the clipboard fills the player's bullets to their cap,
+    // and one select-all and delete destroys the lot, leaving the most debris and blobs. The
+    // pools and the kept list capacities then hold what real play needs.
+    PlayRecord warmUp;
+    int f = 0;
+    for (; f < warmUpFrames / 4; ++f) script.frame(f, warmUp);
+    while (state->enemies.size() < 2 * (GamePlayState::crowdedEnemies - 1)) {
+        state->copyArena();
+        state->pasteClipboard();
+    }
+    state->ability = Pickup::clipboardKind;
+    while (state->playerBullets.size() < GamePlayState::maxPlayerBullets) {
+        state->keyPressed(L"", L"c", 1);
+        state->keyPressed(L"", L"v", 1);
+    }
+    state->keyPressed(L"", L"c", 1);
+    for (const int end = f + 120; f < end; ++f) script.frame(f, warmUp);
+    state->ability = Pickup::selectAllKind;
+    state->allSelected = false;
+    state->keyPressed(L"", L"a", 1);
+    state->keyPressed(L"", L"Delete", 0);
+    for (; f < warmUpFrames; ++f) script.frame(f, warmUp);
+
+    PlayRecord counted;
+    for (const wchar_t* word : {L"Copy", L"Cut", L"Paste", L"Undo"}) counted.edits[word] = 0;
+    allocationCount = 0;
+    countingAllocations = true;
+    for (; f < warmUpFrames + countedFrames; ++f) script.frame(f, counted);
+    countingAllocations = false;
+
+    EXPECT_EQ(allocationCount, 0);
+    EXPECT_FALSE(state->player->hit);
+    // The counted stretch was real play: every kind of event happened in it, many times.
+    EXPECT_GT(counted.shots, countedFrames / GamePlayState::fireInterval - 2);
+    EXPECT_GT(counted.enemyShots, 10);
+    EXPECT_GT(counted.kills, 20);
+    EXPECT_GT(counted.pickupsCollected, 3);
+    EXPECT_GT(counted.abilityUses, 3);
+    for (const wchar_t* word : {L"Copy", L"Cut", L"Paste", L"Undo"}) {
+        SCOPED_TRACE(testing::Message() << "edit word " << std::wstring(word).size());
+        EXPECT_GT(counted.edits[word], 0);
+    }
+    EXPECT_GT(counted.mostEnemies, 32u);
+    EXPECT_GT(counted.mostDebris, 100u);
+    std::printf(
+        "counted stretch: %d shots, %d enemy shots, %d kills, %d mines destroyed, %d pickups, "
+        "%d ability uses, %d copies, %d cuts, %d pastes, %d undos; at most %zu enemies, %zu debris, "
+        "%zu player bullets, %zu collidables\n",
+        counted.shots, counted.enemyShots, counted.kills, counted.minesDestroyed, counted.pickupsCollected,
+        counted.abilityUses, counted.edits[L"Copy"], counted.edits[L"Cut"], counted.edits[L"Paste"],
+        counted.edits[L"Undo"], counted.mostEnemies, counted.mostDebris, counted.mostPlayerBullets,
+        counted.mostCollidables);
+}
+
+TEST(SteadyPlayTest, GameAfterGameTheHeapInUseStaysWhereTheFirstGamesLeftIt) {
+    SKIP_WITHOUT_POOLS();
+    constexpr int games = 8;
+    constexpr int framesPerGame = 2500;
+    gameRandom().seed(91);
+    TestApplication app;
+    auto sounder = std::make_shared<TundrelixSounder>();
+    app.sounder = sounder;
+    auto drawer = std::make_shared<NullDrawer>();
+    std::vector<std::size_t> heapInUse;
+    for (int game = 0; game < games; ++game) {
+        {
+            auto state = std::make_shared<GamePlayState>(&app, sounder);
+            state->player = std::make_shared<UntouchablePlayer>();
+            state->collidables.front() = state->player;
+            PlayingScript script(*state, drawer);
+            PlayRecord record;
+            for (int f = 0; f < framesPerGame; ++f) script.frame(f, record);
+            EXPECT_GT(record.kills, 0);
+        }
+        // What the pools keep (and what the heap itself holds) once the game is gone.
+        heapInUse.push_back(mallinfo2().uordblks);
+    }
+    // The pools cap what they keep and the arena's bounds cap what a game needs, so later
+    // games take what earlier ones left instead of adding to it.
+    const std::size_t settled = std::max(heapInUse[0], heapInUse[1]);
+    const std::size_t slackBytes = 64 * 1024;  // far less than one game's own lists
+    for (int game = 2; game < games; ++game) {
+        SCOPED_TRACE(testing::Message() << "after game " << game + 1);
+        EXPECT_LT(heapInUse[game], settled + slackBytes);
+    }
+    std::printf("heap in use after each game (bytes):");
+    for (std::size_t bytes : heapInUse) std::printf(" %zu", bytes);
+    std::printf("\n");
 }
