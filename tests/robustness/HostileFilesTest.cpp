@@ -12,7 +12,6 @@
 #include <optional>
 #include <ostream>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +42,20 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The byte-order mark, then two lines of a decimal integer each (a minus sign allowed).
+bool wellFormedScores(const std::string& text) {
+    if (text.compare(0, bom.size(), bom) != 0) return false;
+    std::size_t at = bom.size();
+    for (int line = 0; line < 2; ++line) {
+        if (at < text.size() && text[at] == '-') ++at;
+        const std::size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at == digits || at >= text.size() || text[at] != '\n') return false;
+        ++at;
+    }
+    return at == text.size();
 }
 
 // Where a case puts its files: the save folder and the folder the program runs from.
@@ -184,7 +197,7 @@ TEST_P(HostileFilesTest, TheGameShowsItsTitleQuitsCleanlyAndKeepsEveryOtherFile)
         EXPECT_TRUE(saveBefore.count(name) || ownFiles.count(name)) << "stray file " << name;
     ASSERT_TRUE(saveAfter.count("highScores.txt"));
     const std::string scores = saveAfter.at("highScores.txt");
-    EXPECT_TRUE(std::regex_match(scores, std::regex(bom + "-?[0-9]+\n-?[0-9]+\n"))) << scores;
+    EXPECT_TRUE(wellFormedScores(scores)) << scores;
     if (param.hostile->scores) {
         EXPECT_EQ(scores, *param.hostile->scores);
     }
