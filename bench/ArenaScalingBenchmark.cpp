@@ -1,7 +1,8 @@
 // Simulation benchmarks: one frame (update and draw into a drawer that does no GL work) of
 // arenas in the heavy arena's proportions from 100 to 3000 collidables, the heavy arena
 // (625) among them; and the pair test alone on those arenas, the play state's pass beside a
-// plain loop over every pair (the reference the pass must agree with).
+// plain loop over every pair (the reference the pass must agree with); and making the
+// arena's short-lived objects from the pools beside making them on the heap.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "game/Collidable.h"
 #include "game/CollisionPass.h"
 #include "game/GamePlayState.h"
+#include "game/PoolAllocator.h"
 #include "game/TundrelixSounder.h"
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
@@ -124,8 +126,38 @@ void pairTest(benchmark::State& bench) {
     bench.counters["collidables"] = static_cast<double>(state->collidables.size());
 }
 
+// A burst of copies as a paste makes them (shards and bullets), then their release, from the
+// pools or (the reference) from the heap.
+template <bool pooled>
+void copyBurst(benchmark::State& bench) {
+    gameRandom().seed(7);
+    const Shard shard(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(3, 4));
+    const PlayerBullet bullet(TwoFloats(1, 2), TwoFloats(0, 1));
+    const std::size_t count = static_cast<std::size_t>(bench.range(0));
+    std::vector<std::shared_ptr<Shard>> shards;
+    std::vector<std::shared_ptr<PlayerBullet>> bullets;
+    shards.reserve(count);
+    bullets.reserve(count);
+    for (auto _ : bench) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (pooled) {
+                shards.push_back(makePooled<Shard>(shard));
+                bullets.push_back(makePooled<PlayerBullet>(bullet));
+            } else {
+                shards.push_back(std::make_shared<Shard>(shard));
+                bullets.push_back(std::make_shared<PlayerBullet>(bullet));
+            }
+        }
+        benchmark::ClobberMemory();
+        shards.clear();
+        bullets.clear();
+    }
+}
+
 }  // namespace
 
+BENCHMARK_TEMPLATE(copyBurst, true)->Name("CopyBurst/Pooled")->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(copyBurst, false)->Name("CopyBurst/Heap")->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(arenaFrame)
     ->Name("ArenaFrame")
     ->Arg(100)

@@ -91,6 +91,11 @@ for n in (100, 625, 3000):
         row("pair test, %d collidables: pass / loop over every pair" % n,
             "%.0f / %.0f us" % (p["seconds"] * 1e6, e["seconds"] * 1e6),
             "pass %.1fx faster" % (e["seconds"] / p["seconds"]))
+p, h = get("CopyBurst/Pooled/500"), get("CopyBurst/Heap/500")
+if p and h:
+    row("500 shard and 500 bullet copies made and released: pools / heap",
+        "%.0f / %.0f us" % (p["seconds"] * 1e6, h["seconds"] * 1e6),
+        "pools %.1fx faster" % (h["seconds"] / p["seconds"]))
 
 section("Drawing: rotated tinted 32x32 atlas sprites, 1280x720, llvmpipe on Xvfb, vsync off (frames/s)")
 peers = ["GLESDrawer", "GLImmediateDrawer", "SDL_Renderer", "SFML"]
