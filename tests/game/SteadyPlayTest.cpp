@@ -111,7 +111,6 @@ struct PlayRecord {
     int shots = 0;
     int enemyShots = 0;
     int kills = 0;
-    int minesDestroyed = 0;
     int pickupsCollected = 0;
     int abilityUses = 0;
     std::map<std::wstring, int> edits;  // pop-up word shown -> times
@@ -136,7 +135,6 @@ public:
         useAbility(f, record);
 
         const int scoreBefore = state.globalData->score.total();
-        const std::size_t minesBefore = state.mines.size();
         const std::size_t pickupsBefore = state.pickups.size();
         const EnemyBullet* lastEnemyBullet =
             state.enemyBullets.empty() ? nullptr : state.enemyBullets.back().get();
@@ -145,7 +143,6 @@ public:
         if (!state.enemyBullets.empty() && state.enemyBullets.back().get() != lastEnemyBullet)
             ++record.enemyShots;
         if (state.globalData->score.total() > scoreBefore) ++record.kills;
-        if (state.mines.size() < minesBefore && state.popup.word != L"Cut") ++record.minesDestroyed;
         if (state.pickups.size() < pickupsBefore) ++record.pickupsCollected;
         if (state.popup.active && state.popup.scale == TwoFloats(0.0f, 0.0f))
             ++record.edits[state.popup.word];
@@ -252,13 +249,12 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     EXPECT_GT(counted.mostEnemies, 32u);
     EXPECT_GT(counted.mostDebris, 100u);
     std::printf(
-        "counted stretch: %d shots, %d enemy shots, %d kills, %d mines destroyed, %d pickups, "
+        "counted stretch: %d shots, %d enemy shots, %d kills, %d pickups, "
         "%d ability uses, %d copies, %d cuts, %d pastes, %d undos; at most %zu enemies, %zu debris, "
         "%zu player bullets, %zu collidables\n",
-        counted.shots, counted.enemyShots, counted.kills, counted.minesDestroyed, counted.pickupsCollected,
-        counted.abilityUses, counted.edits[L"Copy"], counted.edits[L"Cut"], counted.edits[L"Paste"],
-        counted.edits[L"Undo"], counted.mostEnemies, counted.mostDebris, counted.mostPlayerBullets,
-        counted.mostCollidables);
+        counted.shots, counted.enemyShots, counted.kills, counted.pickupsCollected, counted.abilityUses,
+        counted.edits[L"Copy"], counted.edits[L"Cut"], counted.edits[L"Paste"], counted.edits[L"Undo"],
+        counted.mostEnemies, counted.mostDebris, counted.mostPlayerBullets, counted.mostCollidables);
 }
 
 TEST(SteadyPlayTest, GameAfterGameTheHeapInUseStaysWhereTheFirstGamesLeftIt) {
