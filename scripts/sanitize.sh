@@ -35,16 +35,18 @@ if [ "$which" = all ] || [ "$which" = address ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
   common=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+  # Tests that draw through OpenGL on llvmpipe do not finish under AddressSanitizer (its code
+  # generator's threads stall), so the drawer suite and the text drawing tests are left out.
+  gl_tests='^BothDrawers/DrawerText\.'
   # Unit suites and the soak: leaks checked, with full stacks for every allocation so that
   # the suppressions can name the system library a leak happens in.
   export ASAN_OPTIONS=$common:detect_leaks=1:fast_unwind_on_malloc=0
-  (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L unit) || status=1
+  (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L unit -E "$gl_tests") || status=1
   (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L robustness -R Soak) || status=1
   # The programs started by the robustness tests (they inherit these settings): memory errors
   # and undefined behaviour are checked, leaks are not. Full stacks make llvmpipe's code
   # generator far too slow to reach the title, and without them Mesa's lifetime allocations
-  # cannot be told from ours. The drawer suite is left out for the same reason: on llvmpipe
-  # under AddressSanitizer its tests do not finish.
+  # cannot be told from ours.
   export ASAN_OPTIONS=$common:detect_leaks=0
   (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L robustness -E Soak) || status=1
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
