@@ -3,6 +3,7 @@
 // byte, or the complete new one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "robustness/TitleScreenProbe.h"
 #include "support/ProgramRunner.h"
 #include "support/XvfbServer.h"
 
@@ -21,8 +23,13 @@ namespace {
 
 const std::string bom = "\xEF\xBB\xBF";
 // Kills spread over the exit, and how long an exit is given at most.
-constexpr int killsPerProgram = 10;
+constexpr int killsPerProgram = 12;
 constexpr double exitTimeoutSeconds = 20;
+// Undisturbed exits timed before the kills; the shortest one is where the kills aim, since
+// on a loaded machine a single exit can take several times as long as usual.
+constexpr int timedExits = 3;
+// How long the title screen is waited for before the program is asked to quit, in seconds.
+constexpr double titleTimeoutSeconds = 60;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,7 +51,9 @@ protected:
     // whether the kill ended it.
     double quitAndKill(double killAfterSeconds, bool* killed = nullptr) {
         if (!runner->startWithWindow({"-win", "-w", "320", "-h", "180"}, 60)) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Every exit starts from the title screen, so exits are alike and the timed ones
+        // say where the kills of the later ones fall.
+        if (!TitleScreenProbe::waitForTitle(*runner, titleTimeoutSeconds)) return -1;
         const Clock::time_point asked = Clock::now();
         runner->terminate();
         const auto killAt = asked + std::chrono::microseconds(static_cast<long>(killAfterSeconds * 1e6));
@@ -69,8 +78,12 @@ TEST_P(ScoresUnderKillTest, AKillDuringTheExitLeavesTheOldOrTheNewScoresFileWhol
     ASSERT_GT(quitAndKill(exitTimeoutSeconds), 0) << "the program did not start";
     ASSERT_EQ(readFile(scores), bom + "42\n7\n");
     // The first run also wrote config.txt and keyconfig.txt; later exits write the scores only.
-    const double exitSeconds = quitAndKill(exitTimeoutSeconds);
-    ASSERT_GT(exitSeconds, 0) << "the program did not start";
+    double exitSeconds = exitTimeoutSeconds;
+    for (int i = 0; i < timedExits; ++i) {
+        const double seconds = quitAndKill(exitTimeoutSeconds);
+        ASSERT_GT(seconds, 0) << "the program did not start";
+        exitSeconds = std::min(exitSeconds, seconds);
+    }
 
     int killedBeforeTheEnd = 0;
     for (int i = 0; i < killsPerProgram; ++i) {
@@ -79,16 +92,20 @@ TEST_P(ScoresUnderKillTest, AKillDuringTheExitLeavesTheOldOrTheNewScoresFileWhol
         const std::string old = "00" + std::to_string(100 + i) + "\n0" + std::to_string(i) + " last\n";
         const std::string fresh = bom + std::to_string(100 + i) + "\n" + std::to_string(i) + "\n";
         std::ofstream(scores, std::ios::binary | std::ios::trunc) << old;
-        const double killAfter = exitSeconds * 1.2 * i / (killsPerProgram - 1);
+        const double killAfter = exitSeconds * i / killsPerProgram;
         bool killed = false;
-        ASSERT_GT(quitAndKill(killAfter, &killed), 0) << "round " << i << ": the program did not start";
+        const double seconds = quitAndKill(killAfter, &killed);
+        ASSERT_GT(seconds, 0) << "round " << i << ": the program did not start";
         killedBeforeTheEnd += killed ? 1 : 0;
+        // An exit that ended before its kill is one more undisturbed exit: a quicker one
+        // moves the later kills earlier.
+        if (!killed) exitSeconds = std::min(exitSeconds, seconds);
         const std::string now = readFile(scores);
         EXPECT_TRUE(now == old || now == fresh)
             << "round " << i << " (kill after " << killAfter << " s): \"" << now << "\"";
     }
     // The kills really fell into the exit, not only after it.
-    EXPECT_GE(killedBeforeTheEnd, killsPerProgram / 2);
+    EXPECT_GE(killedBeforeTheEnd, killsPerProgram / 2) << "shortest exit " << exitSeconds << " s";
     RecordProperty("killed_during_exit", killedBeforeTheEnd);
 }
 

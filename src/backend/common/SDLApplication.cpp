@@ -30,9 +30,11 @@ std::string SDLApplication::sdlError(const char* what) {
 }
 
 std::string SDLApplication::startPlatform(bool withAudio) {
-    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
-    if (withAudio) flags |= SDL_INIT_AUDIO;
-    if (SDL_Init(flags) < 0) return sdlError("SDL could not start");
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        return sdlError("SDL could not start");
+    // Audio on its own: on a machine where no audio driver works the game runs silent (the
+    // SDL audio device then fails to open) instead of not starting at all.
+    if (withAudio) SDL_InitSubSystem(SDL_INIT_AUDIO);
     return {};
 }
 
