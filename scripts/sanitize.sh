@@ -7,8 +7,8 @@
 #  2. ThreadSanitizer: the audio hand-off, sounder and audio device tests, where the game
 #     thread and the audio thread meet.
 # Only the test targets (and the programs the robustness suite starts) are compiled. Any
-# report fails the run. Suppressions (scripts/sanitizer-suppressions.txt) name system
-# libraries only.
+# report fails the run. Suppressions (scripts/sanitizer-suppressions.txt for leaks,
+# scripts/tsan-suppressions.txt for threads) name system libraries only.
 #
 #   scripts/sanitize.sh [address|thread]   (both when no argument is given)
 # Environment: TUNDRELIX_ASAN_BUILD, TUNDRELIX_TSAN_BUILD (build folders, default build-asan
@@ -56,7 +56,7 @@ if [ "$which" = all ] || [ "$which" = thread ]; then
   build=${TUNDRELIX_TSAN_BUILD:-$root/build-tsan}
   configure "$build" thread
   cmake --build "$build" --parallel "$jobs" --target audio_tests backend_sdl1_tests backend_sdl2_tests
-  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt
   (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 \
     -R 'Sounder|AudioDevice|SynthBatch|Thread') || status=1
   unset TSAN_OPTIONS
