@@ -12,7 +12,8 @@
 #
 #   scripts/sanitize.sh [address|thread]   (both when no argument is given)
 # Environment: TUNDRELIX_ASAN_BUILD, TUNDRELIX_TSAN_BUILD (build folders, default build-asan
-# and build-tsan), TUNDRELIX_SANITIZE_JOBS (parallel builds and tests, default nproc).
+# and build-tsan), TUNDRELIX_SANITIZE_JOBS (parallel builds and tests, default nproc),
+# TUNDRELIX_SANITIZE_PROGRAMS=0 (leave out the programs' own runs under AddressSanitizer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${TUNDRELIX_SANITIZE_JOBS:-$(nproc)}
@@ -20,7 +21,9 @@ which=${1:-all}
 suppressions=$root/scripts/sanitizer-suppressions.txt
 
 configure() {  # folder, sanitizers
+  # Line tables are all a report needs, and they build far faster than full debug information.
   cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNDRELIX_BUILD_TESTS=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DTUNDRELIX_BUILD_BENCH=OFF -DTUNDRELIX_FUZZ=OFF "-DTUNDRELIX_SANITIZE=$2" >/dev/null
 }
 
@@ -47,8 +50,11 @@ if [ "$which" = all ] || [ "$which" = address ]; then
   # and undefined behaviour are checked, leaks are not. Full stacks make llvmpipe's code
   # generator far too slow to reach the title, and without them Mesa's lifetime allocations
   # cannot be told from ours.
-  export ASAN_OPTIONS=$common:detect_leaks=0
-  (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L robustness -E Soak) || status=1
+  # CI runs these programs' hostile-file tests in the plain build only, to keep within its time.
+  if [ "${TUNDRELIX_SANITIZE_PROGRAMS:-1}" = 1 ]; then
+    export ASAN_OPTIONS=$common:detect_leaks=0
+    (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L robustness -E Soak) || status=1
+  fi
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 

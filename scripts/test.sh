@@ -39,7 +39,9 @@ stage() {  # name, command...
 
 if [ "$mode" = all ]; then
   stage package bash "$root/scripts/package-test.sh" "$build"
-  stage sanitizers bash "$root/scripts/sanitize.sh"
+  # The hostile-file runs of the programs are in stage 4; under the sanitizers they would
+  # double the time of a CI run.
+  stage sanitizers env TUNDRELIX_SANITIZE_PROGRAMS=0 bash "$root/scripts/sanitize.sh"
   stage fuzzing bash "$root/scripts/fuzz.sh" 60
 fi
 stage tests bash -c "cd '$build' && ctest --output-on-failure --parallel $jobs --timeout 900"
