@@ -203,6 +203,30 @@ static int differingWhitePixels(const Picture& a, const Picture& b, const Area& 
     return differing;
 }
 
+// Pixels that are pure white in one picture and not in the other, for each line of text in
+// `area`: rows with white in either picture, apart from blank rows, make one line.
+static std::vector<int> differingWhitePixelsPerLine(const Picture& a, const Picture& b, const Area& area) {
+    std::vector<int> lines;
+    if (a.width != b.width || a.height != b.height) return lines;
+    bool inLine = false;
+    for (int y = area.top; y < std::min(area.bottom, a.height); ++y) {
+        int white = 0;
+        int differing = 0;
+        for (int x = area.left; x < std::min(area.right, a.width); ++x) {
+            white += a.white(x, y) || b.white(x, y) ? 1 : 0;
+            differing += a.white(x, y) != b.white(x, y) ? 1 : 0;
+        }
+        if (white == 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) lines.push_back(0);
+        inLine = true;
+        lines.back() += differing;
+    }
+    return lines;
+}
+
 struct Variant {
     const char* program;
     bool fixedFunction;  // forces the fixed-function drawer by reporting OpenGL 1.5
@@ -315,6 +339,33 @@ protected:
         return false;
     }
 
+    // The title screen fades in from a flat colour, and its pure white grows over the last
+    // frames of the fade: after `seen` matched, captures go on until the score lines are
+    // the same in captures at least `steadyMilliseconds` apart, so two titles are compared
+    // as they stand, not at whatever moment of their fades the first match fell.
+    bool waitForSteadyTitle(ProgramRunner& runner, const Picture& seen, double seconds, Picture& steady,
+                            std::string& lastSeen) {
+        constexpr auto steadyMilliseconds = std::chrono::milliseconds(300);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        Picture earlier = seen;
+        auto earlierAt = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < deadline && runner.running()) {
+            std::this_thread::sleep_for(steadyMilliseconds);
+            Picture now;
+            if (!capture(runner, now)) continue;
+            const int changed = differingWhitePixels(earlier, now, scoreLinesArea);
+            const auto nowAt = std::chrono::steady_clock::now();
+            if (changed == 0 && nowAt - earlierAt >= steadyMilliseconds) {
+                steady = now;
+                return true;
+            }
+            lastSeen = std::to_string(changed) + " score-line pixels still changing";
+            earlier = now;
+            earlierAt = nowAt;
+        }
+        return false;
+    }
+
     static std::string readFile(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream out;
@@ -365,9 +416,12 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
         };
     };
 
-    Picture firstTitle;
-    ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen, &firstTitle))
+    Picture titleSeen;
+    ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
         << "title screen not seen; last: " << seen;
+    Picture firstTitle;
+    ASSERT_TRUE(waitForSteadyTitle(*runner, titleSeen, 20, firstTitle, seen))
+        << "the title screen never settled: " << seen;
 
     // A click starts a game; the mouse then stays where it is until the player is hit.
     ASSERT_TRUE(runner->moveMouse(centreX, windowHeight / 2));
@@ -386,9 +440,11 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
         << "game over not seen; last: " << seen;
 
     ASSERT_TRUE(runner->key("Escape"));
-    Picture secondTitle;
-    ASSERT_TRUE(waitForScreen(*runner, "5-title-again", 30, blocksMatch(looksLikeTitle), seen, &secondTitle))
+    ASSERT_TRUE(waitForScreen(*runner, "5-title-again", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
         << "title screen not seen after Escape; last: " << seen;
+    Picture secondTitle;
+    ASSERT_TRUE(waitForSteadyTitle(*runner, titleSeen, 20, secondTitle, seen))
+        << "the title screen never settled after Escape: " << seen;
 
     ASSERT_TRUE(runner->key("Escape"));
     const ProgramRunner::Result result = runner->wait(30);
@@ -414,8 +470,21 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
 
     // A game that scored changes the "Hi: "/"Last: " lines between the two title screens.
     if (best != "0") {
-        EXPECT_GT(differingWhitePixels(firstTitle, secondTitle, scoreLinesArea), 40)
-            << "the title shows the same scores after a game of " << best;
+        // Both titles were captured steady (no pure-white pixel of the score lines changing
+        // between captures), so every differing pixel is a changed glyph. Each of the two
+        // lines must change by more than a stray pixel or two: one digit drawn in place of
+        // another changes a few dozen pixels of its line.
+        constexpr int changedPixelsPerLine = 10;
+        const std::vector<int> lines = differingWhitePixelsPerLine(firstTitle, secondTitle, scoreLinesArea);
+        std::string perLine;
+        for (int changed : lines) perLine += std::to_string(changed) + " ";
+        ASSERT_EQ(lines.size(), 2u) << "score lines found: " << perLine;
+        for (int changed : lines) {
+            EXPECT_GT(changed, changedPixelsPerLine)
+                << "the title shows the same scores after a game of " << best
+                << " (pixels changed per line: " << perLine << ")";
+        }
+        RecordProperty("score_line_pixels_changed", perLine);
     }
 }
 
