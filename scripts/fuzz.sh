@@ -21,10 +21,14 @@ for source in "$root"/fuzz/*Fuzzer.cpp; do all_targets+=("$(basename "$source" .
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DTUNDRELIX_FUZZ=ON -DTUNDRELIX_BUILD_TESTS=OFF -DTUNDRELIX_BUILD_BENCH=OFF \
-  "-DTUNDRELIX_SANITIZE=address,undefined,fuzzer-no-link" >/dev/null
+# A folder already configured with the fuzz targets (the sanitizer build of
+# scripts/sanitize.sh, say) is used as it is.
+if ! grep -qs '^TUNDRELIX_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DTUNDRELIX_FUZZ=ON -DTUNDRELIX_BUILD_TESTS=OFF -DTUNDRELIX_BUILD_BENCH=OFF \
+    "-DTUNDRELIX_SANITIZE=address,undefined,fuzzer-no-link" >/dev/null
+fi
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
 # The suppressions name leaks inside system libraries only (see the file); matching them

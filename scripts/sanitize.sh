@@ -11,6 +11,7 @@
 # scripts/tsan-suppressions.txt for threads) name system libraries only.
 #
 #   scripts/sanitize.sh [address|thread]   (both when no argument is given)
+# The address build is made with clang and also holds the fuzz targets.
 # Environment: TUNDRELIX_ASAN_BUILD, TUNDRELIX_TSAN_BUILD (build folders, default build-asan
 # and build-tsan), TUNDRELIX_SANITIZE_JOBS (parallel builds and tests, default nproc),
 # TUNDRELIX_SANITIZE_PROGRAMS=0 (leave out the programs' own runs under AddressSanitizer).
@@ -20,11 +21,13 @@ jobs=${TUNDRELIX_SANITIZE_JOBS:-$(nproc)}
 which=${1:-all}
 suppressions=$root/scripts/sanitizer-suppressions.txt
 
-configure() {  # folder, sanitizers
+configure() {  # folder, sanitizers, further cmake arguments
   # Line tables are all a report needs, and they build far faster than full debug information.
-  cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNDRELIX_BUILD_TESTS=ON \
+  local folder=$1 sanitizers=$2
+  shift 2
+  cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNDRELIX_BUILD_TESTS=ON \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    -DTUNDRELIX_BUILD_BENCH=OFF -DTUNDRELIX_FUZZ=OFF "-DTUNDRELIX_SANITIZE=$2" >/dev/null
+    -DTUNDRELIX_BUILD_BENCH=OFF "-DTUNDRELIX_SANITIZE=$sanitizers" "$@" >/dev/null
 }
 
 status=0
@@ -32,9 +35,14 @@ start=$(date +%s)
 
 if [ "$which" = all ] || [ "$which" = address ]; then
   build=${TUNDRELIX_ASAN_BUILD:-$root/build-asan}
-  configure "$build" address,undefined,float-cast-overflow
+  # Built with clang and coverage instrumentation, so that the same folder also gives the
+  # fuzz targets (scripts/fuzz.sh uses it when it is pointed at it): one sanitizer build of
+  # the engine instead of two.
+  CC=clang CXX=clang++ configure "$build" address,undefined,float-cast-overflow,fuzzer-no-link -DTUNDRELIX_FUZZ=ON
+  fuzz_targets=()
+  for source in "$root"/fuzz/*Fuzzer.cpp; do fuzz_targets+=("$(basename "$source" .cpp)"); done
   cmake --build "$build" --parallel "$jobs" --target frame_tests text_tests audio_tests game_tests \
-    backend_sdl1_tests backend_sdl2_tests robustness_tests tundrelix-sdl1 tundrelix-sdl2
+    backend_sdl1_tests backend_sdl2_tests robustness_tests tundrelix-sdl1 tundrelix-sdl2 "${fuzz_targets[@]}"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
   common=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1

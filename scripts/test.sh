@@ -3,7 +3,7 @@
 #   1. the Debian package, installed and started as a user would (scripts/package-test.sh);
 #   2. the unit suites and the long soak under AddressSanitizer and UndefinedBehaviorSanitizer,
 #      the audio hand-off under ThreadSanitizer (scripts/sanitize.sh);
-#   3. every fuzz target for 60 seconds (scripts/fuzz.sh);
+#   3. every fuzz target for 60 seconds (scripts/fuzz.sh), from the sanitizer build of 2;
 #   4. the whole test suite: unit, drawing (real OpenGL on llvmpipe), robustness and the
 #      end-to-end suite, each display test with an Xvfb of its own.
 # Every stage runs even when an earlier one failed; the script fails if any did. Screenshots
@@ -16,10 +16,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 mode=${1:-all}
 build=$root/build-test
-# Line tables are all a failing test or a sanitizer report needs, and they build far faster
-# than full debug information.
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# Line tables are all a failing test needs, and with -O1 they build far faster than an
+# optimised build with full debug information; no test depends on the last bit of speed.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 bash "$root/scripts/install-deps.sh" || exit 1
 cmake -S "$root" -B "$build" "${flags[@]}" -DTUNDRELIX_BUILD_TESTS=ON || exit 1
@@ -42,7 +42,8 @@ if [ "$mode" = all ]; then
   # The hostile-file runs of the programs are in stage 4; under the sanitizers they would
   # double the time of a CI run.
   stage sanitizers env TUNDRELIX_SANITIZE_PROGRAMS=0 bash "$root/scripts/sanitize.sh"
-  stage fuzzing bash "$root/scripts/fuzz.sh" 60
+  # The fuzz targets come from the sanitizer build, which holds them.
+  stage fuzzing env TUNDRELIX_FUZZ_BUILD="$root/build-asan" bash "$root/scripts/fuzz.sh" 60
 fi
 stage tests bash -c "cd '$build' && ctest --output-on-failure --parallel $jobs --timeout 900"
 
