@@ -14,7 +14,7 @@
 #include "game/PoolAllocator.h"
 #include "game/ShardListPool.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TUNDRELIX_SANITIZED)
 #define SKIP_WITHOUT_POOLS() GTEST_SKIP() << "sanitizer builds pass every request to the heap"
 #else
 #define SKIP_WITHOUT_POOLS() (void)0

@@ -23,43 +23,13 @@
 #include "game/ShardListPool.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
+#include "support/AllocationCounter.h"
 #include "support/HeavyArena.h"
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
 
-// Counting replacement of the global operator new for this test program: only the thread
-// that asks for counting is counted. The pairs are malloc and free throughout, which the
-// compiler cannot see once they are inlined into one another.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static thread_local bool countingAllocations = false;
-static thread_local int allocationCount = 0;
 
-void* operator new(std::size_t size) {
-    if (countingAllocations) ++allocationCount;
-    if (size == 0) size = 1;
-    if (void* p = std::malloc(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-#pragma GCC diagnostic pop
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TUNDRELIX_SANITIZED)
 // Sanitizer builds keep their own allocator and the pools pass every request to it.
 #define SKIP_WITHOUT_POOLS() GTEST_SKIP() << "no pooling or allocation counting in sanitizer builds"
 #else
@@ -77,14 +47,16 @@ TEST(SteadyPlayTest, FramesOfTheHeaviestArenaAllocateNothingAndKeepItWhole) {
         state->update();
         state->draw(drawer);
     }
-    allocationCount = 0;
-    countingAllocations = true;
-    for (int i = 0; i < 200; ++i) {
-        state->update();
-        state->draw(drawer);
+    int allocations = 0;
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 200; ++i) {
+            state->update();
+            state->draw(drawer);
+        }
+        allocations = counter.count();
     }
-    countingAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_FALSE(state->player->hit);
     EXPECT_EQ(state->enemies.size(), 96u);
     EXPECT_EQ(state->mines.size(), 64u);
@@ -229,12 +201,14 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
 
     PlayRecord counted;
     for (const wchar_t* word : {L"Copy", L"Cut", L"Paste", L"Undo"}) counted.edits[word] = 0;
-    allocationCount = 0;
-    countingAllocations = true;
-    for (; f < warmUpFrames + countedFrames; ++f) script.frame(f, counted);
-    countingAllocations = false;
+    int allocations = 0;
+    {
+        AllocationCounter counter;
+        for (; f < warmUpFrames + countedFrames; ++f) script.frame(f, counted);
+        allocations = counter.count();
+    }
 
-    EXPECT_EQ(allocationCount, 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_FALSE(state->player->hit);
     // The counted stretch was real play: every kind of event happened in it, many times.
     EXPECT_GT(counted.shots, countedFrames / GamePlayState::fireInterval - 2);

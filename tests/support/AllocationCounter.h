@@ -11,7 +11,7 @@
 // available() says so.
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TUNDRELIX_SANITIZED)
 #define TUNDRELIX_COUNT_ALLOCATIONS 0
 #else
 #define TUNDRELIX_COUNT_ALLOCATIONS 1
