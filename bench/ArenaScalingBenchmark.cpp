@@ -17,35 +17,10 @@
 #include "game/GamePlayState.h"
 #include "game/PoolAllocator.h"
 #include "game/TundrelixSounder.h"
+#include "support/AllocationCounter.h"
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
 
-// Counting replacement of the global operator new, so the frames' allocations are reported
-// beside their time (only the benchmark's own thread is counted).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static thread_local long allocations = 0;
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -60,14 +35,16 @@ void arenaFrame(benchmark::State& bench) {
         state->draw(drawer);
     }
     const std::size_t before = state->collidables.size();
-    const long allocationsBefore = allocations;
+    // The frames' allocations are reported beside their time (this thread's only).
+    AllocationCounter counter;
     for (auto _ : bench) {
         state->update();
         state->draw(drawer);
     }
+    const int allocations = counter.count();
     if (state->collidables.size() != before || state->player->hit) bench.SkipWithError("the arena changed");
     bench.counters["allocations"] =
-        static_cast<double>(allocations - allocationsBefore) / static_cast<double>(bench.iterations());
+        static_cast<double>(allocations) / static_cast<double>(bench.iterations());
     int grown = 0;
     for (const auto& enemy : state->enemies) grown += enemy->shards.size() == 12 ? 1 : 0;
     bench.counters["enemies"] = static_cast<double>(state->enemies.size());
