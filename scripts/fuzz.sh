@@ -8,13 +8,19 @@
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 # Environment: TUNDRELIX_FUZZ_BUILD (build folder, default build-fuzz), TUNDRELIX_FUZZ_JOBS
-# (targets run at once, default 2).
+# (targets run at once, default 2), TUNDRELIX_FUZZ_SEED (the mutation seed, default 1; 0 lets
+# each run pick its own).
+#
+# With a fixed seed a run is repeatable: a slower machine walks a shorter stretch of the same
+# sequence of inputs, so a CI run finds nothing a longer run here did not find first. A fresh
+# seed (TUNDRELIX_FUZZ_SEED=0) is for hunting.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 build=${TUNDRELIX_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${TUNDRELIX_FUZZ_JOBS:-2}
+seed=${TUNDRELIX_FUZZ_SEED:-1}
 
 all_targets=()
 for source in "$root"/fuzz/*Fuzzer.cpp; do all_targets+=("$(basename "$source" .cpp)"); done
@@ -34,11 +40,12 @@ cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 # The suppressions name leaks inside system libraries only (see the file); matching them
 # needs full stacks of every allocation, which costs speed, so only the targets that call
 # into those libraries take them. Those libraries also ask for absurd amounts of memory on
-# broken headers (SDL_image's XCF reader asks for terabytes) and cope when they get none, as
-# they do outside the sanitizer, so there a failed allocation returns null.
+# broken headers (SDL_image's XCF reader asks for gigabytes or terabytes) and cope when they
+# get none, as they do outside the sanitizer, so there any request over 1 GiB returns null,
+# before it reaches the fuzzer's own 2 GiB limit on a single allocation.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 library_targets=" ImageDecodeFuzzer VorbisFileFuzzer "
-library_options=fast_unwind_on_malloc=0:allocator_may_return_null=1
+library_options=fast_unwind_on_malloc=0:allocator_may_return_null=1:max_allocation_size_mb=1024
 # The readers fsync what they write; on a memory-backed folder that costs nothing.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizer-suppressions.txt:print_suppressions=0}
@@ -53,7 +60,7 @@ run_one() {
   [[ $library_targets == *" $target "* ]] && asan=$asan:$library_options
   # New inputs go to the build's own corpus; the committed seeds are only read.
   if ASAN_OPTIONS=$asan "$build/bin/$target" "$corpus" "$root/fuzz/corpus/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/log.txt" 2>&1; then
     echo "fuzz: $target ok ($(grep -o 'Done [0-9]* runs' "$findings/log.txt" | tail -n 1 | grep -o '[0-9]*') runs in ${seconds}s)"
   else
@@ -63,7 +70,7 @@ run_one() {
   fi
 }
 export -f run_one
-export build root seconds library_targets library_options
+export build root seconds seed library_targets library_options
 
 start=$(date +%s)
 status=0
