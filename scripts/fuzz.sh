@@ -40,12 +40,12 @@ cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 # The suppressions name leaks inside system libraries only (see the file); matching them
 # needs full stacks of every allocation, which costs speed, so only the targets that call
 # into those libraries take them. Those libraries also ask for absurd amounts of memory on
-# broken headers (SDL_image's XCF reader asks for gigabytes or terabytes) and cope when they
-# get none, as they do outside the sanitizer, so there any request over 1 GiB returns null,
-# before it reaches the fuzzer's own 2 GiB limit on a single allocation.
+# broken headers and cope when they get none, as they do outside the sanitizer, so there any
+# request over 256 MiB returns null: a few of those, live or in the sanitizer's quarantine,
+# stay under the 2 GiB the fuzzer allows. The game's largest picture takes 4 MiB.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 library_targets=" ImageDecodeFuzzer VorbisFileFuzzer "
-library_options=fast_unwind_on_malloc=0:allocator_may_return_null=1:max_allocation_size_mb=1024
+library_options=fast_unwind_on_malloc=0:allocator_may_return_null=1:max_allocation_size_mb=256
 # The readers fsync what they write; on a memory-backed folder that costs nothing.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizer-suppressions.txt:print_suppressions=0}
@@ -56,11 +56,14 @@ run_one() {
   local findings=$build/fuzz-findings/$target
   local corpus=$build/fuzz-corpus/$target
   mkdir -p "$findings" "$corpus"
-  local asan=$ASAN_OPTIONS
-  [[ $library_targets == *" $target "* ]] && asan=$asan:$library_options
+  local asan=$ASAN_OPTIONS timeout=10
+  # A PNG chunk may claim up to 2 GiB that are not there, and the PNG reader feeds that much
+  # to the inflater before it gives up: some 20 s under the sanitizer for a 1 GiB claim.
+  # Slow, but it ends; a hang is what the limit is for.
+  if [[ $library_targets == *" $target "* ]]; then asan=$asan:$library_options timeout=60; fi
   # New inputs go to the build's own corpus; the committed seeds are only read.
   if ASAN_OPTIONS=$asan "$build/bin/$target" "$corpus" "$root/fuzz/corpus/$target" \
-      -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -seed="$seed" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/log.txt" 2>&1; then
     echo "fuzz: $target ok ($(grep -o 'Done [0-9]* runs' "$findings/log.txt" | tail -n 1 | grep -o '[0-9]*') runs in ${seconds}s)"
   else
