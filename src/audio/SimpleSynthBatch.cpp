@@ -1,4 +1,4 @@
-// SimpleSynthBatch: up to twelve voices per pass, one per vector lane.
+// SimpleSynthBatch: up to sixteen voices per pass, one per vector lane.
 //
 // Each expression below mirrors one of SimpleSynth::render or LadderLowPass, operand for
 // operand, so that a lane computes bit for bit what the plain voice computes. The rare samples
@@ -15,26 +15,48 @@
 #include "audio/LadderLowPass.h"
 #include "audio/SimpleSynth.h"
 
+// Eight-lane floats are returned by value from helpers that are always inlined and never leave
+// this file, so the calling convention the baseline build would give them never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 // Every helper is inlined, so that each build of the pass gets them in its own instruction set.
+typedef float F8 __attribute__((vector_size(32)));
 typedef float F4 __attribute__((vector_size(16)));
 typedef float F2 __attribute__((vector_size(8)));
+typedef std::int32_t I8 __attribute__((vector_size(32)));
 typedef std::int32_t I4 __attribute__((vector_size(16)));
 typedef double D4 __attribute__((vector_size(32)));
 typedef std::int64_t L4 __attribute__((vector_size(32)));
 
+// Eight lanes to a group for the single-precision work; the doubles of the filter go in two
+// halves of four.
 constexpr int lanes = SimpleSynthBatch::lanes;
+constexpr int halves = 2;
+constexpr int halfLanes = lanes / halves;
 
-inline __attribute__((always_inline)) F4 splat(float v) {
-    return F4{v, v, v, v};
+inline __attribute__((always_inline)) F8 splat(float v) {
+    return F8{v, v, v, v, v, v, v, v};
 }
 
-inline __attribute__((always_inline)) F4 curve(F4 x, F4 k) {
+inline __attribute__((always_inline)) F4 half(F8 v, int h) {
+    return h == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
+inline __attribute__((always_inline)) I4 half(I8 v, int h) {
+    return h == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
+inline __attribute__((always_inline)) F8 join(F4 low, F4 high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+inline __attribute__((always_inline)) F8 curve(F8 x, F8 k) {
     return x / (x + k * (x - 1));
 }
 
-// The sign bits of the four lanes (movmskps, part of the baseline instruction set).
+// The sign bits of four lanes (movmskps, part of the baseline instruction set).
 inline __attribute__((always_inline)) int laneBits(I4 mask) {
     return __builtin_ia32_movmskps(__builtin_bit_cast(F4, mask));
 }
@@ -43,20 +65,24 @@ inline __attribute__((always_inline)) bool anyLane(I4 mask) {
     return laneBits(mask) != 0;
 }
 
-inline __attribute__((always_inline)) bool allLanes(I4 mask) {
-    return laneBits(mask) == 0xf;
+inline __attribute__((always_inline)) bool anyLane(I8 mask) {
+    return anyLane(half(mask, 0) | half(mask, 1));
 }
 
-// SimpleSynth::envelope for four lanes: each phase any lane is in is computed, and every lane
+inline __attribute__((always_inline)) bool allLanes(I8 mask) {
+    return laneBits(half(mask, 0) & half(mask, 1)) == 0xf;
+}
+
+// SimpleSynth::envelope for eight lanes: each phase any lane is in is computed, and every lane
 // picks its own. Most of a note is spent in one phase, so usually only one is worked out.
-inline __attribute__((always_inline)) F4 envelope(F4 t, F4 attack, F4 releaseStart, F4 release, I4 slowAttack,
-                                                  I4 fastRelease, I4 active) {
-    const F4 slowK = splat(SimpleSynth::slowCurveK), fastK = splat(SimpleSynth::fastCurveK);
-    const I4 inAttack = t < attack;
-    const I4 inRelease = ~inAttack & ~(t < releaseStart);
-    F4 value = splat(1);
+inline __attribute__((always_inline)) F8 envelope(F8 t, F8 attack, F8 releaseStart, F8 release, I8 slowAttack,
+                                                  I8 fastRelease, I8 active) {
+    const F8 slowK = splat(SimpleSynth::slowCurveK), fastK = splat(SimpleSynth::fastCurveK);
+    const I8 inAttack = t < attack;
+    const I8 inRelease = ~inAttack & ~(t < releaseStart);
+    F8 value = splat(1);
     if (anyLane(inRelease & active)) {
-        const F4 u = release > 0 ? (t - releaseStart) / release : splat(1);
+        const F8 u = release > 0 ? (t - releaseStart) / release : splat(1);
         value = inRelease ? 1 - curve(u, fastRelease ? fastK : slowK) : value;
     }
     if (anyLane(inAttack & active)) value = inAttack ? curve(t / attack, slowAttack ? slowK : fastK) : value;
@@ -65,15 +91,15 @@ inline __attribute__((always_inline)) F4 envelope(F4 t, F4 attack, F4 releaseSta
 
 // e^x for x in [-20, 0]: x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor series to
 // r^7 (error below 1e-8), 2^n put into the exponent bits.
-inline __attribute__((always_inline)) F4 expNegative(F4 x) {
+inline __attribute__((always_inline)) F8 expNegative(F8 x) {
     constexpr float log2e = 1.44269504f;
     constexpr float ln2High = 0.693359375f;  // ln 2 split so that n * ln2High is exact
     constexpr float ln2Low = -2.12194440e-4f;
     // floor(x log2e + 1/2) by truncation of a positive value
-    const I4 n = __builtin_convertvector(x * log2e + 64.5f, I4) - 64;
-    const F4 nf = __builtin_convertvector(n, F4);
-    const F4 r = (x - nf * ln2High) - nf * ln2Low;
-    F4 p = splat(1.0f / 5040);
+    const I8 n = __builtin_convertvector(x * log2e + 64.5f, I8) - 64;
+    const F8 nf = __builtin_convertvector(n, F8);
+    const F8 r = (x - nf * ln2High) - nf * ln2Low;
+    F8 p = splat(1.0f / 5040);
     p = p * r + 1.0f / 720;
     p = p * r + 1.0f / 120;
     p = p * r + 1.0f / 24;
@@ -81,53 +107,54 @@ inline __attribute__((always_inline)) F4 expNegative(F4 x) {
     p = p * r + 0.5f;
     p = p * r + 1;
     p = p * r + 1;
-    const I4 bits = (n + 127) << 23;
-    F4 scale;
-    std::memcpy(&scale, &bits, sizeof scale);
-    return p * scale;
+    const I8 bits = (n + 127) << 23;
+    return p * __builtin_bit_cast(F8, bits);
 }
 
 // tanh(x) = (1 - e^-2|x|) / (1 + e^-2|x|) with the sign of x; past |x| = 10 it is 1 in floats.
-inline __attribute__((always_inline)) F4 tanhLanes(F4 x) {
-    F4 a = x < 0 ? -x : x;
+inline __attribute__((always_inline)) F8 tanhLanes(F8 x) {
+    F8 a = x < 0 ? -x : x;
     a = !(a <= 10) ? splat(10) : a;  // NaN too, which stays out of the integer conversion
-    const F4 t = expNegative(-2 * a);
-    const F4 magnitude = (1 - t) / (1 + t);
+    const F8 t = expNegative(-2 * a);
+    const F8 magnitude = (1 - t) / (1 + t);
     return x < 0 ? -magnitude : magnitude;
 }
 
-// Linear read of four tables at four phases, as SimpleSynth::readTable does for one.
-inline __attribute__((always_inline)) F4 readTables(const float* const* tables, F4 phase) {
+// Linear read of eight tables at eight phases, as SimpleSynth::readTable does for one.
+inline __attribute__((always_inline)) F8 readTables(const float* const* tables, F8 phase) {
     constexpr int size = SimpleSynth::tableSize;
-    I4 i = __builtin_convertvector(phase, I4);
-    const F4 w = phase - __builtin_convertvector(i, F4);
+    I8 i = __builtin_convertvector(phase, I8);
+    const F8 w = phase - __builtin_convertvector(i, F8);
     i = i >= size ? i - size : i;
     if (allLanes(i < size - 1)) {
         // No lane wraps to the table's start: each lane's two samples sit side by side and
         // come in one 64-bit load, split into the first and second samples afterwards.
-        F2 pair0, pair1, pair2, pair3;
-        std::memcpy(&pair0, tables[0] + i[0], sizeof pair0);
-        std::memcpy(&pair1, tables[1] + i[1], sizeof pair1);
-        std::memcpy(&pair2, tables[2] + i[2], sizeof pair2);
-        std::memcpy(&pair3, tables[3] + i[3], sizeof pair3);
-        const F4 low = __builtin_shufflevector(pair0, pair1, 0, 1, 2, 3);
-        const F4 high = __builtin_shufflevector(pair2, pair3, 0, 1, 2, 3);
-        const F4 a = __builtin_shufflevector(low, high, 0, 2, 4, 6);
-        const F4 b = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+        F2 pair[lanes];
+        for (int l = 0; l < lanes; ++l) std::memcpy(&pair[l], tables[l] + i[l], sizeof pair[l]);
+        const F4 q0 = __builtin_shufflevector(pair[0], pair[1], 0, 1, 2, 3);
+        const F4 q1 = __builtin_shufflevector(pair[2], pair[3], 0, 1, 2, 3);
+        const F4 q2 = __builtin_shufflevector(pair[4], pair[5], 0, 1, 2, 3);
+        const F4 q3 = __builtin_shufflevector(pair[6], pair[7], 0, 1, 2, 3);
+        const F8 low = join(q0, q1), high = join(q2, q3);
+        const F8 a = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+        const F8 b = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
         return (1 - w) * a + w * b;
     }
-    const I4 next = i >= size - 1 ? I4{} : i + 1;
-    const F4 a{tables[0][i[0]], tables[1][i[1]], tables[2][i[2]], tables[3][i[3]]};
-    const F4 b{tables[0][next[0]], tables[1][next[1]], tables[2][next[2]], tables[3][next[3]]};
+    const I8 next = i >= size - 1 ? I8{} : i + 1;
+    F8 a, b;
+    for (int l = 0; l < lanes; ++l) {
+        a[l] = tables[l][i[l]];
+        b[l] = tables[l][next[l]];
+    }
     return (1 - w) * a + w * b;
 }
 
-// SimpleSynth::advancePhase for four lanes; the far wrap of absurd frequencies lane by lane.
-inline __attribute__((always_inline)) F4 advancePhases(F4 phase, F4 step) {
+// SimpleSynth::advancePhase for eight lanes; the far wrap of absurd frequencies lane by lane.
+inline __attribute__((always_inline)) F8 advancePhases(F8 phase, F8 step) {
     constexpr float length = static_cast<float>(SimpleSynth::tableSize);
     phase += step;
     phase = phase > length ? phase - length : phase;
-    const I4 inside = (phase >= 0) & (phase <= length);
+    const I8 inside = (phase >= 0) & (phase <= length);
     if (!allLanes(inside)) {
         for (int l = 0; l < lanes; ++l)
             if (inside[l] == 0) phase[l] = SimpleSynth::wrapFar(phase[l]);
@@ -173,42 +200,59 @@ void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameC
 
 namespace {
 
-// Everything four lanes carry through a block: the per-voice constants as SimpleSynth::render
+// The filter of four lanes: the resonance and sample time as the voices have them, the
+// running state, and the coefficients of the last cutoff worked out.
+struct FilterLanes {
+    D4 resonance{}, sampleTime{};
+    D4 y1{}, y2{}, y3{}, y4{}, x0p{}, y1p{}, y2p{}, y3p{};
+    F4 cutoff{};  // the cutoff the coefficients below belong to; NaN before the first
+    D4 p{}, k{}, r{};
+};
+
+// Everything eight lanes carry through a block: the per-voice constants as SimpleSynth::render
 // takes them at its start, and the voices' running state.
 struct Group {
     SimpleSynth* voices[lanes];
     float* outputs[lanes];
     int count = 0;
-    F4 duration{}, attack{}, release{}, releaseStart{}, filterAttack{}, filterRelease{}, filterReleaseStart{};
-    I4 slowAttack{}, fastRelease{}, filterSlowAttack{}, filterFastRelease{};
-    F4 base{}, filterEnvAmount{}, distGain{}, level{};
-    F4 waveAmount{}, detunedSawAmount{}, step{}, detuneStep{};
-    F4 noteTime{}, phase{}, detunePhase{}, timeStep{};
-    I4 startFrame{}, live{}, ended{}, everActive{};
-    D4 resonance{}, sampleTime{};
-    D4 y1{}, y2{}, y3{}, y4{}, x0p{}, y1p{}, y2p{}, y3p{};
+    F8 duration{}, attack{}, release{}, releaseStart{}, filterAttack{}, filterRelease{}, filterReleaseStart{};
+    I8 slowAttack{}, fastRelease{}, filterSlowAttack{}, filterFastRelease{};
+    F8 base{}, filterEnvAmount{}, distGain{}, level{};
+    F8 waveAmount{}, detunedSawAmount{}, step{}, detuneStep{};
+    F8 noteTime{}, phase{}, detunePhase{}, timeStep{};
+    I8 startFrame{}, live{}, ended{}, everActive{};
+    FilterLanes filter[halves];
     // The filter settings of each lane's last sample, handed back to its filter.
-    double lastCutoff[lanes] = {}, lastR[lanes] = {}, lastP[lanes] = {}, lastK[lanes] = {};
+    float lastCutoff[lanes] = {};
+    double lastR[lanes] = {}, lastP[lanes] = {}, lastK[lanes] = {};
     const float* sawTable[lanes];
     const float* squareTable[lanes];
     bool detuned = false;
-    bool oneBuffer = false;  // four lanes, all adding into the same buffer
+    bool oneBuffer = false;  // eight lanes, all adding into the same buffer
     // Runs of neighbouring lanes that add into the same buffer: run r ends before lane
     // runEnd[r].
     int runCount = 0;
     int runEnd[lanes] = {};
 };
 
-// What the first pass hands to the filter and output passes for one frame of a group.
-struct alignas(32) FrameData {
-    D4 in, p, k, r, cutoff;
-    F4 e, y;
-    I4 active;
+// What the first pass hands to the filter for one frame of four lanes.
+struct alignas(32) FrameHalf {
+    D4 in, p, k, r;
 };
 
-constexpr int chunkFrames = 64;
+// What the first pass hands to the filter and output passes for one frame of a group.
+struct alignas(32) FrameData {
+    FrameHalf half[halves];
+    F8 e;
+    F8 cutoff;
+    I8 active;
+    F4 y[halves];
+};
 
-// Takes over up to four voices: their constants, their state and the start delay.
+// Frames per chunk: the frame data of both groups stays in the first-level cache.
+constexpr int chunkFrames = 32;
+
+// Takes over up to eight voices: their constants, their state and the start delay.
 inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* voices, float* const* outputs,
                                                  int count, int frameCount) {
     g.count = count;
@@ -225,6 +269,7 @@ inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* v
         g.voices[l] = l < count ? voices[l] : nullptr;
         g.outputs[l] = l < count ? outputs[l] : nullptr;
     }
+    for (FilterLanes& f : g.filter) f.cutoff = F4{} + std::numeric_limits<float>::quiet_NaN();
     for (int l = 0; l < count; ++l) {
         SimpleSynth& v = *voices[l];
         // The start delay: a pending delay of c samples skips c - 1 frames.
@@ -265,17 +310,19 @@ inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* v
         g.detuned = g.detuned || v.detunedSawAmount > 0;
         g.step[l] = SimpleSynth::phaseStep(v.frequency);
         g.detuneStep[l] = SimpleSynth::phaseStep(v.detuneFrequency);
-        g.resonance[l] = v.filterRes;
-        g.sampleTime[l] = v.filter.sampleTime;
+        FilterLanes& fl = g.filter[l / halfLanes];
+        const int m = l % halfLanes;
+        fl.resonance[m] = v.filterRes;
+        fl.sampleTime[m] = v.filter.sampleTime;
         const LadderLowPass& f = v.filter;
-        g.y1[l] = f.y1;
-        g.y2[l] = f.y2;
-        g.y3[l] = f.y3;
-        g.y4[l] = f.y4;
-        g.x0p[l] = f.x0Previous;
-        g.y1p[l] = f.y1Previous;
-        g.y2p[l] = f.y2Previous;
-        g.y3p[l] = f.y3Previous;
+        fl.y1[m] = f.y1;
+        fl.y2[m] = f.y2;
+        fl.y3[m] = f.y3;
+        fl.y4[m] = f.y4;
+        fl.x0p[m] = f.x0Previous;
+        fl.y1p[m] = f.y1Previous;
+        fl.y2p[m] = f.y2Previous;
+        fl.y3p[m] = f.y3Previous;
         g.noteTime[l] = v.noteTime;
         g.phase[l] = v.phase;
         g.detunePhase[l] = v.detunePhase;
@@ -285,78 +332,98 @@ inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* v
     }
 }
 
+// LadderLowPass::set for four lanes. A cutoff equal to the last one worked out (as in a
+// sustained note, or an envelope too slow to move a float) gives the same coefficients again,
+// so those are kept instead.
+inline __attribute__((always_inline)) void coefficients(FilterLanes& f, F4 cutoffF, FrameHalf& d) {
+    constexpr double floorCutoff = LadderLowPass::minimumCutoffHz;
+    if (laneBits(cutoffF == f.cutoff) != 0xf) {
+        D4 cutoff = __builtin_convertvector(cutoffF, D4);
+        cutoff = cutoff < floorCutoff ? D4{floorCutoff, floorCutoff, floorCutoff, floorCutoff} : cutoff;
+        const D4 fr = 2 * cutoff * f.sampleTime;
+        const D4 p = fr * (1.8 - 0.8 * fr);
+        const D4 k = 2 * p - 1;
+        const D4 q = (1 - p) * 1.386249;
+        f.r = f.resonance * (q * q + 12 + 6 * q) / (q * q + 12 - 6 * q);
+        f.p = p;
+        f.k = k;
+        f.cutoff = cutoffF;
+    }
+    d.p = f.p;
+    d.k = f.k;
+    d.r = f.r;
+}
+
 // First pass over a chunk: everything that does not depend on the filter's past (timing,
 // oscillators, envelopes, coefficients). Returns the number of frames worked out; fewer than
 // asked once no lane is left playing.
 inline __attribute__((always_inline)) int prepare(Group& g, FrameData* data, int first, int frames) {
-    const F4 floorHz = splat(SimpleSynth::cutoffFloorHz);
-    const F4 sweepTop = splat(SimpleSynth::cutoffSweepTopHz);
-    constexpr double floorCutoff = LadderLowPass::minimumCutoffHz;
-    I4 lastFrame = I4{} - 1;
+    const F8 floorHz = splat(SimpleSynth::cutoffFloorHz);
+    const F8 sweepTop = splat(SimpleSynth::cutoffSweepTopHz);
+    I8 touched{};
     for (int j = 0; j < frames; ++j) {
         FrameData& d = data[j];
-        d.active = I4{};
+        d.active = I8{};
         if (!anyLane(g.live)) {
             frames = j;
             break;
         }
         // Note time and the note's end: a lane that finds its note over stops here.
-        const I4 stepping = g.live & (g.startFrame <= first + j);
+        const I8 stepping = g.live & (g.startFrame <= first + j);
         if (!anyLane(stepping)) continue;
-        const F4 t = g.noteTime + g.timeStep;
+        const F8 t = g.noteTime + g.timeStep;
         g.noteTime = stepping ? t : g.noteTime;
-        const I4 over = stepping & (t > g.duration);
+        const I8 over = stepping & (t > g.duration);
         g.live &= ~over;
         g.ended |= over;
-        const I4 active = stepping & ~over;
+        const I8 active = stepping & ~over;
         if (!anyLane(active)) continue;
-        g.everActive |= active;
+        touched |= active;
         d.active = active;
 
         // Oscillators.
-        F4 s = (1 - g.waveAmount) * readTables(g.sawTable, g.phase) +
+        F8 s = (1 - g.waveAmount) * readTables(g.sawTable, g.phase) +
                g.waveAmount * readTables(g.squareTable, g.phase);
         if (g.detuned) {
-            const F4 withDetune = s + g.detunedSawAmount * readTables(g.sawTable, g.detunePhase);
+            const F8 withDetune = s + g.detunedSawAmount * readTables(g.sawTable, g.detunePhase);
             s = g.detunedSawAmount > 0 ? withDetune : s;
         }
         g.phase = active ? advancePhases(g.phase, g.step) : g.phase;
         g.detunePhase = active ? advancePhases(g.detunePhase, g.detuneStep) : g.detunePhase;
-        d.in = __builtin_convertvector(s, D4);
 
         // Envelopes and the cutoff they give, then LadderLowPass::set.
         d.e = envelope(t, g.attack, g.releaseStart, g.release, g.slowAttack, g.fastRelease, active);
-        const F4 z = g.filterEnvAmount * envelope(t, g.filterAttack, g.filterReleaseStart, g.filterRelease,
+        const F8 z = g.filterEnvAmount * envelope(t, g.filterAttack, g.filterReleaseStart, g.filterRelease,
                                                   g.filterSlowAttack, g.filterFastRelease, active);
-        const F4 cutoffF =
+        const F8 cutoffF =
             z >= 0 ? floorHz + g.base + z * (sweepTop - g.base) : floorHz + g.base + z * g.base;
-        D4 cutoff = __builtin_convertvector(cutoffF, D4);
-        cutoff = cutoff < floorCutoff ? D4{floorCutoff, floorCutoff, floorCutoff, floorCutoff} : cutoff;
-        const D4 f = 2 * cutoff * g.sampleTime;
-        const D4 p = f * (1.8 - 0.8 * f);
-        const D4 k = 2 * p - 1;
-        const D4 q = (1 - p) * 1.386249;
-        const D4 r = g.resonance * (q * q + 12 + 6 * q) / (q * q + 12 - 6 * q);
-        d.p = p;
-        d.k = k;
-        d.r = r;
-        d.cutoff = cutoff;
-        lastFrame = active ? I4{} + j : lastFrame;
+        d.cutoff = cutoffF;
+        for (int h = 0; h < halves; ++h) {
+            if (!anyLane(half(active, h))) continue;
+            d.half[h].in = __builtin_convertvector(half(s, h), D4);
+            coefficients(g.filter[h], half(cutoffF, h), d.half[h]);
+        }
     }
+    g.everActive |= touched;
+    // The settings of each lane's last active frame, looked up backwards (usually the last).
     for (int l = 0; l < lanes; ++l) {
-        if (lastFrame[l] < 0) continue;
-        const FrameData& d = data[lastFrame[l]];
+        if (touched[l] == 0) continue;
+        int j = frames - 1;
+        while (data[j].active[l] == 0) --j;
+        const FrameData& d = data[j];
+        const FrameHalf& dh = d.half[l / halfLanes];
+        const int m = l % halfLanes;
         g.lastCutoff[l] = d.cutoff[l];
-        g.lastR[l] = d.r[l];
-        g.lastP[l] = d.p[l];
-        g.lastK[l] = d.k[l];
+        g.lastR[l] = dh.r[m];
+        g.lastP[l] = dh.p[m];
+        g.lastK[l] = dh.k[m];
     }
     return frames;
 }
 
-// One step of the filter recurrence for a group: the regular path of LadderLowPass::process,
+// One step of the filter recurrence for four lanes: the regular path of LadderLowPass::process,
 // and the filter itself for a lane that has to be cleared.
-inline __attribute__((always_inline)) void filterStep(Group& g, FrameData& d) {
+inline __attribute__((always_inline)) void filterStep(FilterLanes& g, const FrameHalf& d, F4& y, I4 active) {
     const double minusInfinity = -std::numeric_limits<double>::infinity();
     const double floatMax = std::numeric_limits<float>::max();
     const double doubleMax = std::numeric_limits<double>::max();
@@ -370,9 +437,9 @@ inline __attribute__((always_inline)) void filterStep(Group& g, FrameData& d) {
     const D4 absClipped = clipped < 0 ? -clipped : clipped;
     const D4 absX = x < 0 ? -x : x;
     const L4 regular = (x != minusInfinity) & (n4 == n4) & (absClipped <= floatMax) & (absX <= doubleMax);
-    const L4 take = __builtin_convertvector(d.active, L4);
+    const L4 take = __builtin_convertvector(active, L4);
 
-    d.y = __builtin_convertvector(clipped, F4);
+    y = __builtin_convertvector(clipped, F4);
     const L4 commit = take & regular;
     g.y1 = commit ? n1 : g.y1;
     g.y2 = commit ? n2 : g.y2;
@@ -385,7 +452,7 @@ inline __attribute__((always_inline)) void filterStep(Group& g, FrameData& d) {
 
     const L4 irregular = take & ~regular;
     if (!anyLane(__builtin_convertvector(irregular, I4))) return;
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < halfLanes; ++l) {
         if (irregular[l] == 0) continue;
         // A blow-up to clear: the filter itself, from this lane's state before the step.
         LadderLowPass filter;
@@ -400,7 +467,7 @@ inline __attribute__((always_inline)) void filterStep(Group& g, FrameData& d) {
         filter.p = p[l];
         filter.k = k[l];
         filter.r = d.r[l];
-        d.y[l] = filter.process(d.in[l]);
+        y[l] = filter.process(d.in[l]);
         g.y1[l] = filter.y1;
         g.y2[l] = filter.y2;
         g.y3[l] = filter.y3;
@@ -419,12 +486,15 @@ inline __attribute__((always_inline)) void output(const Group& g, const FrameDat
     for (int j = 0; j < frames; ++j) {
         const FrameData& d = data[j];
         if (!anyLane(d.active)) continue;
-        const F4 v = tanhLanes(g.distGain * d.y) * (d.e * SimpleSynth::voiceGain * g.level);
+        const F8 y = join(d.y[0], d.y[1]);
+        const F8 v = tanhLanes(g.distGain * y) * (d.e * SimpleSynth::voiceGain * g.level);
         const int frame = first + j;
         if (g.oneBuffer && allLanes(d.active)) {
             float* out = g.outputs[0] + 2 * frame;
-            out[0] = out[0] + v[0] + v[1] + v[2] + v[3];
-            out[1] = out[1] + v[0] + v[1] + v[2] + v[3];
+            const float left = out[0] + v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
+            const float right = out[1] + v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
+            out[0] = left;
+            out[1] = right;
             continue;
         }
         // Lanes of one instrument sit side by side: their values are summed in lane order, as
@@ -458,25 +528,29 @@ inline __attribute__((always_inline)) void output(const Group& g, const FrameDat
 
 // Hands the state back to the voices and lets those whose note ended go.
 inline __attribute__((always_inline)) void finish(Group& g) {
+    constexpr double floorCutoff = LadderLowPass::minimumCutoffHz;
     for (int l = 0; l < g.count; ++l) {
         SimpleSynth& v = *g.voices[l];
         if (g.live[l] == 0 && g.ended[l] == 0) continue;  // delayed through the whole block
         v.noteTime = g.noteTime[l];
         v.phase = g.phase[l];
         v.detunePhase = g.detunePhase[l];
+        const FilterLanes& fl = g.filter[l / halfLanes];
+        const int m = l % halfLanes;
         LadderLowPass& f = v.filter;
-        f.y1 = g.y1[l];
-        f.y2 = g.y2[l];
-        f.y3 = g.y3[l];
-        f.y4 = g.y4[l];
-        f.x0Previous = g.x0p[l];
-        f.y1Previous = g.y1p[l];
-        f.y2Previous = g.y2p[l];
-        f.y3Previous = g.y3p[l];
+        f.y1 = fl.y1[m];
+        f.y2 = fl.y2[m];
+        f.y3 = fl.y3[m];
+        f.y4 = fl.y4[m];
+        f.x0Previous = fl.x0p[m];
+        f.y1Previous = fl.y1p[m];
+        f.y2Previous = fl.y2p[m];
+        f.y3Previous = fl.y3p[m];
         if (g.everActive[l] != 0) {
-            f.x = g.x0p[l];  // every step leaves the stage-1 input in both
-            f.cutoff = g.lastCutoff[l];
-            f.resonance = g.resonance[l];
+            f.x = fl.x0p[m];  // every step leaves the stage-1 input in both
+            const double cutoff = g.lastCutoff[l];
+            f.cutoff = cutoff < floorCutoff ? floorCutoff : cutoff;
+            f.resonance = fl.resonance[m];
             f.r = g.lastR[l];
             f.p = g.lastP[l];
             f.k = g.lastK[l];
@@ -489,19 +563,24 @@ inline __attribute__((always_inline)) void finish(Group& g) {
 
 namespace {
 
-// The filter recurrence of `n` groups over a chunk, one step of each group per frame.
+// The filter recurrence of `n` groups over a chunk, one step of each half group per frame.
 template <int n>
 inline __attribute__((always_inline)) void recurrence(Group* group, FrameData (*data)[chunkFrames],
                                                       int frames) {
     for (int j = 0; j < frames; ++j)
-        for (int i = 0; i < n; ++i)
-            if (anyLane(data[i][j].active)) filterStep(group[i], data[i][j]);
+        for (int i = 0; i < n; ++i) {
+            FrameData& d = data[i][j];
+            for (int h = 0; h < halves; ++h) {
+                const I4 active = half(d.active, h);
+                if (anyLane(active)) filterStep(group[i].filter[h], d.half[h], d.y[h], active);
+            }
+        }
 }
 
-// The whole pass over up to twelve voices, compiled once for each instruction set below.
+// The whole pass over up to sixteen voices, compiled once for each instruction set below.
 inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* voices, float* const* outputs,
                                                            int count, int frameCount) {
-    // Groups of four lanes side by side: their filter recurrences are independent chains of
+    // Groups of eight lanes side by side: their filter recurrences are independent chains of
     // dependent steps, which the processor works on at the same time. The groups of earlier
     // voices write their output first, so every buffer gets its voices in index order.
     constexpr int maxGroups = SimpleSynthBatch::passLanes / lanes;
@@ -519,13 +598,11 @@ inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* v
         int longest = 0;
         for (int i = 0; i < groups; ++i) {
             prepared[i] = prepare(group[i], data[i], first, frames);
-            for (int j = prepared[i]; j < frames; ++j) data[i][j].active = I4{};
+            for (int j = prepared[i]; j < frames; ++j) data[i][j].active = I8{};
             if (prepared[i] > longest) longest = prepared[i];
         }
         if (longest == 0) break;
-        if (groups == 3) {
-            recurrence<3>(group, data, longest);
-        } else if (groups == 2) {
+        if (groups == 2) {
             recurrence<2>(group, data, longest);
         } else {
             recurrence<1>(group, data, longest);

@@ -1,8 +1,9 @@
-// SimpleSynthBatch: renders the playing voices of the instruments twelve at a time.
+// SimpleSynthBatch: renders the playing voices of the instruments sixteen at a time.
 //
 // The voices' per-sample chain (envelopes, filter coefficients, the four filter stages,
-// distortion) runs in vector registers with one voice per lane, four lanes to a group and
-// three groups to a pass, whose filter recurrences run side by side. Every step is the same
+// distortion) runs in vector registers with one voice per lane, eight lanes to a group and
+// two groups to a pass. The single-precision work runs eight lanes wide; the filter, in
+// doubles, runs as four independent chains of four lanes side by side. Every step is the same
 // floating-point arithmetic as SimpleSynth::render, in the same order, so the voices' states
 // evolve exactly as they would there; only tanh is computed through an exponential of its
 // own, within 3e-7 of the exact value. Idle voices are not touched at all: the game thread
@@ -13,9 +14,9 @@ class SimpleSynth;
 
 class SimpleSynthBatch {
 public:
-    static constexpr int lanes = 4;
-    // Voices taken in one pass: three groups of four lanes.
-    static constexpr int passLanes = 3 * lanes;
+    static constexpr int lanes = 8;
+    // Voices taken in one pass: two groups of eight lanes.
+    static constexpr int passLanes = 2 * lanes;
 
     // One instrument's voices and the stereo buffer they add into.
     struct Target {
@@ -37,6 +38,6 @@ public:
     static bool wideRegisters;
 
 private:
-    // Renders up to twelve playing voices together.
+    // Renders up to sixteen playing voices together.
     static void renderLanes(SimpleSynth* const* voices, float* const* outputs, int count, int frameCount);
 };

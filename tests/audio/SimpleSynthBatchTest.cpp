@@ -108,6 +108,30 @@ TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoicesInBothInstructio
     }
 }
 
+TEST(SimpleSynthBatch, AllThirtyTwoVoicesOfAnInstrumentMatchThePlainVoicesInBothInstructionSets) {
+    // Every lane of two full passes busy, notes of different lengths so that some sit in their
+    // sustain (a steady cutoff) while others sweep, start late or end mid-block.
+    for (bool wide : {true, false}) {
+        SimpleSynthBatch::wideRegisters = wide;
+        for (int k = 0; k < SynthParameterSets::setCount; ++k) {
+            SCOPED_TRACE(std::to_string(k) + (wide ? " wide" : " baseline"));
+            InstrumentPair pair(SynthParameterSets::byInstrument[k]);
+            for (PolyphonicSynth* synth : {pair.plain.get(), pair.batched.get()})
+                for (int v = 0; v < PolyphonicSynth::voiceCount; ++v)
+                    synth->voices[v].setParameter("noteLength", 0.02f + 0.01f * (v % 7), true);
+            for (int v = 0; v < PolyphonicSynth::voiceCount; ++v)
+                pair.noteOn(v, 90.0f + 41.0f * v, 37 * (v % 5));
+            for (int block = 0; block < 12; ++block) {
+                pair.renderAndCompare(block % 2 == 0 ? 512 : 301);
+                if (HasFailure()) break;
+            }
+            if (HasFailure()) break;
+        }
+        SimpleSynthBatch::wideRegisters = true;
+        if (HasFailure()) return;
+    }
+}
+
 TEST(SimpleSynthBatch, StartDelaysCountDownAsInThePlainVoice) {
     InstrumentPair pair(SynthParameterSets::playerFired);
     const int delays[] = {0, 1, 2, 5, 600, 3000, -4};
