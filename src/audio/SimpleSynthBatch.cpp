@@ -17,6 +17,7 @@
 
 // Eight-lane floats are returned by value from helpers that are always inlined and never leave
 // this file, so the calling convention the baseline build would give them never applies.
+// (Arguments go by reference, which keeps the compiler's note about that convention away.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -40,11 +41,11 @@ inline __attribute__((always_inline)) F8 splat(float v) {
     return F8{v, v, v, v, v, v, v, v};
 }
 
-inline __attribute__((always_inline)) F4 half(F8 v, int h) {
+inline __attribute__((always_inline)) F4 half(const F8& v, int h) {
     return h == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
 }
 
-inline __attribute__((always_inline)) I4 half(I8 v, int h) {
+inline __attribute__((always_inline)) I4 half(const I8& v, int h) {
     return h == 0 ? __builtin_shufflevector(v, v, 0, 1, 2, 3) : __builtin_shufflevector(v, v, 4, 5, 6, 7);
 }
 
@@ -52,7 +53,7 @@ inline __attribute__((always_inline)) F8 join(F4 low, F4 high) {
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-inline __attribute__((always_inline)) F8 curve(F8 x, F8 k) {
+inline __attribute__((always_inline)) F8 curve(const F8& x, const F8& k) {
     return x / (x + k * (x - 1));
 }
 
@@ -65,18 +66,19 @@ inline __attribute__((always_inline)) bool anyLane(I4 mask) {
     return laneBits(mask) != 0;
 }
 
-inline __attribute__((always_inline)) bool anyLane(I8 mask) {
+inline __attribute__((always_inline)) bool anyLane(const I8& mask) {
     return anyLane(half(mask, 0) | half(mask, 1));
 }
 
-inline __attribute__((always_inline)) bool allLanes(I8 mask) {
+inline __attribute__((always_inline)) bool allLanes(const I8& mask) {
     return laneBits(half(mask, 0) & half(mask, 1)) == 0xf;
 }
 
 // SimpleSynth::envelope for eight lanes: each phase any lane is in is computed, and every lane
 // picks its own. Most of a note is spent in one phase, so usually only one is worked out.
-inline __attribute__((always_inline)) F8 envelope(F8 t, F8 attack, F8 releaseStart, F8 release, I8 slowAttack,
-                                                  I8 fastRelease, I8 active) {
+inline __attribute__((always_inline)) F8 envelope(const F8& t, const F8& attack, const F8& releaseStart,
+                                                  const F8& release, const I8& slowAttack,
+                                                  const I8& fastRelease, const I8& active) {
     const F8 slowK = splat(SimpleSynth::slowCurveK), fastK = splat(SimpleSynth::fastCurveK);
     const I8 inAttack = t < attack;
     const I8 inRelease = ~inAttack & ~(t < releaseStart);
@@ -91,7 +93,7 @@ inline __attribute__((always_inline)) F8 envelope(F8 t, F8 attack, F8 releaseSta
 
 // e^x for x in [-20, 0]: x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor series to
 // r^7 (error below 1e-8), 2^n put into the exponent bits.
-inline __attribute__((always_inline)) F8 expNegative(F8 x) {
+inline __attribute__((always_inline)) F8 expNegative(const F8& x) {
     constexpr float log2e = 1.44269504f;
     constexpr float ln2High = 0.693359375f;  // ln 2 split so that n * ln2High is exact
     constexpr float ln2Low = -2.12194440e-4f;
@@ -112,7 +114,7 @@ inline __attribute__((always_inline)) F8 expNegative(F8 x) {
 }
 
 // tanh(x) = (1 - e^-2|x|) / (1 + e^-2|x|) with the sign of x; past |x| = 10 it is 1 in floats.
-inline __attribute__((always_inline)) F8 tanhLanes(F8 x) {
+inline __attribute__((always_inline)) F8 tanhLanes(const F8& x) {
     F8 a = x < 0 ? -x : x;
     a = !(a <= 10) ? splat(10) : a;  // NaN too, which stays out of the integer conversion
     const F8 t = expNegative(-2 * a);
@@ -120,39 +122,74 @@ inline __attribute__((always_inline)) F8 tanhLanes(F8 x) {
     return x < 0 ? -magnitude : magnitude;
 }
 
-// Linear read of eight tables at eight phases, as SimpleSynth::readTable does for one.
-inline __attribute__((always_inline)) F8 readTables(const float* const* tables, F8 phase) {
+// Both samples of each lane's read, a[l] = table[l][i[l]] and b[l] = table[l][i[l] + 1], for
+// reads that stay clear of the table's end: each lane's two samples sit side by side and come
+// in one 64-bit load, split into the first and second samples afterwards.
+inline __attribute__((always_inline)) void neighbours(const float* const* tables, const I8& i, F8& a, F8& b) {
+    F2 pair[lanes];
+    for (int l = 0; l < lanes; ++l) std::memcpy(&pair[l], tables[l] + i[l], sizeof pair[l]);
+    const F4 q0 = __builtin_shufflevector(pair[0], pair[1], 0, 1, 2, 3);
+    const F4 q1 = __builtin_shufflevector(pair[2], pair[3], 0, 1, 2, 3);
+    const F4 q2 = __builtin_shufflevector(pair[4], pair[5], 0, 1, 2, 3);
+    const F4 q3 = __builtin_shufflevector(pair[6], pair[7], 0, 1, 2, 3);
+    // Lanes 0-1 and 4-5 in one register, 2-3 and 6-7 in the other, so that each half of the
+    // result is one in-lane shuffle of the two.
+    const F8 even = join(q0, q2), odd = join(q1, q3);
+    a = __builtin_shufflevector(even, odd, 0, 2, 8, 10, 4, 6, 12, 14);
+    b = __builtin_shufflevector(even, odd, 1, 3, 9, 11, 5, 7, 13, 15);
+}
+
+// The same samples lane by lane, with the wrap of the last one to the table's start.
+inline __attribute__((always_inline)) void wrappingNeighbours(const float* const* tables, const I8& i, F8& a,
+                                                              F8& b) {
     constexpr int size = SimpleSynth::tableSize;
-    I8 i = __builtin_convertvector(phase, I8);
-    const F8 w = phase - __builtin_convertvector(i, F8);
-    i = i >= size ? i - size : i;
-    if (allLanes(i < size - 1)) {
-        // No lane wraps to the table's start: each lane's two samples sit side by side and
-        // come in one 64-bit load, split into the first and second samples afterwards.
-        F2 pair[lanes];
-        for (int l = 0; l < lanes; ++l) std::memcpy(&pair[l], tables[l] + i[l], sizeof pair[l]);
-        const F4 q0 = __builtin_shufflevector(pair[0], pair[1], 0, 1, 2, 3);
-        const F4 q1 = __builtin_shufflevector(pair[2], pair[3], 0, 1, 2, 3);
-        const F4 q2 = __builtin_shufflevector(pair[4], pair[5], 0, 1, 2, 3);
-        const F4 q3 = __builtin_shufflevector(pair[6], pair[7], 0, 1, 2, 3);
-        const F8 low = join(q0, q1), high = join(q2, q3);
-        const F8 a = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
-        const F8 b = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
-        return (1 - w) * a + w * b;
-    }
     const I8 next = i >= size - 1 ? I8{} : i + 1;
-    F8 a, b;
     for (int l = 0; l < lanes; ++l) {
         a[l] = tables[l][i[l]];
         b[l] = tables[l][next[l]];
     }
+}
+
+// Linear read of eight tables at eight phases, as SimpleSynth::readTable does for one.
+inline __attribute__((always_inline)) F8 readTables(const float* const* tables, const F8& phase) {
+    constexpr int size = SimpleSynth::tableSize;
+    I8 i = __builtin_convertvector(phase, I8);
+    const F8 w = phase - __builtin_convertvector(i, F8);
+    i = i >= size ? i - size : i;
+    F8 a, b;
+    if (allLanes(i < size - 1)) {
+        neighbours(tables, i, a, b);
+    } else {
+        wrappingNeighbours(tables, i, a, b);
+    }
     return (1 - w) * a + w * b;
 }
 
+// Two reads at the same phases (the sawtooth and the square), sharing the position work.
+inline __attribute__((always_inline)) void readTablePair(const float* const* first,
+                                                         const float* const* second, const F8& phase,
+                                                         F8& firstValue, F8& secondValue) {
+    constexpr int size = SimpleSynth::tableSize;
+    I8 i = __builtin_convertvector(phase, I8);
+    const F8 w = phase - __builtin_convertvector(i, F8);
+    i = i >= size ? i - size : i;
+    F8 a, b, c, d;
+    if (allLanes(i < size - 1)) {
+        neighbours(first, i, a, b);
+        neighbours(second, i, c, d);
+    } else {
+        wrappingNeighbours(first, i, a, b);
+        wrappingNeighbours(second, i, c, d);
+    }
+    const F8 v = 1 - w;
+    firstValue = v * a + w * b;
+    secondValue = v * c + w * d;
+}
+
 // SimpleSynth::advancePhase for eight lanes; the far wrap of absurd frequencies lane by lane.
-inline __attribute__((always_inline)) F8 advancePhases(F8 phase, F8 step) {
+inline __attribute__((always_inline)) F8 advancePhases(const F8& start, const F8& step) {
     constexpr float length = static_cast<float>(SimpleSynth::tableSize);
-    phase += step;
+    F8 phase = start + step;
     phase = phase > length ? phase - length : phase;
     const I8 inside = (phase >= 0) & (phase <= length);
     if (!allLanes(inside)) {
@@ -382,8 +419,9 @@ inline __attribute__((always_inline)) int prepare(Group& g, FrameData* data, int
         d.active = active;
 
         // Oscillators.
-        F8 s = (1 - g.waveAmount) * readTables(g.sawTable, g.phase) +
-               g.waveAmount * readTables(g.squareTable, g.phase);
+        F8 saw, square;
+        readTablePair(g.sawTable, g.squareTable, g.phase, saw, square);
+        F8 s = (1 - g.waveAmount) * saw + g.waveAmount * square;
         if (g.detuned) {
             const F8 withDetune = s + g.detunedSawAmount * readTables(g.sawTable, g.detunePhase);
             s = g.detunedSawAmount > 0 ? withDetune : s;
@@ -424,7 +462,6 @@ inline __attribute__((always_inline)) int prepare(Group& g, FrameData* data, int
 // One step of the filter recurrence for four lanes: the regular path of LadderLowPass::process,
 // and the filter itself for a lane that has to be cleared.
 inline __attribute__((always_inline)) void filterStep(FilterLanes& g, const FrameHalf& d, F4& y, I4 active) {
-    const double minusInfinity = -std::numeric_limits<double>::infinity();
     const double floatMax = std::numeric_limits<float>::max();
     const double doubleMax = std::numeric_limits<double>::max();
     const D4 p = d.p, k = d.k;
@@ -436,11 +473,25 @@ inline __attribute__((always_inline)) void filterStep(FilterLanes& g, const Fram
     const D4 clipped = n4 - n4 * n4 * n4 / 6;
     const D4 absClipped = clipped < 0 ? -clipped : clipped;
     const D4 absX = x < 0 ? -x : x;
-    const L4 regular = (x != minusInfinity) & (n4 == n4) & (absClipped <= floatMax) & (absX <= doubleMax);
+    // The plain filter's checks: x is -infinity, n4 is NaN, the clipped value is beyond the float
+    // range, x is not finite. A NaN n4 leaves a NaN clipped value and an infinite x fails the
+    // last test, so the last two tests hold all four.
+    const L4 regular = (absClipped <= floatMax) & (absX <= doubleMax);
     const L4 take = __builtin_convertvector(active, L4);
 
     y = __builtin_convertvector(clipped, F4);
     const L4 commit = take & regular;
+    if (laneBits(__builtin_convertvector(commit, I4)) == 0xf) {
+        g.y1 = n1;
+        g.y2 = n2;
+        g.y3 = n3;
+        g.y4 = clipped;
+        g.x0p = x;
+        g.y1p = n1;
+        g.y2p = n2;
+        g.y3p = n3;
+        return;
+    }
     g.y1 = commit ? n1 : g.y1;
     g.y2 = commit ? n2 : g.y2;
     g.y3 = commit ? n3 : g.y3;
