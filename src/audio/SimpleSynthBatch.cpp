@@ -530,50 +530,125 @@ inline __attribute__((always_inline)) void filterStep(FilterLanes& g, const Fram
     }
 }
 
-// Last pass over a chunk: distortion, level, and the same value into both channels of each
-// lane's buffer.
-inline __attribute__((always_inline)) void output(const Group& g, const FrameData* data, int first,
-                                                  int frames) {
-    for (int j = 0; j < frames; ++j) {
-        const FrameData& d = data[j];
-        if (!anyLane(d.active)) continue;
-        const F8 y = join(d.y[0], d.y[1]);
-        const F8 v = tanhLanes(g.distGain * y) * (d.e * SimpleSynth::voiceGain * g.level);
-        const int frame = first + j;
-        if (g.oneBuffer && allLanes(d.active)) {
-            float* out = g.outputs[0] + 2 * frame;
-            const float left = out[0] + v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
-            const float right = out[1] + v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
-            out[0] = left;
-            out[1] = right;
-            continue;
-        }
-        // Lanes of one instrument sit side by side: their values are summed in lane order, as
-        // successive additions into the buffer would, with one load and store per buffer.
-        if (g.count == lanes && allLanes(d.active)) {
-            for (int run = 0, l = 0; run < g.runCount; ++run) {
-                float* out = g.outputs[l] + 2 * frame;
-                float left = out[0], right = out[1];
-                for (; l < g.runEnd[run]; ++l) {
-                    left += v[l];
-                    right += v[l];
-                }
-                out[0] = left;
-                out[1] = right;
-            }
-            continue;
-        }
-        for (int l = 0; l < g.count;) {
+// The voice values of one frame: distortion and level.
+inline __attribute__((always_inline)) F8 voiceValues(const Group& g, const FrameData& d) {
+    const F8 y = join(d.y[0], d.y[1]);
+    return tanhLanes(g.distGain * y) * (d.e * SimpleSynth::voiceGain * g.level);
+}
+
+// One frame of a group into its buffers: the same value into both channels of each lane's
+// buffer.
+inline __attribute__((always_inline)) void outputFrame(const Group& g, const FrameData& d, int frame) {
+    if (!anyLane(d.active)) return;
+    const F8 v = voiceValues(g, d);
+    if (g.oneBuffer && allLanes(d.active)) {
+        float* out = g.outputs[0] + 2 * frame;
+        const float left = out[0] + v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
+        const float right = out[1] + v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
+        out[0] = left;
+        out[1] = right;
+        return;
+    }
+    // Lanes of one instrument sit side by side: their values are summed in lane order, as
+    // successive additions into the buffer would, with one load and store per buffer.
+    if (g.count == lanes && allLanes(d.active)) {
+        for (int run = 0, l = 0; run < g.runCount; ++run) {
             float* out = g.outputs[l] + 2 * frame;
             float left = out[0], right = out[1];
-            for (; l < g.count && g.outputs[l] + 2 * frame == out; ++l) {
-                if (d.active[l] == 0) continue;
+            for (; l < g.runEnd[run]; ++l) {
                 left += v[l];
                 right += v[l];
             }
             out[0] = left;
             out[1] = right;
         }
+        return;
+    }
+    for (int l = 0; l < g.count;) {
+        float* out = g.outputs[l] + 2 * frame;
+        float left = out[0], right = out[1];
+        for (; l < g.count && g.outputs[l] + 2 * frame == out; ++l) {
+            if (d.active[l] == 0) continue;
+            left += v[l];
+            right += v[l];
+        }
+        out[0] = left;
+        out[1] = right;
+    }
+}
+
+// Frames a full group adds into its buffers together.
+constexpr int blockFrames = 8;
+
+// Eight frames of a full group with every lane playing. The frames' values are turned so that
+// each vector holds one lane through the eight frames, and every buffer gets its lanes added
+// in lane order, eight frames at a time, exactly as frame by frame. The frames go in the
+// order 0 1 4 5 2 3 6 7: the order of a buffer's left (and right) samples once its two
+// halves are split within their 128-bit lanes.
+inline __attribute__((always_inline)) void outputBlock(const Group& g, const FrameData* data, int frame) {
+    const F8 v0 = voiceValues(g, data[0]), v1 = voiceValues(g, data[1]);
+    const F8 v4 = voiceValues(g, data[4]), v5 = voiceValues(g, data[5]);
+    const F8 v2 = voiceValues(g, data[2]), v3 = voiceValues(g, data[3]);
+    const F8 v6 = voiceValues(g, data[6]), v7 = voiceValues(g, data[7]);
+    // An eight by eight transpose of (v0 v1 v4 v5 v2 v3 v6 v7).
+    const F8 t0 = __builtin_shufflevector(v0, v1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t1 = __builtin_shufflevector(v0, v1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 t2 = __builtin_shufflevector(v4, v5, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t3 = __builtin_shufflevector(v4, v5, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 t4 = __builtin_shufflevector(v2, v3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t5 = __builtin_shufflevector(v2, v3, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 t6 = __builtin_shufflevector(v6, v7, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t7 = __builtin_shufflevector(v6, v7, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 u0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 u1 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    const F8 u2 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 u3 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    const F8 u4 = __builtin_shufflevector(t4, t6, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 u5 = __builtin_shufflevector(t4, t6, 2, 3, 10, 11, 6, 7, 14, 15);
+    const F8 u6 = __builtin_shufflevector(t5, t7, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 u7 = __builtin_shufflevector(t5, t7, 2, 3, 10, 11, 6, 7, 14, 15);
+    const F8 w[lanes] = {__builtin_shufflevector(u0, u4, 0, 1, 2, 3, 8, 9, 10, 11),
+                         __builtin_shufflevector(u1, u5, 0, 1, 2, 3, 8, 9, 10, 11),
+                         __builtin_shufflevector(u2, u6, 0, 1, 2, 3, 8, 9, 10, 11),
+                         __builtin_shufflevector(u3, u7, 0, 1, 2, 3, 8, 9, 10, 11),
+                         __builtin_shufflevector(u0, u4, 4, 5, 6, 7, 12, 13, 14, 15),
+                         __builtin_shufflevector(u1, u5, 4, 5, 6, 7, 12, 13, 14, 15),
+                         __builtin_shufflevector(u2, u6, 4, 5, 6, 7, 12, 13, 14, 15),
+                         __builtin_shufflevector(u3, u7, 4, 5, 6, 7, 12, 13, 14, 15)};
+    for (int run = 0, l = 0; run < g.runCount; ++run) {
+        float* out = g.outputs[l] + 2 * frame;
+        F8 a, b;
+        std::memcpy(&a, out, sizeof a);
+        std::memcpy(&b, out + blockFrames, sizeof b);
+        F8 left = __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14);
+        F8 right = __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+        for (; l < g.runEnd[run]; ++l) {
+            left += w[l];
+            right += w[l];
+        }
+        a = __builtin_shufflevector(left, right, 0, 8, 1, 9, 4, 12, 5, 13);
+        b = __builtin_shufflevector(left, right, 2, 10, 3, 11, 6, 14, 7, 15);
+        std::memcpy(out, &a, sizeof a);
+        std::memcpy(out + blockFrames, &b, sizeof b);
+    }
+}
+
+// Last pass over a chunk: distortion, level, and the same value into both channels of each
+// lane's buffer; eight frames at a time where the whole group plays through them.
+inline __attribute__((always_inline)) void output(const Group& g, const FrameData* data, int first,
+                                                  int frames) {
+    for (int j = 0; j < frames;) {
+        if (g.count == lanes && j + blockFrames <= frames) {
+            I8 all = data[j].active;
+            for (int k = 1; k < blockFrames; ++k) all &= data[j + k].active;
+            if (allLanes(all)) {
+                outputBlock(g, data + j, first + j);
+                j += blockFrames;
+                continue;
+            }
+        }
+        outputFrame(g, data[j], first + j);
+        ++j;
     }
 }
 
