@@ -30,6 +30,8 @@ typedef std::int32_t I8 __attribute__((vector_size(32)));
 typedef std::int32_t I4 __attribute__((vector_size(16)));
 typedef double D4 __attribute__((vector_size(32)));
 typedef std::int64_t L4 __attribute__((vector_size(32)));
+typedef double D2 __attribute__((vector_size(16)));
+typedef std::int64_t L2 __attribute__((vector_size(16)));
 
 // Eight lanes to a group for the single-precision work; the doubles of the filter go in two
 // halves of four.
@@ -72,6 +74,12 @@ inline __attribute__((always_inline)) bool anyLane(const I8& mask) {
 
 inline __attribute__((always_inline)) bool allLanes(const I8& mask) {
     return laneBits(half(mask, 0) & half(mask, 1)) == 0xf;
+}
+
+// The same for four double lanes (movmskpd on the two halves folded together).
+inline __attribute__((always_inline)) bool allLanes(const L4& mask) {
+    const L2 both = __builtin_shufflevector(mask, mask, 0, 1) & __builtin_shufflevector(mask, mask, 2, 3);
+    return __builtin_ia32_movmskpd(__builtin_bit_cast(D2, both)) == 3;
 }
 
 // SimpleSynth::envelope for eight lanes: each phase any lane is in is computed, and every lane
@@ -477,11 +485,9 @@ inline __attribute__((always_inline)) void filterStep(FilterLanes& g, const Fram
     // range, x is not finite. A NaN n4 leaves a NaN clipped value and an infinite x fails the
     // last test, so the last two tests hold all four.
     const L4 regular = (absClipped <= floatMax) & (absX <= doubleMax);
-    const L4 take = __builtin_convertvector(active, L4);
 
     y = __builtin_convertvector(clipped, F4);
-    const L4 commit = take & regular;
-    if (laneBits(__builtin_convertvector(commit, I4)) == 0xf) {
+    if (laneBits(active) == 0xf && allLanes(regular)) {
         g.y1 = n1;
         g.y2 = n2;
         g.y3 = n3;
@@ -492,6 +498,8 @@ inline __attribute__((always_inline)) void filterStep(FilterLanes& g, const Fram
         g.y3p = n3;
         return;
     }
+    const L4 take = __builtin_convertvector(active, L4);
+    const L4 commit = take & regular;
     g.y1 = commit ? n1 : g.y1;
     g.y2 = commit ? n2 : g.y2;
     g.y3 = commit ? n3 : g.y3;
