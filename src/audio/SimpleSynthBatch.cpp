@@ -254,6 +254,29 @@ struct FilterLanes {
     D4 p{}, k{}, r{};
 };
 
+// A filter's running state into lane m of a half, and back.
+inline __attribute__((always_inline)) void loadState(FilterLanes& lanes, int m, const LadderLowPass& f) {
+    lanes.y1[m] = f.y1;
+    lanes.y2[m] = f.y2;
+    lanes.y3[m] = f.y3;
+    lanes.y4[m] = f.y4;
+    lanes.x0p[m] = f.x0Previous;
+    lanes.y1p[m] = f.y1Previous;
+    lanes.y2p[m] = f.y2Previous;
+    lanes.y3p[m] = f.y3Previous;
+}
+
+inline __attribute__((always_inline)) void storeState(const FilterLanes& lanes, int m, LadderLowPass& f) {
+    f.y1 = lanes.y1[m];
+    f.y2 = lanes.y2[m];
+    f.y3 = lanes.y3[m];
+    f.y4 = lanes.y4[m];
+    f.x0Previous = lanes.x0p[m];
+    f.y1Previous = lanes.y1p[m];
+    f.y2Previous = lanes.y2p[m];
+    f.y3Previous = lanes.y3p[m];
+}
+
 // Everything eight lanes carry through a block: the per-voice constants as SimpleSynth::render
 // takes them at its start, and the voices' running state.
 struct Group {
@@ -359,15 +382,7 @@ inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* v
         const int m = l % halfLanes;
         fl.resonance[m] = v.filterRes;
         fl.sampleTime[m] = v.filter.sampleTime;
-        const LadderLowPass& f = v.filter;
-        fl.y1[m] = f.y1;
-        fl.y2[m] = f.y2;
-        fl.y3[m] = f.y3;
-        fl.y4[m] = f.y4;
-        fl.x0p[m] = f.x0Previous;
-        fl.y1p[m] = f.y1Previous;
-        fl.y2p[m] = f.y2Previous;
-        fl.y3p[m] = f.y3Previous;
+        loadState(fl, m, v.filter);
         g.noteTime[l] = v.noteTime;
         g.phase[l] = v.phase;
         g.detunePhase[l] = v.detunePhase;
@@ -515,26 +530,12 @@ inline __attribute__((always_inline)) void filterStep(FilterLanes& g, const Fram
         if (irregular[l] == 0) continue;
         // A blow-up to clear: the filter itself, from this lane's state before the step.
         LadderLowPass filter;
-        filter.y1 = g.y1[l];
-        filter.y2 = g.y2[l];
-        filter.y3 = g.y3[l];
-        filter.y4 = g.y4[l];
-        filter.x0Previous = g.x0p[l];
-        filter.y1Previous = g.y1p[l];
-        filter.y2Previous = g.y2p[l];
-        filter.y3Previous = g.y3p[l];
+        storeState(g, l, filter);
         filter.p = p[l];
         filter.k = k[l];
         filter.r = d.r[l];
         y[l] = filter.process(d.in[l]);
-        g.y1[l] = filter.y1;
-        g.y2[l] = filter.y2;
-        g.y3[l] = filter.y3;
-        g.y4[l] = filter.y4;
-        g.x0p[l] = filter.x0Previous;
-        g.y1p[l] = filter.y1Previous;
-        g.y2p[l] = filter.y2Previous;
-        g.y3p[l] = filter.y3Previous;
+        loadState(g, l, filter);
     }
 }
 
@@ -672,14 +673,7 @@ inline __attribute__((always_inline)) void finish(Group& g) {
         const FilterLanes& fl = g.filter[l / halfLanes];
         const int m = l % halfLanes;
         LadderLowPass& f = v.filter;
-        f.y1 = fl.y1[m];
-        f.y2 = fl.y2[m];
-        f.y3 = fl.y3[m];
-        f.y4 = fl.y4[m];
-        f.x0Previous = fl.x0p[m];
-        f.y1Previous = fl.y1p[m];
-        f.y2Previous = fl.y2p[m];
-        f.y3Previous = fl.y3p[m];
+        storeState(fl, m, f);
         if (g.everActive[l] != 0) {
             f.x = fl.x0p[m];  // every step leaves the stage-1 input in both
             const double cutoff = g.lastCutoff[l];
