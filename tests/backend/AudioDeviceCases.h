@@ -94,6 +94,7 @@ TYPED_TEST_P(SdlAudioDevice, ReportsTheRequestedFormatBecauseSdlConvertsToTheHar
     EXPECT_EQ(this->device->outputChannels(), 2);
     EXPECT_EQ(this->device->inputChannels(), 2);
     EXPECT_TRUE(callback.waitForCalls(1));
+    this->device->close();  // before the callback goes out of scope
 }
 
 TYPED_TEST_P(SdlAudioDevice, SecondOpenOfTheDeviceOrOfAnotherFailsWhileTheFirstKeepsPlaying) {
@@ -175,6 +176,7 @@ TYPED_TEST_P(SdlAudioDevice, OpenRefusesASpecWithoutChannelsOrWithAnUnusableRate
     this->device->setChannels(0, 2);
     this->device->setSampleRate(44100);
     EXPECT_TRUE(this->device->open());
+    this->device->close();  // before the callback goes out of scope
 }
 
 REGISTER_TYPED_TEST_SUITE_P(SdlAudioDevice, WritesClampedTruncatedSixteenBitSamplesOfTheCallbacksFloats,

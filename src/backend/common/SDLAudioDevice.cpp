@@ -100,7 +100,10 @@ double SDLAudioDevice::sampleRate() const {
 
 void SDLAudioDevice::audioCallback(void* userData, Uint8* stream, int length) {
     auto* device = static_cast<SDLAudioDevice*>(userData);
-    int channels = device->outputChannels();
+    // The field itself, not the virtual accessor: while a backend's device is being destroyed
+    // its vtable pointer is rewritten before the base destructor closes SDL audio, and this
+    // thread may still be inside a callback until then.
+    int channels = device->outputChannelCount;
     if (channels < 1 || length < 0) return;
     int frames = (length / 2) / channels;
     // Never more than the scratch buffer holds, whatever length SDL passes.
