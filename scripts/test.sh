@@ -42,8 +42,11 @@ if [ "$mode" = all ]; then
   # The hostile-file runs of the programs are in stage 4; under the sanitizers they would
   # double the time of a CI run.
   stage sanitizers env TUNDRELIX_SANITIZE_PROGRAMS=0 bash "$root/scripts/sanitize.sh"
-  # The fuzz targets come from the sanitizer build, which holds them.
-  stage fuzzing env TUNDRELIX_FUZZ_BUILD="$root/build-asan" bash "$root/scripts/fuzz.sh" 60
+  # The fuzz targets come from the sanitizer build, which holds them. One target more than
+  # there are cores runs at a time: the minute of each is wall time, and on two cores three
+  # at once finish the nine targets in three rounds instead of five.
+  stage fuzzing env TUNDRELIX_FUZZ_BUILD="$root/build-asan" TUNDRELIX_FUZZ_JOBS=$((jobs + 1)) \
+    bash "$root/scripts/fuzz.sh" 60
 fi
 stage tests bash -c "cd '$build' && ctest --output-on-failure --parallel $jobs --timeout 900"
 
