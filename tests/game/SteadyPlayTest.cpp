@@ -28,7 +28,6 @@
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
 
-
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TUNDRELIX_SANITIZED)
 // Sanitizer builds keep their own allocator and the pools pass every request to it.
 #define SKIP_WITHOUT_POOLS() GTEST_SKIP() << "no pooling or allocation counting in sanitizer builds"
@@ -77,6 +76,15 @@ class UntouchablePlayer : public Player {
 public:
     void collide(const std::wstring&, const TwoFloats*) override {}
 };
+
+// A fresh game whose player is untouchable.
+std::shared_ptr<GamePlayState> untouchableGame(TestApplication& app,
+                                               const std::shared_ptr<TundrelixSounder>& sounder) {
+    auto state = std::make_shared<GamePlayState>(&app, sounder);
+    state->player = std::make_shared<UntouchablePlayer>();
+    state->collidables.front() = state->player;
+    return state;
+}
 
 // What happened during a stretch of play, as seen from outside the state after each update.
 struct PlayRecord {
@@ -167,10 +175,8 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     app.sounder = sounder;
-    auto state = std::make_shared<GamePlayState>(&app, sounder);
+    auto state = untouchableGame(app, sounder);
     ASSERT_TRUE(state->globalData);
-    state->player = std::make_shared<UntouchablePlayer>();
-    state->collidables.front() = state->player;
     auto drawer = std::make_shared<NullDrawer>();
     PlayingScript script(*state, drawer);
 
@@ -243,9 +249,7 @@ TEST(SteadyPlayTest, GameAfterGameTheHeapInUseStaysWhereTheFirstGamesLeftIt) {
     std::vector<std::size_t> heapInUse;
     for (int game = 0; game < games; ++game) {
         {
-            auto state = std::make_shared<GamePlayState>(&app, sounder);
-            state->player = std::make_shared<UntouchablePlayer>();
-            state->collidables.front() = state->player;
+            auto state = untouchableGame(app, sounder);
             PlayingScript script(*state, drawer);
             PlayRecord record;
             for (int f = 0; f < framesPerGame; ++f) script.frame(f, record);
