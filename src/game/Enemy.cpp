@@ -64,9 +64,11 @@ bool Enemy::update(const TwoFloats& playerPosition) {
     // A reload can come out as 0 for the largest enemies; such an enemy fires on the next
     // frame rather than never again, so the timer fires at 0 or below.
     if (fireTimer > 0) return false;
-    const int extra = std::min(static_cast<int>(shards.size() - baseShardCount), 9);
-    const int k = 10 - extra;
-    fireTimer = 30 * (k / 2) + static_cast<int>(gameRandom().random() * 30.0f * static_cast<float>(k));
+    const int extra = std::min(static_cast<int>(shards.size() - baseShardCount), reloadGrowthCap);
+    const int k = reloadSteps - extra;
+    fireTimer = reloadStepFrames * (k / 2) +
+                static_cast<int>(gameRandom().random() * static_cast<float>(reloadStepFrames) *
+                                 static_cast<float>(k));
     return true;
 }
 

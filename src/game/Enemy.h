@@ -19,6 +19,13 @@ public:
     static constexpr float knockDecay = 0.05f;
     // Speed factor kept per absorbed shard.
     static constexpr float absorbSlowdown = 0.75f;
+    // The reload after a shot. With b the shards beyond the base five (counted up to
+    // reloadGrowthCap) and k = reloadSteps - b, the timer is reloadStepFrames * (k / 2) plus
+    // a random part up to reloadStepFrames * k: 120 to 390 frames at six shards, and 0 to 30
+    // from fourteen on. The more shards, the shorter the reload.
+    static constexpr int reloadGrowthCap = 9;
+    static constexpr int reloadSteps = 10;
+    static constexpr int reloadStepFrames = 30;  // frames
 
     // Draws the speed, then the hue of the five shards.
     explicit Enemy(const TwoFloats& position);
