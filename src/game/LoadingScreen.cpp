@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "audio/SoundFileLoader.h"
 #include "audio/Sounder.h"
@@ -173,34 +175,45 @@ void LoadingScreen::advanceSpiral() {
     }
 }
 
+// The item at `i` of a load list, or null for an empty entry.
+template <class T>
+static const T* itemAt(const std::vector<std::shared_ptr<T>>& list, int i) {
+    return list[static_cast<std::size_t>(i)].get();
+}
+static const std::wstring* itemAt(const std::vector<std::wstring>& list, int i) {
+    return &list[static_cast<std::size_t>(i)];
+}
+
+template <class List, class Load>
+void LoadingScreen::loadListItem(const List& list, Load load) {
+    const int count = static_cast<int>(list.size());
+    if (index < count) {
+        if (const auto* item = itemAt(list, index)) load(*item);
+    }
+    if (++index >= count) {
+        // Sounds are the last phase: after them nothing is left.
+        phase = phase == soundPhase ? donePhase : nextPhase(phase);
+        index = 0;
+    }
+}
+
 void LoadingScreen::loadOneItem(Drawer& drawer) {
     LoadList& list = loadList();
     switch (phase) {
-        case atlasPhase: {
-            if (index < static_cast<int>(list.atlases.size()) && list.atlases[index]) {
-                const TextureAtlas& atlas = *list.atlases[index];
+        case atlasPhase:
+            loadListItem(list.atlases, [&](const TextureAtlas& atlas) {
                 ImageData image = decodeImage(atlas.imageData, static_cast<std::size_t>(atlas.imageSize));
                 drawer.createAtlasTextures(image.pixels, image.width, image.height, atlas);
-            }
-            if (++index >= static_cast<int>(list.atlases.size())) {
-                phase = nextPhase(phase);
-                index = 0;
-            }
+            });
             break;
-        }
-        case imagePhase: {
-            if (index < static_cast<int>(list.images.size()) && list.images[index]) {
-                const SingleImage& picture = *list.images[index];
+        case imagePhase:
+            loadListItem(list.images, [&](const SingleImage& picture) {
                 ImageData image = decodeImage(picture.imageData, static_cast<std::size_t>(picture.imageSize));
                 drawer.createTexture(image.pixels, image.width, image.height, picture.name());
-            }
-            if (++index >= static_cast<int>(list.images.size())) {
-                phase = nextPhase(phase);
-                index = 0;
-            }
+            });
             break;
-        }
         case imageFolderPhase: {
+            // Folders hold many items each: one entry per frame, then the next folder.
             skipEmptyFolders();
             if (index < static_cast<int>(list.imageFolders.size())) {
                 const std::wstring& folder = list.imageFolders[index];
@@ -219,43 +232,24 @@ void LoadingScreen::loadOneItem(Drawer& drawer) {
             }
             break;
         }
-        case shaderPhase: {
-            if (index < static_cast<int>(list.shaders.size()) && list.shaders[index]) {
-                const LoadList::ShaderEntry& shader = *list.shaders[index];
+        case shaderPhase:
+            loadListItem(list.shaders, [&](const LoadList::ShaderEntry& shader) {
                 drawer.createShaderProgram(shader.vertexSource, shader.fragmentSource, shader.name);
-            }
-            if (++index >= static_cast<int>(list.shaders.size())) {
-                phase = nextPhase(phase);
-                index = 0;
-            }
+            });
             break;
-        }
-        case fontPhase: {
-            if (index < static_cast<int>(list.fonts.size()) && list.fonts[index]) {
-                const LoadList::FontEntry& font = *list.fonts[index];
+        case fontPhase:
+            loadListItem(list.fonts, [&](const LoadList::FontEntry& font) {
                 drawer.loadFont(fileStem(font.path), font.size, font.name);
-            }
-            if (++index >= static_cast<int>(list.fonts.size())) {
-                phase = nextPhase(phase);
-                index = 0;
-            }
+            });
             break;
-        }
-        case soundPhase: {
-            if (index < static_cast<int>(list.soundFiles.size())) {
-                const std::wstring& path = list.soundFiles[index];
+        case soundPhase:
+            loadListItem(list.soundFiles, [&](const std::wstring& path) {
                 SoundFileLoader::Creator* creator = list.loaderFor(path);
-                if (creator) {
-                    std::shared_ptr<SoundFileLoader> loader = creator->create(path);
-                    if (sounder && loader) sounder->addSoundFile(loader);
-                }
-            }
-            if (++index >= static_cast<int>(list.soundFiles.size())) {
-                phase = donePhase;
-                index = 0;
-            }
+                if (!creator) return;
+                std::shared_ptr<SoundFileLoader> loader = creator->create(path);
+                if (sounder && loader) sounder->addSoundFile(loader);
+            });
             break;
-        }
         default:
             break;
     }

@@ -57,6 +57,10 @@ public:
 private:
     void countItems();
     void loadOneItem(Drawer& drawer);
+    // One item of a plain list phase: `load` is given the item at `index` (empty entries are
+    // passed over), then `index` advances and, after the list's last item, the phase moves on.
+    template <class List, class Load>
+    void loadListItem(const List& list, Load load);
     void advanceSpiral();
     // The first phase after `current` that has something to load, or `current` when none has.
     int nextPhase(int current);
