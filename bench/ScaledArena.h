@@ -43,17 +43,17 @@ struct ScaledArena {
         state.player->position = playerPlace;
         state.player->target = playerPlace;
         state.clearEnemiesAndMines();
-        state.openingSnapshot.clear();
-        state.openingSnapshot.anchor = playerPlace;
+        state.director.openingSnapshot.clear();
+        state.director.openingSnapshot.anchor = playerPlace;
         for (int i = 0; i < enemies; ++i) {
-            state.openingSnapshot.enemies.push_back(std::make_shared<Enemy>(
+            state.director.openingSnapshot.enemies.push_back(std::make_shared<Enemy>(
                 TwoFloats(100.0f + columnGap * (i / rows), 80.0f + rowGap * (i % rows))));
         }
         for (int i = 0; i < mines; ++i) {
-            state.openingSnapshot.mines.push_back(std::make_shared<Mine>(
+            state.director.openingSnapshot.mines.push_back(std::make_shared<Mine>(
                 TwoFloats(150.0f + columnGap * (i / rows), 115.0f + rowGap * (i % rows))));
         }
-        state.undoArena();
+        state.director.undoArena();
         for (std::size_t i = 0; i < state.enemies.size(); ++i) {
             Enemy& enemy = *state.enemies[i];
             // Half of the enemies grow the way enemies grow: by absorbing loose shards.
@@ -84,10 +84,10 @@ struct ScaledArena {
         }
         // Copied and pasted with the clipboard ability; beyond what one paste run may fill,
         // the remaining copies are added the same way a paste adds them.
-        state.ability = Pickup::clipboardKind;
+        state.ability = Ability::clipboard;
         state.keyPressed(L"", L"c", 1);
         for (int k = 0; k < pastes; ++k) state.keyPressed(L"", L"v", 1);
-        state.ability = GamePlayState::noAbility;
+        state.ability = Ability::none;
         state.clipboardTimer = 0;
         const std::size_t wanted = std::size_t(fired) * (1 + pastes);
         for (std::size_t i = state.playerBullets.size(); i < wanted; ++i) {
@@ -103,7 +103,7 @@ struct ScaledArena {
             state.collidables.push_back(bullet);
         }
 
-        state.editTimer = 1 << 30;
+        state.director.editTimer = 1 << 30;
         state.fireTimer = 1 << 30;
         for (int i = 0; i < pickups; ++i) {
             state.pickupTimer = 1;

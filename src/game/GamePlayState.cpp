@@ -1,5 +1,5 @@
-// GamePlayState: construction of a game, the per-frame step, drawing, input, and the edit
-// director that copies, cuts, pastes and undoes the arena.
+// GamePlayState: construction of a game, the per-frame step as a list of named steps,
+// drawing and input.
 #include "game/GamePlayState.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include "frame/GameRandom.h"
 #include "frame/ThreeFloats.h"
 #include "game/Collidable.h"
-#include "game/PoolAllocator.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
 #include "game/VectorMath.h"
@@ -27,15 +26,11 @@ static const std::wstring titleStateName = L"TitleScreen";
 static const std::wstring playStateName = L"GamePlayState";
 static const std::wstring noParameter = L"";
 static const std::wstring enemyKilledCounter = L"Enemy Killed";
-static const std::wstring copyWord = L"Copy";
-static const std::wstring cutWord = L"Cut";
-static const std::wstring pasteWord = L"Paste";
-static const std::wstring undoWord = L"Undo";
 static const std::wstring scoreFont = L"Font0";
 static const std::wstring hintFont = L"Font1";
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
-static const std::wstring hintTexts[] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
+static const std::wstring hintTexts[abilityKinds] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
 static const std::wstring panelRegion = L"PickupBack";
 static const std::wstring keyC = L"c";
 static const std::wstring keyV = L"v";
@@ -47,7 +42,7 @@ static const std::wstring keyBackspace = L"Backspace";
 static constexpr int ctrlModifier = 1;
 
 // Where the ability icon sits on the panel, per kind.
-static const TwoFloats panelIconOffsets[] = {{45.0f, 39.0f}, {42.5f, 45.0f}, {44.0f, 42.5f}};
+static const TwoFloats panelIconOffsets[abilityKinds] = {{45.0f, 39.0f}, {42.5f, 45.0f}, {44.0f, 42.5f}};
 // Panel width in pixels, and where the key hint is written relative to the right edge.
 static constexpr float panelWidth = 128.0f;
 static constexpr float hintLeftOfRightEdge = 192.0f;
@@ -66,12 +61,6 @@ static constexpr float shakeAmplitude = 8.0f;
 static constexpr int alignLeft = 0;
 static constexpr int alignCentre = 1;
 
-// Removes, keeping the order of the rest, every entry for which `gone` holds.
-template <class List, class Predicate>
-static void removeWhere(List& list, Predicate gone) {
-    std::erase_if(list, gone);
-}
-
 GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> givenSounder)
     : GameState(application, givenSounder),
       background(ThreeFloats(0.0f, 0.0f, 0.0f)),
@@ -84,33 +73,9 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
     // regrow them as the arena fills (they keep their capacity when they empty again).
     reserveArenaLists();
 
-    const TwoFloats area = gameSize();
-    const TwoFloats middle = area * 0.5f;
     collidables.push_back(player);
-    GameRandom& random = gameRandom();
-    // The opening arrangement: a ring at least 256 pixels from the centre.
-    auto ringPoint = [&]() {
-        const float a = random.random() * twoPi;
-        const float rx = random.random() * (middle.x - openingRingRadius) + openingRingRadius;
-        const float ry = random.random() * (middle.y - openingRingRadius) + openingRingRadius;
-        return TwoFloats(std::sin(a) * rx + middle.x, std::cos(a) * ry + middle.y);
-    };
-    for (int i = 0; i < openingEnemies; ++i) {
-        const TwoFloats at = ringPoint();
-        auto enemy = makePooled<Enemy>(at);
-        enemies.push_back(enemy);
-        collidables.push_back(enemy);
-        openingSnapshot.enemies.push_back(makePooled<Enemy>(*enemy));
-    }
-    for (int i = 0; i < openingMines; ++i) {
-        const TwoFloats at = ringPoint();
-        auto mine = makePooled<Mine>(at);
-        mines.push_back(mine);
-        collidables.push_back(mine);
-        openingSnapshot.mines.push_back(makePooled<Mine>(*mine));
-    }
-    openingSnapshot.anchor = middle;
-    setMousePosition(middle);
+    director.placeOpeningArrangement();
+    setMousePosition(director.openingSnapshot.anchor);
 
     if (sounder) sounder->choosePitches();
     if (globalData) globalData->score.resetAll();
@@ -122,7 +87,8 @@ GamePlayState::~GamePlayState() = default;
 void GamePlayState::reserveArenaLists() {
     // The director clears an arena of crowdedEnemies, so a paste leaves at most about twice
     // that, and a player's undo adds the opening arrangement on top; mines go with them.
-    const std::size_t clusters = 2 * crowdedEnemies + openingEnemies + openingMines;
+    const std::size_t clusters =
+        2 * EditDirector::crowdedEnemies + EditDirector::openingEnemies + EditDirector::openingMines;
     // The paste cap plus the shots of one bullet lifetime, with room to spare.
     const std::size_t bullets = maxPlayerBullets + 64;
     constexpr std::size_t shards = 2048;
@@ -136,9 +102,9 @@ void GamePlayState::reserveArenaLists() {
     debris.reserve(shards);
     pickups.reserve(kept);
     collidables.reserve(2 * clusters + bullets + enemyShots + kept);
-    clipboard.enemies.reserve(crowdedEnemies);
-    clipboard.mines.reserve(clusters);
-    clipboard.shards.reserve(shards);
+    director.clipboard.enemies.reserve(EditDirector::crowdedEnemies);
+    director.clipboard.mines.reserve(clusters);
+    director.clipboard.shards.reserve(shards);
 }
 
 std::wstring GamePlayState::name() {
@@ -154,60 +120,79 @@ float GamePlayState::angleSoundValue(float angle) {
 
 void GamePlayState::update() {
     if (!player->hit) {
-        editSchedule();
-
-        const TwoFloats area = gameSize();
-        GameRandom& random = gameRandom();
-        if (--pickupTimer == 0) {
-            const float x = random.random() * (area.x - 2.0f * pickupMargin) + pickupMargin;
-            const float y = random.random() * (area.y - 2.0f * pickupMargin) + pickupMargin;
-            auto pickup = makePooled<Pickup>(TwoFloats(x, y));
-            pickups.push_back(pickup);
-            collidables.push_back(pickup);
-            pickupTimer = random.randomInt(pickupInterval) + pickupInterval;
-        }
-
-        if (--fireTimer == 0) {
-            auto bullet = makePooled<PlayerBullet>(player->position, player->heading);
-            playerBullets.push_back(bullet);
-            collidables.push_back(bullet);
-            if (sounder) sounder->playPlayerFired(angleSoundValue(bullet->angle()));
-            fireTimer = fireInterval;
-        }
-
+        director.runSchedule();
+        spawnPickupWhenDue();
+        fireWhenDue();
         player->update();
-
-        for (const std::shared_ptr<Enemy>& enemy : enemies) {
-            if (!enemy->update(player->position)) continue;
-            auto bullet =
-                makePooled<EnemyBullet>(enemy->position, unitVector(player->position - enemy->position));
-            enemyBullets.push_back(bullet);
-            collidables.push_back(bullet);
-            if (sounder) sounder->playEnemyFired(angleSoundValue(bullet->angle()));
-        }
-
-        removeWhere(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->update(); });
-        removeWhere(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->update(); });
-
+        moveEnemies();
+        moveBullets();
         collisionPass.run(collidables);
-
-        if (player->hit) {
-            debris.insert(debris.end(), player->shards.begin(), player->shards.end());
-            if (globalData) {
-                const int total = globalData->score.total();
-                if (globalData->highScore < total) globalData->highScore = total;
-                globalData->lastScore = total;
-            }
-            popup.show(WordPopup::gameOverWord);
-        }
-
-        if (ability == Pickup::clipboardKind && clipboardTimer > 0) {
-            if (--clipboardTimer == 0) ability = noAbility;
-        }
+        if (player->hit) endGame();
+        runClipboardTimer();
         killValue += killValueGrowth;
     }
+    // Also after game over: what was flagged before the hit goes with its effects, and what
+    // is already in motion goes on.
+    removeDeadEnemies();
+    removeDeadMines();
+    removeDeadBullets();
+    collectPickups();
+    forgetGoneCollidables();
+    updateDebris();
+    blobs.update();
+}
 
-    // The dead, from last to first, with their debris, blobs, sound and score.
+void GamePlayState::spawnPickupWhenDue() {
+    if (--pickupTimer != 0) return;
+    const TwoFloats area = gameSize();
+    GameRandom& random = gameRandom();
+    const float x = random.random() * (area.x - 2.0f * pickupMargin) + pickupMargin;
+    const float y = random.random() * (area.y - 2.0f * pickupMargin) + pickupMargin;
+    spawn(pickups, TwoFloats(x, y));
+    pickupTimer = random.randomInt(pickupInterval) + pickupInterval;
+}
+
+void GamePlayState::fireWhenDue() {
+    if (--fireTimer != 0) return;
+    const std::shared_ptr<PlayerBullet> bullet = spawn(playerBullets, player->position, player->heading);
+    if (sounder) sounder->playPlayerFired(angleSoundValue(bullet->angle()));
+    fireTimer = fireInterval;
+}
+
+void GamePlayState::moveEnemies() {
+    for (const std::shared_ptr<Enemy>& enemy : enemies) {
+        if (!enemy->update(player->position)) continue;
+        const std::shared_ptr<EnemyBullet> bullet =
+            spawn(enemyBullets, enemy->position, unitVector(player->position - enemy->position));
+        if (sounder) sounder->playEnemyFired(angleSoundValue(bullet->angle()));
+    }
+}
+
+void GamePlayState::moveBullets() {
+    // A bullet that has left the arena goes at once.
+    std::erase_if(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->update(); });
+    std::erase_if(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->update(); });
+}
+
+void GamePlayState::endGame() {
+    // The player object stays, undrawn; its shards fly on as debris.
+    debris.insert(debris.end(), player->shards.begin(), player->shards.end());
+    if (globalData) {
+        const int total = globalData->score.total();
+        if (globalData->highScore < total) globalData->highScore = total;
+        globalData->lastScore = total;
+    }
+    popup.show(WordPopup::gameOverWord);
+}
+
+void GamePlayState::runClipboardTimer() {
+    if (ability == Ability::clipboard && clipboardTimer > 0) {
+        if (--clipboardTimer == 0) ability = Ability::none;
+    }
+}
+
+void GamePlayState::removeDeadEnemies() {
+    // From last to first, each with its sound, debris, blobs, score and shake.
     for (std::size_t i = enemies.size(); i-- > 0;) {
         Enemy& enemy = *enemies[i];
         if (!enemy.dead) continue;
@@ -220,8 +205,11 @@ void GamePlayState::update() {
         }
         shake = 1.0f;
     }
-    removeWhere(enemies, [](const std::shared_ptr<Enemy>& e) { return e->dead; });
+    std::erase_if(enemies, [](const std::shared_ptr<Enemy>& e) { return e->dead; });
+}
 
+void GamePlayState::removeDeadMines() {
+    // Mines give no score and no shake.
     for (std::size_t i = mines.size(); i-- > 0;) {
         Mine& mine = *mines[i];
         if (!mine.dead) continue;
@@ -230,11 +218,15 @@ void GamePlayState::update() {
         debris.insert(debris.end(), mine.shards.begin(), mine.shards.end());
         blobs.burst(mine.position);
     }
-    removeWhere(mines, [](const std::shared_ptr<Mine>& m) { return m->dead; });
+    std::erase_if(mines, [](const std::shared_ptr<Mine>& m) { return m->dead; });
+}
 
-    removeWhere(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->dead; });
-    removeWhere(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->dead; });
+void GamePlayState::removeDeadBullets() {
+    std::erase_if(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->dead; });
+    std::erase_if(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->dead; });
+}
 
+void GamePlayState::collectPickups() {
     for (std::size_t i = pickups.size(); i-- > 0;) {
         if (!pickups[i]->collected) continue;
         ability = pickups[i]->kind;
@@ -245,156 +237,24 @@ void GamePlayState::update() {
         const float x = gameRandom().random();
         if (sounder) sounder->playPickup(x);
     }
+}
 
-    removeWhere(collidables, [](const std::weak_ptr<Collidable>& c) { return c.expired(); });
+void GamePlayState::forgetGoneCollidables() {
+    std::erase_if(collidables, [](const std::weak_ptr<Collidable>& c) { return c.expired(); });
+}
 
-    removeWhere(debris, [](const std::shared_ptr<Shard>& s) {
+void GamePlayState::updateDebris() {
+    // Shards that have faded out go; the others drift on.
+    std::erase_if(debris, [](const std::shared_ptr<Shard>& s) {
         if (s->alpha <= 0.0f) return true;
         s->update();
         return false;
     });
-
-    blobs.update();
-}
-
-// ---- The edit director ------------------------------------------------------------------
-
-void GamePlayState::editSchedule() {
-    if (--editTimer != 0) return;
-    GameRandom& random = gameRandom();
-    if (clipboard.enemies.empty()) {
-        copyArena();
-    } else if (enemies.size() >= crowdedEnemies || enemies.empty() || random.random() > undoDrawThreshold) {
-        clearEnemiesAndMines();
-        undoArena();
-        pasteNext = false;
-    } else {
-        int r = random.randomInt(3);
-        if (r == 3) r = 2;
-        if (r == 0) {
-            if (pasteNext) {
-                pasteClipboard();
-            } else {
-                copyArena();
-            }
-            pasteNext = !pasteNext;
-        } else if (r == 1) {
-            pasteClipboard();
-            pasteNext = false;
-        } else {
-            if (!pasteNext && enemies.size() > cutMinimumEnemies) {
-                cutArena();
-            } else {
-                pasteClipboard();
-            }
-            pasteNext = !pasteNext;
-        }
-    }
-    editTimer = random.randomInt(editIntervalFrames) + editIntervalFrames;
-}
-
-void GamePlayState::copyArena() {
-    clipboard.clear();
-    for (const std::shared_ptr<Enemy>& enemy : enemies) {
-        clipboard.enemies.push_back(makePooled<Enemy>(*enemy));
-        enemy->flash();
-    }
-    for (const std::shared_ptr<Mine>& mine : mines) {
-        clipboard.mines.push_back(makePooled<Mine>(*mine));
-        mine->flash();
-    }
-    for (const std::shared_ptr<Shard>& shard : debris) clipboard.shards.push_back(makePooled<Shard>(*shard));
-    clipboard.anchor = player->position;
-    popup.show(copyWord);
-    playEditNote();
-}
-
-// Moves every fourth entry, from the last one down, out of `list` and copies it into `cut`.
-template <class T>
-static void cutEveryFourth(std::vector<std::shared_ptr<T>>& list, std::vector<std::shared_ptr<T>>& cut) {
-    for (std::size_t i = list.size(); i > 0;) {
-        const std::size_t index = i - 1;
-        cut.push_back(makePooled<T>(*list[index]));
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-        i = index >= 4 ? index - 3 : 0;
-    }
-}
-
-void GamePlayState::cutArena() {
-    clipboard.clear();
-    cutEveryFourth(enemies, clipboard.enemies);
-    cutEveryFourth(mines, clipboard.mines);
-    cutEveryFourth(debris, clipboard.shards);
-    clipboard.anchor = player->position;
-    popup.show(cutWord);
-    playEditNote();
-}
-
-void GamePlayState::restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset) {
-    for (const std::shared_ptr<Enemy>& source : snapshot.enemies) {
-        if (!(distanceBetween(source->position + offset, player->position) > pasteClearance)) continue;
-        auto enemy = makePooled<Enemy>(*source);
-        enemies.push_back(enemy);
-        enemy->moveBy(offset);
-        collidables.push_back(enemy);
-    }
-    for (const std::shared_ptr<Mine>& source : snapshot.mines) {
-        if (!(distanceBetween(source->position + offset, player->position) > pasteClearance)) continue;
-        auto mine = makePooled<Mine>(*source);
-        mines.push_back(mine);
-        mine->moveBy(offset);
-        collidables.push_back(mine);
-    }
-}
-
-void GamePlayState::pasteClipboard() {
-    const TwoFloats offset = player->position - clipboard.anchor;
-    restoreClusters(clipboard, offset);
-    for (const std::shared_ptr<Shard>& source : clipboard.shards) {
-        Enemy* absorber = nullptr;
-        for (const std::shared_ptr<Enemy>& enemy : enemies) {
-            if (distanceBetween(enemy->position - boxHalf, source->position) < absorbReach) {
-                absorber = enemy.get();
-                break;
-            }
-        }
-        if (absorber) {
-            absorber->absorb(makePooled<Shard>(*source));
-        } else {
-            auto shard = makePooled<Shard>(*source);
-            debris.push_back(shard);
-            shard->moveBy(offset);
-        }
-    }
-    popup.show(pasteWord);
-    playEditNote();
-}
-
-void GamePlayState::undoArena() {
-    const TwoFloats offset = player->position - openingSnapshot.anchor;
-    restoreClusters(openingSnapshot, offset);
-    for (const std::shared_ptr<Shard>& source : openingSnapshot.shards) {
-        auto shard = makePooled<Shard>(*source);
-        debris.push_back(shard);
-        shard->moveBy(offset);
-    }
-    popup.show(undoWord);
-    playEditNote();
 }
 
 void GamePlayState::clearEnemiesAndMines() {
     enemies.clear();
     mines.clear();
-}
-
-void GamePlayState::playEditNote() {
-    GameRandom& random = gameRandom();
-    float v = lastNote;
-    do {
-        v = random.random() * 8.0f;
-    } while (static_cast<int>(v) == static_cast<int>(lastNote));
-    if (sounder) sounder->playEditEvent(v * 0.125f);
-    lastNote = v;
 }
 
 // ---- Input ------------------------------------------------------------------------------
@@ -411,7 +271,7 @@ void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& k
 
 void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
     const bool ctrl = modifier == ctrlModifier;
-    if (ability == Pickup::clipboardKind) {
+    if (ability == Ability::clipboard) {
         if (key == keyC && ctrl) {
             bulletClipboard.clear();
             for (const std::shared_ptr<PlayerBullet>& bullet : playerBullets) {
@@ -421,19 +281,17 @@ void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
         } else if (key == keyV && ctrl) {
             for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
                 if (playerBullets.size() >= maxPlayerBullets) break;
-                auto bullet = makePooled<PlayerBullet>(*source);
-                playerBullets.push_back(bullet);
-                collidables.push_back(bullet);
+                spawn(playerBullets, *source);
             }
         }
-    } else if (ability == Pickup::undoKind) {
+    } else if (ability == Ability::undo) {
         if (key == keyZ && ctrl) {
             clearEnemiesAndMines();
-            undoArena();
-            pasteNext = false;
-            ability = noAbility;
+            director.undoArena();
+            director.pasteNext = false;
+            ability = Ability::none;
         }
-    } else if (ability == Pickup::selectAllKind) {
+    } else if (ability == Ability::selectAll) {
         if (!allSelected) {
             if (key == keyA && ctrl) {
                 allSelected = true;
@@ -447,7 +305,7 @@ void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
             for (std::size_t i = mines.size(); i-- > 0;) {
                 if (mines[i]->selected) mines[i]->kill();
             }
-            ability = noAbility;
+            ability = Ability::none;
         }
     }
 }
@@ -490,8 +348,9 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     popup.draw(drawer);
 
     const TwoFloats& area = drawer.virtualSize();
-    if (ability >= 0) {
-        drawer.drawCachedText(hintTexts[ability], hintFont, hintTextLayouts[ability],
+    if (ability != Ability::none) {
+        const std::size_t kind = abilityIndex(ability);
+        drawer.drawCachedText(hintTexts[kind], hintFont, hintTextLayouts[kind],
                               TwoFloats(area.x - hintLeftOfRightEdge, hintTop), hintWidth, alignCentre, 1.0f,
                               white, 1.0f);
     }
@@ -513,16 +372,16 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
 void GamePlayState::drawAbilityPanel(Drawer& drawer) {
     const TwoFloats panel(drawer.virtualSize().x - panelWidth, 0.0f);
     drawer.drawSprite(panelRegion, panel, unitScale, white, 1.0f);
-    if (ability < 0) return;
+    if (ability == Ability::none) return;
     ThreeFloats colour = white;
     float alpha = 1.0f;
-    if (ability == Pickup::clipboardKind && clipboardTimer > 0) {
+    if (ability == Ability::clipboard && clipboardTimer > 0) {
         const float t = static_cast<float>(clipboardTimer) / static_cast<float>(clipboardFrames);
         colour = ThreeFloats(1.0f, t, t);
         alpha = t;
     }
-    drawer.drawSprite(Pickup::iconRegion(ability), panel + panelIconOffsets[ability], unitScale, colour,
-                      alpha);
+    drawer.drawSprite(Pickup::iconRegion(ability), panel + panelIconOffsets[abilityIndex(ability)], unitScale,
+                      colour, alpha);
 }
 
 void GamePlayState::refreshScoreText(int total) {

@@ -2,28 +2,35 @@
 //
 // Owns the arena (player, bullets, enemies, mines, debris, pickups), runs one simulation step
 // per frame, draws the arena and its heads-up display, and turns mouse movement into
-// steering and key chords into the player's editing abilities. The edit director lives
-// here too: every two to four seconds it copies, cuts, pastes or undoes the arena's enemies,
-// mines and loose shards. The game ends at the player's first hit; a click then starts a
-// fresh game and Escape returns to the title.
+// steering and key chords into the player's editing abilities. Its edit director (game/
+// EditDirector) copies, cuts, pastes and undoes the arena every two to four seconds. The
+// game ends at the player's first hit; a click then starts a fresh game and Escape returns
+// to the title.
+//
+// Every entity enters the arena through `spawn`, which puts it in its typed list and in the
+// list the pair test walks; it leaves by being removed from its typed list, after which its
+// entry in the pair test's list expires and is dropped in the same frame's last steps.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/GameState.h"
 #include "frame/TwoFloats.h"
+#include "game/Ability.h"
 #include "game/AnimatedBackground.h"
-#include "game/ArenaSnapshot.h"
 #include "game/BlobBurst.h"
 #include "game/CollisionPass.h"
+#include "game/EditDirector.h"
 #include "game/Enemy.h"
 #include "game/EnemyBullet.h"
 #include "game/Mine.h"
 #include "game/Pickup.h"
 #include "game/Player.h"
 #include "game/PlayerBullet.h"
+#include "game/PoolAllocator.h"
 #include "game/Shard.h"
 #include "game/WordPopup.h"
 #include "text/TextLayout.h"
@@ -47,33 +54,15 @@ public:
     static constexpr std::size_t maxPlayerBullets = 512;
     // Points per kill grow by this much per frame (the integer part counts).
     static constexpr float killValueGrowth = 0.001f;
-    // Number of enemies and mines of the opening arrangement.
-    static constexpr int openingEnemies = 16;
-    static constexpr int openingMines = 8;
-    // Frames between edit operations: this many plus a random number below this many.
-    static constexpr int editIntervalFrames = 120;
-    // A draw above this undoes the arena to the opening arrangement (one operation in 20).
-    static constexpr float undoDrawThreshold = 0.95f;
-    // Least distance (pixels) of the opening ring from the middle of the game area.
-    static constexpr float openingRingRadius = 256.0f;
     // Pickups appear at least this far (pixels) inside the edges of the game area.
     static constexpr float pickupMargin = 64.0f;
-    // With this many enemies the director always undoes to the opening arrangement.
-    static constexpr std::size_t crowdedEnemies = 97;
-    // Cut only takes from an arena with more enemies than this.
-    static constexpr std::size_t cutMinimumEnemies = 32;
-    // Pasted and restored enemies and mines closer than this (pixels) to the player are left out.
-    static constexpr float pasteClearance = 128.0f;
-    // A pasted shard is absorbed by an enemy whose box origin lies closer than this (pixels).
-    static constexpr float absorbReach = 16.0f;
-    // Ability of no pickup.
-    static constexpr int noAbility = -1;
 
     GamePlayState(Application* application, std::shared_ptr<Sounder> sounder);
     ~GamePlayState() override;
 
     // One simulation step: while the player is alive the director, spawning, firing,
-    // movement and collisions; every frame the removal of the dead with their effects.
+    // movement, collisions and the end of the game; every frame the removal of the dead with
+    // their effects, the collection of pickups and the motion of debris and blobs.
     void update() override;
     // Background, shake, arena, player, blobs, panel, pop-up, hint, score, game-over lines.
     void draw(std::shared_ptr<Drawer> drawer) override;
@@ -85,16 +74,16 @@ public:
     void mouseMoved(const TwoFloats& position) override;
     std::wstring name() override;
 
-    // The edit director's operations.
-    void editSchedule();
-    void copyArena();
-    void cutArena();
-    void pasteClipboard();
-    void undoArena();
+    // Makes a new entity from `arguments` into `list` and into the list the pair test walks.
+    template <class T, class... Arguments>
+    std::shared_ptr<T> spawn(std::vector<std::shared_ptr<T>>& list, Arguments&&... arguments) {
+        std::shared_ptr<T> entity = makePooled<T>(std::forward<Arguments>(arguments)...);
+        list.push_back(entity);
+        collidables.push_back(entity);
+        return entity;
+    }
     // Removes every enemy and mine at once: no explosion, no score, no sound.
     void clearEnemiesAndMines();
-    // A note on the edit instrument never in the same eighth of the range as the last one.
-    void playEditNote();
 
     // The sounder's value for a direction angle from atan2: (angle + pi) / 2 pi, in [0, 1].
     static float angleSoundValue(float angle);
@@ -102,7 +91,7 @@ public:
     AnimatedBackground background;
     TextLayout restartTextLayout;
     TextLayout highScoreTextLayout;
-    TextLayout hintTextLayouts[3];
+    TextLayout hintTextLayouts[abilityKinds];
     std::shared_ptr<Player> player;
     std::vector<std::shared_ptr<PlayerBullet>> playerBullets;
     int fireTimer = fireInterval;
@@ -112,14 +101,10 @@ public:
     std::vector<std::shared_ptr<Shard>> debris;
     std::vector<std::shared_ptr<Pickup>> pickups;
     std::vector<std::weak_ptr<Collidable>> collidables;
-    ArenaSnapshot clipboard;
-    ArenaSnapshot openingSnapshot;
-    int editTimer = 1;      // frames to the next edit operation
-    bool pasteNext = true;  // alternation between filling the clipboard and pasting it
-    float lastNote = 1.0f;  // the last edit note's value; its integer part is its eighth
+    EditDirector director{*this};
     WordPopup popup;
     int pickupTimer = pickupInterval;
-    int ability = noAbility;  // -1 none, else the kind of the last pickup collected
+    Ability ability = Ability::none;  // the kind of the last pickup collected
     bool allSelected = false;
     std::vector<std::shared_ptr<PlayerBullet>> bulletClipboard;
     int clipboardTimer = 0;
@@ -133,9 +118,22 @@ public:
 private:
     // Gives the arena's lists room for a crowded arena.
     void reserveArenaLists();
-    // Appends copies of the snapshot's enemies and mines farther than the clearance from the
-    // player, moved by offset.
-    void restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset);
+
+    // The steps of `update`, in the order they run. While the player is alive:
+    void spawnPickupWhenDue();
+    void fireWhenDue();
+    void moveEnemies();
+    void moveBullets();
+    void endGame();
+    void runClipboardTimer();
+    // Every frame:
+    void removeDeadEnemies();
+    void removeDeadMines();
+    void removeDeadBullets();
+    void collectPickups();
+    void forgetGoneCollidables();
+    void updateDebris();
+
     void handleAbilityKey(const std::wstring& key, int modifier);
     void drawAbilityPanel(Drawer& drawer);
     void refreshScoreText(int total);

@@ -12,12 +12,13 @@ static const ThreeFloats white(1.0f, 1.0f, 1.0f);
 static constexpr float fullTurn = 6.2831855f;
 
 Pickup::Pickup(const TwoFloats& position) : position(position) {
-    kind = static_cast<int>(gameRandom().random() * 3.0f);
-    if (kind > selectAllKind) kind = selectAllKind;
+    // A draw of exactly 1 would give 3: that too is select all.
+    const int drawn = static_cast<int>(gameRandom().random() * static_cast<float>(abilityKinds));
+    kind = drawn > static_cast<int>(Ability::selectAll) ? Ability::selectAll : static_cast<Ability>(drawn);
 }
 
-const std::wstring& Pickup::iconRegion(int kind) {
-    return iconRegions[kind];
+const std::wstring& Pickup::iconRegion(Ability kind) {
+    return iconRegions[abilityIndex(kind)];
 }
 
 void Pickup::collide(const std::wstring& otherName, const TwoFloats*) {
@@ -25,7 +26,8 @@ void Pickup::collide(const std::wstring& otherName, const TwoFloats*) {
 }
 
 void Pickup::draw(Drawer& drawer) {
-    drawer.drawSprite(iconRegions[kind], position - iconOffsets[kind], TwoFloats(0.5f, 0.5f), white, 1.0f);
+    const std::size_t k = abilityIndex(kind);
+    drawer.drawSprite(iconRegions[k], position - iconOffsets[k], TwoFloats(0.5f, 0.5f), white, 1.0f);
     drawer.drawSpriteRotated(ringRegion, position - TwoFloats(28.0f, 28.0f), ringAngle,
                              TwoFloats(28.5f, 28.0f), TwoFloats(1.0f, 1.0f), white, 1.0f);
     ringAngle += ringTurn;

@@ -8,15 +8,13 @@
 #include <string>
 
 #include "frame/TwoFloats.h"
+#include "game/Ability.h"
 #include "game/Collidable.h"
 
 class Drawer;
 
 class Pickup : public Collidable {
 public:
-    static constexpr int clipboardKind = 0;
-    static constexpr int undoKind = 1;
-    static constexpr int selectAllKind = 2;
     static constexpr double collisionRadius = 32.0;  // pixels
     static constexpr float ringTurn = 0.01f;         // radians per drawn frame
 
@@ -33,9 +31,9 @@ public:
     void draw(Drawer& drawer);
 
     // The icon region of a kind: "PickupClipboard", "PickupUndo" or "PickupSelectAll".
-    static const std::wstring& iconRegion(int kind);
+    static const std::wstring& iconRegion(Ability kind);
 
-    int kind;  // 0 clipboard, 1 undo, 2 select all
+    Ability kind;  // the ability it grants: clipboard, undo or select all
     TwoFloats position;
     bool collected = false;
     float ringAngle = 0.0f;  // radians

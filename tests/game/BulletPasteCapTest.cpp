@@ -11,7 +11,7 @@ using BulletPasteCapTest = PlayStateFixture;
 
 TEST_F(BulletPasteCapTest, AlternatingCopyAndPasteNeverPutsMoreThanTheCapInFlight) {
     quietArena();
-    state->ability = Pickup::clipboardKind;
+    state->ability = Ability::clipboard;
     for (int i = 0; i < 5; ++i)
         state->playerBullets.push_back(
             std::make_shared<PlayerBullet>(TwoFloats(100.0f + i, 100.0f), TwoFloats(0.0f, 1.0f)));

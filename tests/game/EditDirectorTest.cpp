@@ -24,9 +24,9 @@ protected:
     }
     // The pop-up word after the next scheduled operation.
     std::wstring runSchedule() {
-        state->editTimer = 1;
+        state->director.editTimer = 1;
         state->popup.active = false;
-        state->editSchedule();
+        state->director.runSchedule();
         return state->popup.active ? state->popup.word : L"";
     }
 };
@@ -36,9 +36,9 @@ TEST_F(EditDirectorTest, TheFirstUpdateCopiesTheArenaFlashingAllSixteenEnemiesAn
     EXPECT_EQ(state->popup.word, L"Copy");
     EXPECT_TRUE(state->popup.active);
     EXPECT_EQ(notesOn(2), 1);
-    ASSERT_EQ(state->clipboard.enemies.size(), 16u);
-    ASSERT_EQ(state->clipboard.mines.size(), 8u);
-    EXPECT_EQ(state->clipboard.anchor, state->player->position);
+    ASSERT_EQ(state->director.clipboard.enemies.size(), 16u);
+    ASSERT_EQ(state->director.clipboard.mines.size(), 8u);
+    EXPECT_EQ(state->director.clipboard.anchor, state->player->position);
     for (const auto& enemy : state->enemies) {
         for (const auto& shard : enemy->shards) {
             EXPECT_EQ(shard->colour, ThreeFloats(1.0f, 1.0f, 1.0f));
@@ -49,29 +49,29 @@ TEST_F(EditDirectorTest, TheFirstUpdateCopiesTheArenaFlashingAllSixteenEnemiesAn
         for (const auto& shard : mine->shards) EXPECT_EQ(shard->colour, ThreeFloats(1.0f, 1.0f, 1.0f));
     }
     // The clipboard holds copies in the enemies' own colours, not flashing.
-    EXPECT_NE(state->clipboard.enemies[0]->shards[0]->colour, ThreeFloats(1.0f, 1.0f, 1.0f));
-    EXPECT_GE(state->editTimer, 120);
-    EXPECT_LE(state->editTimer, 240);
+    EXPECT_NE(state->director.clipboard.enemies[0]->shards[0]->colour, ThreeFloats(1.0f, 1.0f, 1.0f));
+    EXPECT_GE(state->director.editTimer, 120);
+    EXPECT_LE(state->director.editTimer, 240);
 }
 
 TEST_F(EditDirectorTest, CopyAlsoTakesTheLooseShards) {
     state->debris.push_back(std::make_shared<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0)));
     state->debris[0]->position = TwoFloats(10.0f, 20.0f);
-    state->copyArena();
-    ASSERT_EQ(state->clipboard.shards.size(), 1u);
-    EXPECT_NE(state->clipboard.shards[0], state->debris[0]);
-    EXPECT_EQ(state->clipboard.shards[0]->position, TwoFloats(10.0f, 20.0f));
+    state->director.copyArena();
+    ASSERT_EQ(state->director.clipboard.shards.size(), 1u);
+    EXPECT_NE(state->director.clipboard.shards[0], state->debris[0]);
+    EXPECT_EQ(state->director.clipboard.shards[0]->position, TwoFloats(10.0f, 20.0f));
 }
 
 TEST_F(EditDirectorTest, A97EnemyArenaIsAlwaysUndoneWithoutDrawingTheChanceNumber) {
     for (std::uint32_t seed : {1u, 2u, 5000u, seedForChoice(1), seedForChoice(2)}) {
         SCOPED_TRACE(seed);
         fillEnemies(97);
-        state->clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(0, 0)));
-        state->pasteNext = true;
+        state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(0, 0)));
+        state->director.pasteNext = true;
         gameRandom().seed(seed);
         EXPECT_EQ(runSchedule(), L"Undo");
-        EXPECT_FALSE(state->pasteNext);
+        EXPECT_FALSE(state->director.pasteNext);
         EXPECT_LE(state->enemies.size(), 16u);
         EXPECT_LE(state->mines.size(), 8u);
         EXPECT_GT(state->enemies.size(), 0u);
@@ -89,8 +89,8 @@ TEST_F(EditDirectorTest, A97EnemyArenaIsAlwaysUndoneWithoutDrawingTheChanceNumbe
     // Counting the draws shows that no chance number was drawn: the undo path takes four
     // draws per restored shard, then the edit note's draws, then the timer's.
     fillEnemies(97);
-    state->player->position = state->openingSnapshot.anchor;
-    const int lastEighth = static_cast<int>(state->lastNote);
+    state->player->position = state->director.openingSnapshot.anchor;
+    const int lastEighth = static_cast<int>(state->director.lastNote);
     gameRandom().seed(9000);
     runSchedule();
     ASSERT_EQ(state->enemies.size(), 16u);
@@ -99,9 +99,9 @@ TEST_F(EditDirectorTest, A97EnemyArenaIsAlwaysUndoneWithoutDrawingTheChanceNumbe
     do {
         ++n;
     } while (static_cast<int>(GameRandom::drawFor(n) * 8.0f) == lastEighth);
-    EXPECT_EQ(state->lastNote, GameRandom::drawFor(n) * 8.0f);
+    EXPECT_EQ(state->director.lastNote, GameRandom::drawFor(n) * 8.0f);
     EXPECT_EQ(gameRandom().counter(), n + 1);
-    EXPECT_EQ(state->editTimer,
+    EXPECT_EQ(state->director.editTimer,
               static_cast<int>(static_cast<double>(GameRandom::drawFor(n + 1)) * 120) + 120);
 }
 
@@ -118,8 +118,8 @@ TEST_F(EditDirectorTest, AnEmptyArenaIsUndoneAndOtherwiseAChanceAbove095Undoes) 
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.enemies << " enemies, chance above: " << c.chanceAbove);
         fillEnemies(c.enemies);
-        state->clipboard.enemies.assign(1, std::make_shared<Enemy>(TwoFloats(0, 0)));
-        state->pasteNext = true;
+        state->director.clipboard.enemies.assign(1, std::make_shared<Enemy>(TwoFloats(0, 0)));
+        state->director.pasteNext = true;
         gameRandom().seed(c.chanceAbove ? highChance : seedForChoice(1));
         EXPECT_EQ(runSchedule(), c.word);
     }
@@ -142,13 +142,13 @@ TEST_F(EditDirectorTest, TheThreeWayChoiceFollowsThePasteNextFlagAndTheArenaSize
         SCOPED_TRACE(testing::Message()
                      << "r " << c.r << " pasteNext " << c.pasteNext << " enemies " << c.enemies);
         fillEnemies(c.enemies);
-        state->clipboard.enemies.assign(1, std::make_shared<Enemy>(TwoFloats(0, 0)));
-        state->pasteNext = c.pasteNext;
+        state->director.clipboard.enemies.assign(1, std::make_shared<Enemy>(TwoFloats(0, 0)));
+        state->director.pasteNext = c.pasteNext;
         gameRandom().seed(seedForChoice(c.r));
         EXPECT_EQ(runSchedule(), c.word);
-        EXPECT_EQ(state->pasteNext, c.pasteNextAfter);
-        EXPECT_GE(state->editTimer, 120);
-        EXPECT_LE(state->editTimer, 240);
+        EXPECT_EQ(state->director.pasteNext, c.pasteNextAfter);
+        EXPECT_GE(state->director.editTimer, 120);
+        EXPECT_LE(state->director.editTimer, 240);
     }
 }
 
@@ -158,8 +158,8 @@ TEST_F(EditDirectorTest, ARandomIntegerOfThreeIsTakenAsTwo) {
     ASSERT_EQ(GameRandom::drawFor(seed + 2), 1.0f);
     ASSERT_LE(GameRandom::drawFor(seed + 1), 0.95f);
     fillEnemies(40);
-    state->clipboard.enemies.assign(1, std::make_shared<Enemy>(TwoFloats(0, 0)));
-    state->pasteNext = false;
+    state->director.clipboard.enemies.assign(1, std::make_shared<Enemy>(TwoFloats(0, 0)));
+    state->director.pasteNext = false;
     gameRandom().seed(seed);
     EXPECT_EQ(runSchedule(), L"Cut");
 }
@@ -183,36 +183,36 @@ TEST_F(EditDirectorTest, CutTakesEveryFourthFromTheLast) {
         }
         const auto enemiesBefore = state->enemies;
         const auto minesBefore = state->mines;
-        state->cutArena();
+        state->director.cutArena();
         EXPECT_EQ(state->popup.word, L"Cut");
-        ASSERT_EQ(state->clipboard.enemies.size(), c.removed.size());
-        ASSERT_EQ(state->clipboard.mines.size(), c.removed.size());
-        ASSERT_EQ(state->clipboard.shards.size(), c.removed.size());
+        ASSERT_EQ(state->director.clipboard.enemies.size(), c.removed.size());
+        ASSERT_EQ(state->director.clipboard.mines.size(), c.removed.size());
+        ASSERT_EQ(state->director.clipboard.shards.size(), c.removed.size());
         ASSERT_EQ(state->enemies.size(), c.count - c.removed.size());
         for (std::size_t k = 0; k < c.removed.size(); ++k) {
             const std::size_t i = c.removed[k];
-            EXPECT_EQ(state->clipboard.enemies[k]->position, enemiesBefore[i]->position);
-            EXPECT_NE(state->clipboard.enemies[k], enemiesBefore[i]);
-            EXPECT_EQ(state->clipboard.mines[k]->position, minesBefore[i]->position);
-            EXPECT_EQ(state->clipboard.shards[k]->position.x, static_cast<float>(i));
+            EXPECT_EQ(state->director.clipboard.enemies[k]->position, enemiesBefore[i]->position);
+            EXPECT_NE(state->director.clipboard.enemies[k], enemiesBefore[i]);
+            EXPECT_EQ(state->director.clipboard.mines[k]->position, minesBefore[i]->position);
+            EXPECT_EQ(state->director.clipboard.shards[k]->position.x, static_cast<float>(i));
             EXPECT_EQ(std::find(state->enemies.begin(), state->enemies.end(), enemiesBefore[i]),
                       state->enemies.end());
         }
-        EXPECT_EQ(state->clipboard.anchor, state->player->position);
+        EXPECT_EQ(state->director.clipboard.anchor, state->player->position);
     }
 }
 
 TEST_F(EditDirectorTest, APasteWhereTheClipboardWasTakenRecreatesItInPlaceExceptNearThePlayer) {
     state->clearEnemiesAndMines();
-    state->clipboard.clear();
+    state->director.clipboard.clear();
     const TwoFloats p = state->player->position;
-    state->clipboard.anchor = p;
+    state->director.clipboard.anchor = p;
     const std::vector<float> distances = {100.0f, 128.0f, 129.0f, 300.0f};
     for (float d : distances) {
-        state->clipboard.enemies.push_back(std::make_shared<Enemy>(p + TwoFloats(d, 0.0f)));
-        state->clipboard.mines.push_back(std::make_shared<Mine>(p + TwoFloats(0.0f, d)));
+        state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(p + TwoFloats(d, 0.0f)));
+        state->director.clipboard.mines.push_back(std::make_shared<Mine>(p + TwoFloats(0.0f, d)));
     }
-    state->pasteClipboard();
+    state->director.pasteClipboard();
     EXPECT_EQ(state->popup.word, L"Paste");
     ASSERT_EQ(state->enemies.size(), 2u);
     EXPECT_EQ(state->enemies[0]->position, p + TwoFloats(129.0f, 0.0f));
@@ -228,15 +228,15 @@ TEST_F(EditDirectorTest, APasteWhereTheClipboardWasTakenRecreatesItInPlaceExcept
 
 TEST_F(EditDirectorTest, PastedMaterialKeepsItsPlaceRelativeToThePlayer) {
     state->clearEnemiesAndMines();
-    state->clipboard.clear();
-    state->clipboard.anchor = TwoFloats(640.0f, 360.0f);
-    state->clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(640.0f, 160.0f)));
-    state->clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(640.0f, 300.0f)));
+    state->director.clipboard.clear();
+    state->director.clipboard.anchor = TwoFloats(640.0f, 360.0f);
+    state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(640.0f, 160.0f)));
+    state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(640.0f, 300.0f)));
     auto loose = std::make_shared<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
     loose->position = TwoFloats(1000.0f, 700.0f);
-    state->clipboard.shards.push_back(loose);
+    state->director.clipboard.shards.push_back(loose);
     state->player->position = TwoFloats(840.0f, 360.0f);  // 200 to the right
-    state->pasteClipboard();
+    state->director.pasteClipboard();
     ASSERT_EQ(state->enemies.size(), 1u);  // the second lands 60 pixels above the player
     EXPECT_EQ(state->enemies[0]->position, TwoFloats(840.0f, 160.0f));
     ASSERT_EQ(state->debris.size(), 1u);
@@ -246,12 +246,12 @@ TEST_F(EditDirectorTest, PastedMaterialKeepsItsPlaceRelativeToThePlayer) {
 
 TEST_F(EditDirectorTest, PastedShardsNearAnEnemysBoxCornerAreAbsorbedByTheFirstSuchEnemy) {
     state->clearEnemiesAndMines();
-    state->clipboard.clear();
-    state->clipboard.anchor = state->player->position;
+    state->director.clipboard.clear();
+    state->director.clipboard.anchor = state->player->position;
     auto first = addEnemy(TwoFloats(200.0f, 200.0f));
     auto second = addEnemy(TwoFloats(205.0f, 200.0f));
     // One pasted enemy, whose box corner is at (468, 168).
-    state->clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(500.0f, 200.0f)));
+    state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(500.0f, 200.0f)));
     struct Case {
         TwoFloats at;
         Enemy* absorber;  // null: becomes debris
@@ -265,13 +265,13 @@ TEST_F(EditDirectorTest, PastedShardsNearAnEnemysBoxCornerAreAbsorbedByTheFirstS
     for (const Case& c : cases) {
         auto shard = std::make_shared<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
         shard->position = c.at;
-        state->clipboard.shards.push_back(shard);
+        state->director.clipboard.shards.push_back(shard);
     }
     // And one at the box corner of the enemy this paste brings in.
     auto forPasted = std::make_shared<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
     forPasted->position = TwoFloats(470.0f, 170.0f);
-    state->clipboard.shards.push_back(forPasted);
-    state->pasteClipboard();
+    state->director.clipboard.shards.push_back(forPasted);
+    state->director.pasteClipboard();
     ASSERT_EQ(state->enemies.size(), 3u);
     const auto pasted = state->enemies[2];
     const TwoFloats toPasted(470.0f, 170.0f);
@@ -291,22 +291,22 @@ TEST_F(EditDirectorTest, PastedShardsNearAnEnemysBoxCornerAreAbsorbedByTheFirstS
     EXPECT_EQ(state->debris.size(), 1u);
     EXPECT_EQ(first->shards[5]->position, TwoFloats(178.0f, 168.0f));
     EXPECT_EQ(first->shards[5]->offset, TwoFloats(10.0f, 0.0f));
-    EXPECT_NE(first->shards[5], state->clipboard.shards[0]);  // a copy is absorbed
+    EXPECT_NE(first->shards[5], state->director.clipboard.shards[0]);  // a copy is absorbed
     EXPECT_EQ(state->debris[0]->position, TwoFloats(168.0f, 184.0f));
 }
 
 TEST_F(EditDirectorTest, AbsorbingPastedShardsSlowsTheEnemy) {
     state->clearEnemiesAndMines();
-    state->clipboard.clear();
-    state->clipboard.anchor = state->player->position;
+    state->director.clipboard.clear();
+    state->director.clipboard.anchor = state->player->position;
     auto enemy = addEnemy(TwoFloats(200.0f, 200.0f));
     const float speed = enemy->speed;
     for (int i = 0; i < 2; ++i) {
         auto shard = std::make_shared<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
         shard->position = TwoFloats(170.0f, 170.0f);
-        state->clipboard.shards.push_back(shard);
+        state->director.clipboard.shards.push_back(shard);
     }
-    state->pasteClipboard();
+    state->director.pasteClipboard();
     EXPECT_FLOAT_EQ(enemy->speed, speed * 0.75f * 0.75f);
     EXPECT_EQ(enemy->shards.size(), 7u);
 }
@@ -314,31 +314,31 @@ TEST_F(EditDirectorTest, AbsorbingPastedShardsSlowsTheEnemy) {
 TEST_F(EditDirectorTest, UndoRestoresTheOpeningArrangementAroundThePlayerWithoutRemovingAnything) {
     auto kept = addEnemy(TwoFloats(50.0f, 50.0f));
     state->player->position = TwoFloats(600.0f, 360.0f);
-    state->undoArena();
+    state->director.undoArena();
     EXPECT_EQ(state->popup.word, L"Undo");
     EXPECT_EQ(state->enemies[16], kept);
     std::size_t restored = 0;
-    for (const auto& original : state->openingSnapshot.enemies) {
+    for (const auto& original : state->director.openingSnapshot.enemies) {
         if (distanceBetween(original->position - TwoFloats(40.0f, 0.0f), state->player->position) > 128.0f) {
             ++restored;
         }
     }
     EXPECT_EQ(state->enemies.size(), 17u + restored);
     EXPECT_EQ(state->enemies.back()->position,
-              state->openingSnapshot.enemies.back()->position - TwoFloats(40.0f, 0.0f));
+              state->director.openingSnapshot.enemies.back()->position - TwoFloats(40.0f, 0.0f));
 }
 
 TEST_F(EditDirectorTest, ConsecutiveEditNotesAreNeverInTheSameEighthOfTheRange) {
     for (std::uint32_t seed : {1u, 77u, 123456u, 5750293u}) {
         gameRandom().seed(seed);
         for (int i = 0; i < 300; ++i) {
-            const int previous = static_cast<int>(state->lastNote);
+            const int previous = static_cast<int>(state->director.lastNote);
             const std::uint32_t before = gameRandom().counter();
-            state->playEditNote();
-            ASSERT_NE(static_cast<int>(state->lastNote), previous) << "note " << i;
+            state->director.playEditNote();
+            ASSERT_NE(static_cast<int>(state->director.lastNote), previous) << "note " << i;
             ASSERT_GE(gameRandom().counter(), before + 1);  // at least one draw
-            ASSERT_GE(state->lastNote, 0.0f);
-            ASSERT_LE(state->lastNote, 8.0f);
+            ASSERT_GE(state->director.lastNote, 0.0f);
+            ASSERT_LE(state->director.lastNote, 8.0f);
         }
     }
 }
@@ -348,10 +348,10 @@ TEST_F(EditDirectorTest, TheFirstNoteIsDrawnAgainWhileItFallsInTheStartingEighth
     std::uint32_t seed = 1;
     while (static_cast<int>(GameRandom::drawFor(seed + 1) * 8.0f) != 1) ++seed;
     gameRandom().seed(seed);
-    state->playEditNote();
+    state->director.playEditNote();
     std::uint32_t n = seed + 2;
     while (static_cast<int>(GameRandom::drawFor(n) * 8.0f) == 1) ++n;
     EXPECT_EQ(gameRandom().counter(), n);
-    EXPECT_EQ(state->lastNote, GameRandom::drawFor(n) * 8.0f);
+    EXPECT_EQ(state->director.lastNote, GameRandom::drawFor(n) * 8.0f);
     EXPECT_EQ(notesOn(2), 1);
 }

@@ -24,26 +24,26 @@ TEST_F(GamePlayStateTest, AGameOpensWithSixteenEnemiesAndEightMinesOnARingAround
     for (const auto& enemy : state->enemies) EXPECT_GE(distanceBetween(enemy->position, centre), 255.9f);
     for (const auto& mine : state->mines) EXPECT_GE(distanceBetween(mine->position, centre), 255.9f);
 
-    ASSERT_EQ(state->openingSnapshot.enemies.size(), 16u);
-    ASSERT_EQ(state->openingSnapshot.mines.size(), 8u);
-    EXPECT_TRUE(state->openingSnapshot.shards.empty());
-    EXPECT_EQ(state->openingSnapshot.anchor, centre);
+    ASSERT_EQ(state->director.openingSnapshot.enemies.size(), 16u);
+    ASSERT_EQ(state->director.openingSnapshot.mines.size(), 8u);
+    EXPECT_TRUE(state->director.openingSnapshot.shards.empty());
+    EXPECT_EQ(state->director.openingSnapshot.anchor, centre);
     for (std::size_t i = 0; i < 16; ++i) {
-        EXPECT_NE(state->openingSnapshot.enemies[i], state->enemies[i]);
-        EXPECT_EQ(state->openingSnapshot.enemies[i]->position, state->enemies[i]->position);
+        EXPECT_NE(state->director.openingSnapshot.enemies[i], state->enemies[i]);
+        EXPECT_EQ(state->director.openingSnapshot.enemies[i]->position, state->enemies[i]->position);
     }
     ASSERT_EQ(app.mousePositions.size(), 1u);
     EXPECT_EQ(app.mousePositions[0], centre);
     EXPECT_EQ(state->player->position, centre);
     EXPECT_EQ(state->fireTimer, 8);
     EXPECT_EQ(state->pickupTimer, 360);
-    EXPECT_EQ(state->ability, -1);
+    EXPECT_EQ(state->ability, Ability::none);
 }
 
 TEST_F(GamePlayStateTest, TheOpeningRingFollowsTheGameAreaButThePlayerStartsAt640By360) {
     app.size = TwoFloats(1280.0f, 800.0f);
     auto tall = std::make_shared<GamePlayState>(&app, sounder);
-    EXPECT_EQ(tall->openingSnapshot.anchor, TwoFloats(640.0f, 400.0f));
+    EXPECT_EQ(tall->director.openingSnapshot.anchor, TwoFloats(640.0f, 400.0f));
     EXPECT_EQ(app.mousePositions.back(), TwoFloats(640.0f, 400.0f));
     EXPECT_EQ(tall->player->position, TwoFloats(640.0f, 360.0f));
     for (const auto& enemy : tall->enemies) {
@@ -59,7 +59,7 @@ TEST_F(GamePlayStateTest, AStartingGameResetsTheScoreCounters) {
 
 TEST_F(GamePlayStateTest, ThePlayerFiresAlongItsHeadingOnFrameEightAndEveryEightFramesAfter) {
     quietArena();
-    state->editTimer = 1000000;
+    state->director.editTimer = 1000000;
     for (int frame = 1; frame <= 7; ++frame) state->update();
     EXPECT_TRUE(state->playerBullets.empty());
     EXPECT_EQ(notesOn(0), 0);
@@ -110,23 +110,23 @@ TEST_F(GamePlayStateTest, APickupAppearsOnFrame360InsideTheArenaAndTheNextWithin
 TEST_F(GamePlayStateTest, OnlyThePlayerCollectsAPickupWhichThenGrantsItsAbility) {
     quietArena();
     auto far = std::make_shared<Pickup>(TwoFloats(100.0f, 100.0f));
-    far->kind = Pickup::undoKind;
+    far->kind = Ability::undo;
     state->pickups.push_back(far);
     state->collidables.push_back(far);
     addEnemy(TwoFloats(100.0f, 100.0f))->speed = 0.0f;  // an enemy sitting on it does not take it
     state->update();
     EXPECT_EQ(state->pickups.size(), 1u);
-    EXPECT_EQ(state->ability, -1);
+    EXPECT_EQ(state->ability, Ability::none);
 
     auto near = std::make_shared<Pickup>(state->player->position);
-    near->kind = Pickup::selectAllKind;
+    near->kind = Ability::selectAll;
     state->pickups.push_back(near);
     state->collidables.push_back(near);
     state->allSelected = true;
     state->update();
     ASSERT_EQ(state->pickups.size(), 1u);
     EXPECT_EQ(state->pickups[0], far);
-    EXPECT_EQ(state->ability, Pickup::selectAllKind);
+    EXPECT_EQ(state->ability, Ability::selectAll);
     EXPECT_FALSE(state->allSelected);
     EXPECT_EQ(notesOn(4), 1);
 }
@@ -369,7 +369,7 @@ TEST_F(GamePlayStateTest, AClickAfterGameOverReallyMakesAFreshGame) {
 
 TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTheyWere) {
     quietArena();
-    state->ability = Pickup::clipboardKind;
+    state->ability = Ability::clipboard;
     // Ctrl+V before any Ctrl+C pastes the (empty) clipboard of the start of the game.
     state->keyPressed(L"", L"v", 1);
     EXPECT_TRUE(state->playerBullets.empty());
@@ -392,7 +392,7 @@ TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTh
 
 TEST_F(GamePlayStateTest, ASecondCtrlCReplacesTheClipboardButKeepsTheTimerRunning) {
     quietArena();
-    state->ability = Pickup::clipboardKind;
+    state->ability = Ability::clipboard;
     for (int i = 0; i < 8; ++i) state->update();
     state->keyPressed(L"", L"c", 1);
     ASSERT_EQ(state->bulletClipboard.size(), 1u);
@@ -405,20 +405,20 @@ TEST_F(GamePlayStateTest, ASecondCtrlCReplacesTheClipboardButKeepsTheTimerRunnin
 
 TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefore) {
     quietArena();
-    state->ability = Pickup::clipboardKind;
+    state->ability = Ability::clipboard;
     for (int i = 0; i < 500; ++i) state->update();
-    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+    EXPECT_EQ(state->ability, Ability::clipboard);
     EXPECT_EQ(state->clipboardTimer, 0);
     state->keyPressed(L"", L"c", 1);
     for (int i = 0; i < 119; ++i) state->update();
-    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+    EXPECT_EQ(state->ability, Ability::clipboard);
     state->update();
-    EXPECT_EQ(state->ability, -1);
+    EXPECT_EQ(state->ability, Ability::none);
     // The copies stay, and a later clipboard ability pastes them before its own Ctrl+C.
     const std::size_t copied = state->bulletClipboard.size();
     ASSERT_GT(copied, 0u);
     const TwoFloats copiedAt = state->bulletClipboard.back()->position;
-    state->ability = Pickup::clipboardKind;
+    state->ability = Ability::clipboard;
     const std::size_t before = state->playerBullets.size();
     state->keyPressed(L"", L"v", 1);
     ASSERT_EQ(state->playerBullets.size(), before + copied);
@@ -427,23 +427,23 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
 
 TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
     quietArena();
-    state->ability = Pickup::clipboardKind;
+    state->ability = Ability::clipboard;
     state->keyPressed(L"", L"c", 1);
     for (int i = 0; i < 50; ++i) state->update();
     auto pickup = std::make_shared<Pickup>(state->player->position);
-    pickup->kind = Pickup::clipboardKind;
+    pickup->kind = Ability::clipboard;
     state->pickups.push_back(pickup);
     state->collidables.push_back(pickup);
     state->update();
-    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+    EXPECT_EQ(state->ability, Ability::clipboard);
     EXPECT_EQ(state->clipboardTimer, 0);
     for (int i = 0; i < 300; ++i) state->update();
-    EXPECT_EQ(state->ability, Pickup::clipboardKind);
+    EXPECT_EQ(state->ability, Ability::clipboard);
 }
 
 // One key press and whether it should take effect.
 struct ChordCase {
-    int ability;
+    Ability ability;
     const wchar_t* key;
     int modifier;
     bool acts;
@@ -451,26 +451,26 @@ struct ChordCase {
 
 TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
     const std::vector<ChordCase> cases = {
-        {Pickup::clipboardKind, L"c", 1, true},
-        {Pickup::clipboardKind, L"c", 0, false},
-        {Pickup::clipboardKind, L"c", 2, false},  // Shift and Ctrl give modifier 2
-        {Pickup::clipboardKind, L"c", 3, false},
-        {Pickup::clipboardKind, L"c", 4, false},
-        {Pickup::clipboardKind, L"C", 1, false},
-        {Pickup::undoKind, L"c", 1, false},
-        {Pickup::selectAllKind, L"c", 1, false},
-        {-1, L"c", 1, false},
-        {Pickup::undoKind, L"z", 1, true},
-        {Pickup::undoKind, L"z", 0, false},
-        {Pickup::undoKind, L"z", 2, false},
-        {Pickup::clipboardKind, L"z", 1, false},
-        {-1, L"z", 1, false},
-        {Pickup::selectAllKind, L"a", 1, true},
-        {Pickup::selectAllKind, L"a", 0, false},
-        {Pickup::selectAllKind, L"a", 3, false},
-        {Pickup::undoKind, L"a", 1, false},
-        {Pickup::selectAllKind, L"Delete", 0, false},  // before Ctrl+A
-        {Pickup::selectAllKind, L"Backspace", 1, false},
+        {Ability::clipboard, L"c", 1, true},
+        {Ability::clipboard, L"c", 0, false},
+        {Ability::clipboard, L"c", 2, false},  // Shift and Ctrl give modifier 2
+        {Ability::clipboard, L"c", 3, false},
+        {Ability::clipboard, L"c", 4, false},
+        {Ability::clipboard, L"C", 1, false},
+        {Ability::undo, L"c", 1, false},
+        {Ability::selectAll, L"c", 1, false},
+        {Ability::none, L"c", 1, false},
+        {Ability::undo, L"z", 1, true},
+        {Ability::undo, L"z", 0, false},
+        {Ability::undo, L"z", 2, false},
+        {Ability::clipboard, L"z", 1, false},
+        {Ability::none, L"z", 1, false},
+        {Ability::selectAll, L"a", 1, true},
+        {Ability::selectAll, L"a", 0, false},
+        {Ability::selectAll, L"a", 3, false},
+        {Ability::undo, L"a", 1, false},
+        {Ability::selectAll, L"Delete", 0, false},  // before Ctrl+A
+        {Ability::selectAll, L"Backspace", 1, false},
     };
     for (const ChordCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -484,10 +484,11 @@ TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
         const auto firstEnemy = state->enemies[0];
         state->keyPressed(L"", c.key, c.modifier);
         bool acted = false;
-        if (c.ability == Pickup::clipboardKind) acted = state->clipboardTimer == 120;
-        if (c.ability == Pickup::undoKind) acted = state->ability == -1 && state->enemies[0] != firstEnemy;
-        if (c.ability == Pickup::selectAllKind) acted = state->allSelected && firstEnemy->selected;
-        if (c.ability == -1) {
+        if (c.ability == Ability::clipboard) acted = state->clipboardTimer == 120;
+        if (c.ability == Ability::undo)
+            acted = state->ability == Ability::none && state->enemies[0] != firstEnemy;
+        if (c.ability == Ability::selectAll) acted = state->allSelected && firstEnemy->selected;
+        if (c.ability == Ability::none) {
             acted = state->clipboardTimer != 0 || state->allSelected || state->enemies[0] != firstEnemy;
         }
         EXPECT_EQ(acted, c.acts);
@@ -499,20 +500,20 @@ TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
 }
 
 TEST_F(GamePlayStateTest, CtrlZReplacesEnemiesAndMinesByTheOpeningArrangementAroundThePlayer) {
-    state->ability = Pickup::undoKind;
-    state->pasteNext = true;
+    state->ability = Ability::undo;
+    state->director.pasteNext = true;
     state->player->position = TwoFloats(700.0f, 400.0f);
     addEnemy(TwoFloats(50.0f, 50.0f));
     state->keyPressed(L"", L"z", 1);
-    EXPECT_EQ(state->ability, -1);
-    EXPECT_FALSE(state->pasteNext);
+    EXPECT_EQ(state->ability, Ability::none);
+    EXPECT_FALSE(state->director.pasteNext);
     EXPECT_EQ(state->popup.word, L"Undo");
     EXPECT_EQ(notesOn(2), 1);
     const TwoFloats offset(60.0f, 40.0f);
     ASSERT_LE(state->enemies.size(), 16u);
     ASSERT_LE(state->mines.size(), 8u);
     std::size_t next = 0;
-    for (const auto& original : state->openingSnapshot.enemies) {
+    for (const auto& original : state->director.openingSnapshot.enemies) {
         if (distanceBetween(original->position + offset, state->player->position) <= 128.0f) continue;
         ASSERT_LT(next, state->enemies.size());
         EXPECT_EQ(state->enemies[next]->position, original->position + offset);
@@ -534,16 +535,16 @@ TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNew
         quietArena();
         for (int i = 0; i < 3; ++i) addEnemy(TwoFloats(100.0f + 100.0f * i, 100.0f));
         addMine(TwoFloats(100.0f, 600.0f));
-        state->ability = Pickup::selectAllKind;
+        state->ability = Ability::selectAll;
         state->keyPressed(L"", L"a", 1);
         ASSERT_TRUE(state->allSelected);
         // Any key but Delete or Backspace leaves the selection waiting.
         state->keyPressed(L"", L"a", 1);
         state->keyPressed(L"", L"x", 0);
-        EXPECT_EQ(state->ability, Pickup::selectAllKind);
+        EXPECT_EQ(state->ability, Ability::selectAll);
         auto newcomer = addEnemy(TwoFloats(900.0f, 100.0f));
         state->keyPressed(L"", deleteKey, 2);  // with any modifier
-        EXPECT_EQ(state->ability, -1);
+        EXPECT_EQ(state->ability, Ability::none);
         EXPECT_TRUE(state->enemies[0]->dead);
         EXPECT_TRUE(state->mines[0]->dead);
         EXPECT_FALSE(newcomer->dead);
@@ -557,11 +558,11 @@ TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNew
 }
 
 TEST_F(GamePlayStateTest, ChordsDoNothingAfterGameOver) {
-    state->ability = Pickup::undoKind;
+    state->ability = Ability::undo;
     state->player->hit = true;
     const auto firstEnemy = state->enemies[0];
     state->keyPressed(L"", L"z", 1);
-    EXPECT_EQ(state->ability, Pickup::undoKind);
+    EXPECT_EQ(state->ability, Ability::undo);
     EXPECT_EQ(state->enemies[0], firstEnemy);
 }
 
@@ -584,9 +585,9 @@ TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore)
     addEnemy(TwoFloats(400.0f, 400.0f));
     state->enemyBullets.push_back(std::make_shared<EnemyBullet>(TwoFloats(500, 300), TwoFloats(0, -1)));
     state->pickups.push_back(std::make_shared<Pickup>(TwoFloats(600.0f, 100.0f)));
-    state->pickups.back()->kind = Pickup::clipboardKind;  // its icon is not the panel's
+    state->pickups.back()->kind = Ability::clipboard;  // its icon is not the panel's
     state->blobs.burst(TwoFloats(100.0f, 100.0f));
-    state->ability = Pickup::undoKind;
+    state->ability = Ability::undo;
     state->popup.show(L"Copy");
     state->shake = 1.0f;
     drawer->clearCalls();
@@ -617,7 +618,7 @@ TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore)
     EXPECT_EQ(hint.pos, TwoFloats(1280.0f - 192.0f, 140.0f));
     EXPECT_EQ(hint.maxWidth, 256.0f);
     EXPECT_EQ(hint.alignment, 1);
-    EXPECT_EQ(hint.layout, &state->hintTextLayouts[Pickup::undoKind]);
+    EXPECT_EQ(hint.layout, &state->hintTextLayouts[abilityIndex(Ability::undo)]);
     const auto score = drawer->calls()[firstIndexOf(*drawer, L"Score: 0")];
     EXPECT_EQ(score.operation, "drawText");
     EXPECT_EQ(score.name, L"Font0");
@@ -630,7 +631,7 @@ TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore)
 
 TEST_F(GamePlayStateTest, TheAbilityPanelShowsTheIconOfTheAbilityAndFadesTheClipboardWithItsTimer) {
     struct Case {
-        int ability;
+        Ability ability;
         int timer;
         const wchar_t* icon;
         TwoFloats at;
@@ -638,11 +639,11 @@ TEST_F(GamePlayStateTest, TheAbilityPanelShowsTheIconOfTheAbilityAndFadesTheClip
         float alpha;
     };
     const std::vector<Case> cases = {
-        {-1, 0, nullptr, {}, {}, 0.0f},
-        {0, 0, L"PickupClipboard", {1197.0f, 39.0f}, {1, 1, 1}, 1.0f},
-        {0, 60, L"PickupClipboard", {1197.0f, 39.0f}, {1, 0.5f, 0.5f}, 0.5f},
-        {1, 0, L"PickupUndo", {1194.5f, 45.0f}, {1, 1, 1}, 1.0f},
-        {2, 0, L"PickupSelectAll", {1196.0f, 42.5f}, {1, 1, 1}, 1.0f},
+        {Ability::none, 0, nullptr, {}, {}, 0.0f},
+        {Ability::clipboard, 0, L"PickupClipboard", {1197.0f, 39.0f}, {1, 1, 1}, 1.0f},
+        {Ability::clipboard, 60, L"PickupClipboard", {1197.0f, 39.0f}, {1, 0.5f, 0.5f}, 0.5f},
+        {Ability::undo, 0, L"PickupUndo", {1194.5f, 45.0f}, {1, 1, 1}, 1.0f},
+        {Ability::selectAll, 0, L"PickupSelectAll", {1196.0f, 42.5f}, {1, 1, 1}, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ability);

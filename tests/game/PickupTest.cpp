@@ -13,11 +13,11 @@ static constexpr std::uint32_t beforeDrawOfOne = 5750294;
 TEST(PickupTest, TheKindIsAThirdOfTheDrawAndADrawOfOneStillGivesSelectAll) {
     ASSERT_EQ(GameRandom::drawFor(beforeDrawOfOne + 1), 1.0f);
     gameRandom().seed(beforeDrawOfOne);
-    EXPECT_EQ(Pickup(TwoFloats(0, 0)).kind, 2);
+    EXPECT_EQ(Pickup(TwoFloats(0, 0)).kind, Ability::selectAll);
     for (std::uint32_t n = 100; n < 140; ++n) {
         gameRandom().seed(n);
         const int expected = static_cast<int>(GameRandom::drawFor(n + 1) * 3.0f);
-        EXPECT_EQ(Pickup(TwoFloats(0, 0)).kind, expected);
+        EXPECT_EQ(static_cast<int>(Pickup(TwoFloats(0, 0)).kind), expected);
     }
 }
 
@@ -39,15 +39,15 @@ TEST(PickupTest, OnlyThePlayerCollectsAPickup) {
 
 TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsAsItIsDrawn) {
     struct Case {
-        int kind;
+        Ability kind;
         const wchar_t* icon;
         TwoFloats offset;
     };
-    const std::vector<Case> cases = {{0, L"PickupClipboard", {9.5f, 12.5f}},
-                                     {1, L"PickupUndo", {10.75f, 9.5f}},
-                                     {2, L"PickupSelectAll", {11.5f, 12.25f}}};
+    const std::vector<Case> cases = {{Ability::clipboard, L"PickupClipboard", {9.5f, 12.5f}},
+                                     {Ability::undo, L"PickupUndo", {10.75f, 9.5f}},
+                                     {Ability::selectAll, L"PickupSelectAll", {11.5f, 12.25f}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(static_cast<int>(c.kind));
         RecordingDrawer drawer;
         Pickup pickup(TwoFloats(200.0f, 100.0f));
         pickup.kind = c.kind;

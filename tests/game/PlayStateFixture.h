@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "frame/GameRandom.h"
 #include "game/GamePlayState.h"
@@ -12,6 +13,11 @@
 #include "game/TundrelixSounder.h"
 #include "support/RecordingDrawer.h"
 #include "support/TestApplication.h"
+
+// Abilities by their value in failure messages.
+inline std::ostream& operator<<(std::ostream& out, Ability ability) {
+    return out << static_cast<int>(ability);
+}
 
 class PlayStateFixture : public ::testing::Test {
 protected:
@@ -55,8 +61,8 @@ protected:
     void quietArena() {
         state->clearEnemiesAndMines();
         state->enemyBullets.clear();
-        state->clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(-5000.0f, -5000.0f)));
-        state->editTimer = 1000000;
+        state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(-5000.0f, -5000.0f)));
+        state->director.editTimer = 1000000;
         state->pickupTimer = 1000000;
     }
 

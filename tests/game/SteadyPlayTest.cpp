@@ -137,7 +137,7 @@ private:
     void useAbility(int f, PlayRecord& record) {
         const int ctrl = 1;
         switch (state.ability) {
-            case Pickup::clipboardKind:
+            case Ability::clipboard:
                 // Copy the bullets in flight, then paste them a few times while the clipboard lasts.
                 if (f % 40 == 0) {
                     state.keyPressed(L"", keys[0], ctrl);
@@ -147,11 +147,11 @@ private:
                     ++record.abilityUses;
                 }
                 break;
-            case Pickup::undoKind:
+            case Ability::undo:
                 state.keyPressed(L"", keys[2], ctrl);
                 ++record.abilityUses;
                 break;
-            case Pickup::selectAllKind:
+            case Ability::selectAll:
                 state.keyPressed(L"", state.allSelected ? keys[4] : keys[3], state.allSelected ? 0 : ctrl);
                 ++record.abilityUses;
                 break;
@@ -188,18 +188,18 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     PlayRecord warmUp;
     int f = 0;
     for (; f < warmUpFrames / 4; ++f) script.frame(f, warmUp);
-    while (state->enemies.size() < 2 * (GamePlayState::crowdedEnemies - 1)) {
-        state->copyArena();
-        state->pasteClipboard();
+    while (state->enemies.size() < 2 * (EditDirector::crowdedEnemies - 1)) {
+        state->director.copyArena();
+        state->director.pasteClipboard();
     }
-    state->ability = Pickup::clipboardKind;
+    state->ability = Ability::clipboard;
     while (state->playerBullets.size() < GamePlayState::maxPlayerBullets) {
         state->keyPressed(L"", L"c", 1);
         state->keyPressed(L"", L"v", 1);
     }
     state->keyPressed(L"", L"c", 1);
     for (const int end = f + 120; f < end; ++f) script.frame(f, warmUp);
-    state->ability = Pickup::selectAllKind;
+    state->ability = Ability::selectAll;
     state->allSelected = false;
     state->keyPressed(L"", L"a", 1);
     state->keyPressed(L"", L"Delete", 0);

@@ -35,11 +35,11 @@ namespace {
 constexpr int soakFrames = 200000;
 // A bullet crosses the flight area (-64 to 1600 pixels) at 12 pixels a frame.
 constexpr std::size_t bulletLifeFrames = 140;
-constexpr std::size_t openingEnemies = GamePlayState::openingEnemies;
+constexpr std::size_t openingEnemies = EditDirector::openingEnemies;
 // Pastes stop at the cap; the automatic shots of one bullet lifetime may come on top.
 constexpr std::size_t mostPlayerBullets =
     GamePlayState::maxPlayerBullets + bulletLifeFrames / GamePlayState::fireInterval + 1;
-constexpr std::size_t mostEnemies = 2 * (GamePlayState::crowdedEnemies - 1) + openingEnemies;
+constexpr std::size_t mostEnemies = 2 * (EditDirector::crowdedEnemies - 1) + openingEnemies;
 
 // The largest size each list reached, and how often the script used each ability.
 struct SoakRecord {
@@ -135,7 +135,7 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
                 else
                     play->mouseMoved(script.safePlace(*play, app.size));
             }
-            const int before = play->ability;
+            const Ability before = play->ability;
             const std::size_t bulletsBefore = play->playerBullets.size();
             if (script.chance(0.5)) play->keyPressed(L"", L"v", 1);
             if (play->playerBullets.size() > bulletsBefore) ++seen.pastes;
@@ -143,8 +143,8 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
             if (script.chance(0.02)) play->keyPressed(L"", L"a", 1);
             if (script.chance(0.02)) play->keyPressed(L"", L"Delete", 0);
             if (script.chance(0.02)) play->keyPressed(L"", L"z", 1);
-            if (before == Pickup::selectAllKind && play->ability == GamePlayState::noAbility) ++seen.deletes;
-            if (before == Pickup::undoKind && play->ability == GamePlayState::noAbility) ++seen.undos;
+            if (before == Ability::selectAll && play->ability == Ability::none) ++seen.deletes;
+            if (before == Ability::undo && play->ability == Ability::none) ++seen.undos;
             if (script.chance(0.0002)) {
                 ++seen.titleVisits;
                 play->keyPressed(L"Escape", L"Escape", 0);  // releases `play`
@@ -168,7 +168,7 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
         seen.debris = std::max(seen.debris, play->debris.size());
         seen.pickups = std::max(seen.pickups, play->pickups.size());
         seen.bulletClipboard = std::max(seen.bulletClipboard, play->bulletClipboard.size());
-        seen.clipboardEnemies = std::max(seen.clipboardEnemies, play->clipboard.enemies.size());
+        seen.clipboardEnemies = std::max(seen.clipboardEnemies, play->director.clipboard.enemies.size());
         seen.enemyShards = std::max(seen.enemyShards, enemyShards);
 
         // The collision list holds exactly the arena's live objects: nothing that left the
@@ -192,7 +192,7 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
     EXPECT_GE(seen.playerBullets, 100u) << "the clipboard was never mashed hard";
 
     EXPECT_LE(seen.bulletClipboard, mostPlayerBullets);
-    EXPECT_LE(seen.clipboardEnemies, GamePlayState::crowdedEnemies - 1);
+    EXPECT_LE(seen.clipboardEnemies, EditDirector::crowdedEnemies - 1);
     EXPECT_LE(seen.mines, mostEnemies);
     EXPECT_LE(seen.enemyBullets, seen.enemies * bulletLifeFrames);
     EXPECT_LE(seen.debris, 4000u);

@@ -10,7 +10,7 @@ std::shared_ptr<GamePlayState> makeHeavyArena(Application* application,
     gameRandom().seed(2024);
     auto state = std::make_shared<GamePlayState>(application, sounder);
     state->clearEnemiesAndMines();
-    state->editTimer = 1 << 30;
+    state->director.editTimer = 1 << 30;
     state->pickupTimer = 1 << 30;
     state->fireTimer = 1 << 30;
     // Enemies and mines on interleaved grids, clear of each other.
