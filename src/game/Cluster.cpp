@@ -22,16 +22,11 @@ void Cluster::flash() {
     for (const std::shared_ptr<Shard>& shard : shards) shard->flash();
 }
 
-void Cluster::select() {
-    for (const std::shared_ptr<Shard>& shard : shards) shard->tintSelected();
-    selected = true;
-}
-
 void Cluster::drawShards(Drawer& drawer) {
     const TwoFloats& screen = drawer.virtualSize();
     if (position.x > -drawMargin && position.y > -drawMargin && position.x < screen.x + drawMargin &&
         position.y < screen.y + drawMargin) {
-        for (const std::shared_ptr<Shard>& shard : shards) shard->draw(drawer, fadeIn);
+        for (const std::shared_ptr<Shard>& shard : shards) shard->draw(drawer, fadeIn, selected);
     }
 }
 

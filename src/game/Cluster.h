@@ -29,17 +29,22 @@ public:
     Cluster& operator=(const Cluster&) = delete;
 
     TwoFloats* centre() override { return &position; }
-    bool ignoresCollisions() override { return fadeIn < 1.0f; }
+    // Intangible while fading in, and once marked dead before a pair test (a deleted cluster
+    // waits for its removal); one that dies during a pass still meets its later partners,
+    // as the pass reads this once at its start.
+    bool ignoresCollisions() override { return dead || fadeIn < 1.0f; }
 
     // Moves the centre and every shard with it.
     void moveBy(const TwoFloats& d);
     // Every shard flashes white.
     void flash();
-    // Every shard takes the blue selection tint; the cluster is marked selected.
-    void select();
+    // Marks the cluster selected: from now on its shards are drawn in the blue selection tint.
+    // Copies are never selected.
+    void select() { selected = true; }
     // Marks the cluster dead (deletion of a selection).
     void kill() { dead = true; }
-    // Draws every shard at opacity fadeIn while the centre is within the screen's margin.
+    // Draws every shard at opacity fadeIn, tinted if selected, while the centre is within the
+    // screen's margin.
     void drawShards(Drawer& drawer);
 
     TwoFloats position;  // centre

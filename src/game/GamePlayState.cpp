@@ -161,6 +161,8 @@ void GamePlayState::fireWhenDue() {
 
 void GamePlayState::moveEnemies() {
     for (const std::shared_ptr<Enemy>& enemy : enemies) {
+        // A deleted enemy waits for its removal without moving or firing.
+        if (enemy->dead) continue;
         if (!enemy->update(player->position)) continue;
         const std::shared_ptr<EnemyBullet> bullet =
             spawn(enemyBullets, enemy->position, unitVector(player->position - enemy->position));

@@ -84,10 +84,12 @@ void Shard::flash() {
     colourTween.progress = -colourTween.delay;
 }
 
-void Shard::tintSelected() {
-    if (colour.x > 0.25f) colour.x -= 0.25f;
-    if (colour.y > 0.25f) colour.y -= 0.25f;
-    colour.z = 1.0f;
+ThreeFloats Shard::selectionTint(const ThreeFloats& colour) {
+    ThreeFloats tinted = colour;
+    if (tinted.x > 0.25f) tinted.x -= 0.25f;
+    if (tinted.y > 0.25f) tinted.y -= 0.25f;
+    tinted.z = 1.0f;
+    return tinted;
 }
 
 void Shard::update() {
@@ -97,7 +99,7 @@ void Shard::update() {
     position += velocity * 2.0f;
 }
 
-void Shard::draw(Drawer& drawer, float alphaFactor) {
+void Shard::draw(Drawer& drawer, float alphaFactor, bool selected) {
     if (!pivotKnown) {
         const TextureRecord* record = drawer.findTexture(regionName);
         if (record && (record->width > 0.0f || record->height > 0.0f)) {
@@ -106,5 +108,6 @@ void Shard::draw(Drawer& drawer, float alphaFactor) {
         }
     }
     if (!colourTween.finished()) colourTween.update();
-    drawer.drawSpriteRotated(regionName, position, rotation, pivot, unitScale, colour, alpha * alphaFactor);
+    drawer.drawSpriteRotated(regionName, position, rotation, pivot, unitScale,
+                             selected ? selectionTint(colour) : colour, alpha * alphaFactor);
 }

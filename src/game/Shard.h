@@ -43,13 +43,16 @@ public:
     void attach(const TwoFloats& newOffset);
     // Turns white and fades back to its colour.
     void flash();
-    // The blue tint of a selected cluster.
-    void tintSelected();
+    // The blue tint a selected cluster's shards are drawn in: red and green each a quarter
+    // lower where above a quarter, blue full.
+    static ThreeFloats selectionTint(const ThreeFloats& colour);
     // One frame of debris motion: drift and fade tweens, spin, and 2 x velocity pixels.
     void update();
-    // Draws the region about its centre at opacity alpha x alphaFactor; advances a flash.
-    // The centre is looked up once, on the first draw that finds the region.
-    void draw(Drawer& drawer, float alphaFactor);
+    // Draws the region about its centre at opacity alpha x alphaFactor, in the selection
+    // tint of its colour when `selected`; advances a flash. The tint is applied only to what
+    // is drawn, so a flash and the tint never overwrite each other. The centre is looked up
+    // once, on the first draw that finds the region.
+    void draw(Drawer& drawer, float alphaFactor, bool selected = false);
 
     // The one kept copy of the region name (see keptRegionName), so copying a shard copies
     // no text.

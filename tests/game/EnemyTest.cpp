@@ -316,13 +316,38 @@ TEST_F(EnemyTest, AMinesFadeAdvancesWithDrawingEvenOffScreen) {
     EXPECT_EQ(drawer.count("drawSpriteRotated"), 0);
 }
 
-TEST_F(EnemyTest, SelectingTintsEveryShardBlueAndMarksTheCluster) {
+TEST_F(EnemyTest, ASelectedClusterIsDrawnInTheBlueTintAndItsCopiesInTheirOwnColours) {
     auto enemy = visibleEnemy(TwoFloats(300.0f, 200.0f));
     Mine mine(TwoFloats(100.0f, 100.0f));
+    mine.fadeIn = 1.0f;
+    std::vector<ThreeFloats> own;
+    for (const auto& shard : enemy->shards) own.push_back(shard->colour);
+    for (const auto& shard : mine.shards) own.push_back(shard->colour);
     enemy->select();
     mine.select();
     EXPECT_TRUE(enemy->selected);
     EXPECT_TRUE(mine.selected);
-    for (const auto& shard : enemy->shards) EXPECT_EQ(shard->colour.z, 1.0f);
-    for (const auto& shard : mine.shards) EXPECT_EQ(shard->colour.z, 1.0f);
+    // The shards keep their colours; the tint is the drawing's.
+    std::size_t k = 0;
+    for (const auto& shard : enemy->shards) EXPECT_EQ(shard->colour, own[k++]);
+    for (const auto& shard : mine.shards) EXPECT_EQ(shard->colour, own[k++]);
+
+    RecordingDrawer drawer;
+    enemy->draw(drawer);
+    mine.draw(drawer);
+    Enemy enemyCopy(*enemy);
+    Mine mineCopy(mine);
+    EXPECT_FALSE(enemyCopy.selected);
+    EXPECT_FALSE(mineCopy.selected);
+    enemyCopy.fadeIn = 1.0f;
+    mineCopy.fadeIn = 1.0f;
+    enemyCopy.draw(drawer);
+    mineCopy.draw(drawer);
+    const auto calls = drawer.callsOf("drawSpriteRotated");
+    ASSERT_EQ(calls.size(), 2 * own.size());
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].colour, Shard::selectionTint(own[i]));
+        EXPECT_EQ(calls[own.size() + i].colour, own[i]);
+    }
 }

@@ -116,9 +116,39 @@ TEST_F(ShardTest, AFlashTurnsWhiteAndFadesBackOverTwentyFiveDrawsOrTwentyForCopi
 }
 
 TEST_F(ShardTest, TheSelectionTintLowersRedAndGreenOnlyAboveAQuarterAndMakesBlueFull) {
+    struct Case {
+        ThreeFloats colour;
+        ThreeFloats tinted;
+    };
+    const std::vector<Case> cases = {
+        {{0.9f, 0.2f, 0.3f}, {0.65f, 0.2f, 1.0f}},
+        {{0.25f, 0.26f, 0.0f}, {0.25f, 0.01f, 1.0f}},  // exactly a quarter is not above it
+        {{1.0f, 1.0f, 1.0f}, {0.75f, 0.75f, 1.0f}},    // a white flash, seen selected
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.colour.x << "," << c.colour.y << "," << c.colour.z);
+        expectColour(Shard::selectionTint(c.colour), c.tinted);
+    }
+}
+
+TEST_F(ShardTest, TheSelectionTintIsAppliedToWhatIsDrawnAndLeavesTheColourAlone) {
+    RecordingDrawer drawer;
     Shard shard(L"EnemyTri0", ThreeFloats(0.9f, 0.2f, 0.3f), TwoFloats(0.0f, 0.0f));
-    shard.tintSelected();
-    expectColour(shard.colour, ThreeFloats(0.65f, 0.2f, 1.0f));
+    shard.draw(drawer, 1.0f, true);
+    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, ThreeFloats(0.65f, 0.2f, 1.0f));
+    expectColour(shard.colour, ThreeFloats(0.9f, 0.2f, 0.3f));
+    shard.draw(drawer, 1.0f);
+    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, ThreeFloats(0.9f, 0.2f, 0.3f));
+    // During a flash the tint follows the colour as the flash fades back, and the flash
+    // still ends in the shard's own colour.
+    shard.flash();
+    shard.draw(drawer, 1.0f, true);
+    const ThreeFloats firstFlash = shard.colour;
+    EXPECT_GT(firstFlash.y, 0.2f);
+    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, Shard::selectionTint(firstFlash));
+    for (int i = 0; i < 30; ++i) shard.draw(drawer, 1.0f, true);
+    expectColour(shard.colour, ThreeFloats(0.9f, 0.2f, 0.3f));
+    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, ThreeFloats(0.65f, 0.2f, 1.0f));
 }
 
 TEST_F(ShardTest, DebrisFliesOutThenDriftsDownSpinningAndFadesOut) {
