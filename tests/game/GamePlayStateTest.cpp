@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/AnimatedBackground.h"
 #include "game/PlayStateFixture.h"
+#include "game/ShardColour.h"
 #include "game/VectorMath.h"
 
 using GamePlayStateTest = PlayStateFixture;
@@ -38,6 +40,52 @@ TEST_F(GamePlayStateTest, AGameOpensWithSixteenEnemiesAndEightMinesOnARingAround
     EXPECT_EQ(state->fireTimer, 8);
     EXPECT_EQ(state->pickupTimer, 360);
     EXPECT_EQ(state->ability, Ability::none);
+}
+
+TEST_F(GamePlayStateTest, TheFirstEnemyIsMadeFromTheDrawsThatFollowThePlayersHueAndTheBackgroundsStart) {
+    // The background's start usually takes 18 draws (two targets of two, two scales of one,
+    // two colours of six), but more when its second colour comes out equal to the first and
+    // is drawn again; such a seed is among the cases.
+    constexpr std::uint32_t usualBackgroundDraws = 2 + 2 + 1 + 1 + 6 + 6;
+    std::uint32_t redrawingSeed = 0;
+    for (std::uint32_t seed = 100; seed < 5000 && redrawingSeed == 0; ++seed) {
+        gameRandom().seed(seed);
+        AnimatedBackground background(ThreeFloats(0.0f, 0.0f, 0.0f));
+        background.start();
+        if (gameRandom().counter() > seed + usualBackgroundDraws) redrawingSeed = seed;
+    }
+    ASSERT_NE(redrawingSeed, 0u);
+
+    // The seed is set so that the redrawing background falls on the play state's start.
+    for (std::uint32_t seed : {seedCounter, 1u, 987654u, redrawingSeed - 21}) {
+        SCOPED_TRACE(seed);
+        // The draws of the player and of the background's start, each made on its own.
+        gameRandom().seed(seed);
+        { Player player; }
+        // One hue, then five draws for each of the four shards (spin, drift, fade).
+        ASSERT_EQ(gameRandom().counter(), seed + 1 + 4 * 5);
+        {
+            AnimatedBackground background(ThreeFloats(0.0f, 0.0f, 0.0f));
+            background.start();
+        }
+        const std::uint32_t n = gameRandom().counter();
+        if (seed == redrawingSeed - 21) {
+            ASSERT_GT(n, seed + 21 + usualBackgroundDraws);
+        } else {
+            ASSERT_EQ(n, seed + 21 + usualBackgroundDraws);
+        }
+
+        gameRandom().seed(seed);
+        state = std::make_shared<GamePlayState>(&app, sounder);
+        const Enemy& first = *state->enemies[0];
+        const float a = GameRandom::drawFor(n + 1) * 6.2831855f;
+        const float rx = GameRandom::drawFor(n + 2) * (640.0f - 256.0f) + 256.0f;
+        const float ry = GameRandom::drawFor(n + 3) * (360.0f - 256.0f) + 256.0f;
+        EXPECT_FLOAT_EQ(first.position.x, std::sin(a) * rx + 640.0f);
+        EXPECT_FLOAT_EQ(first.position.y, std::cos(a) * ry + 360.0f);
+        EXPECT_FLOAT_EQ(first.speed, GameRandom::drawFor(n + 4) * 0.3f + 0.85f);
+        EXPECT_EQ(first.shards[0]->colour, ShardColour::fromHue(GameRandom::drawFor(n + 5)));
+    }
 }
 
 TEST_F(GamePlayStateTest, TheOpeningRingFollowsTheGameAreaButThePlayerStartsAt640By360) {
