@@ -3,6 +3,8 @@
 #include "game/EditDirector.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "frame/GameRandom.h"
 #include "game/GamePlayState.h"

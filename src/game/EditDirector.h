@@ -10,6 +10,8 @@
 // it adds to the arena goes in through the state's `spawn`.
 #pragma once
 
+#include <cstddef>
+
 #include "frame/TwoFloats.h"
 #include "game/ArenaSnapshot.h"
 

@@ -18,7 +18,6 @@ static constexpr float pi = 3.1415927f;
 static constexpr float twoPi = 6.2831855f;
 static const ThreeFloats white(1.0f, 1.0f, 1.0f);
 static const TwoFloats unitScale(1.0f, 1.0f);
-static const TwoFloats boxHalf(32.0f, 32.0f);
 
 // Texts and names the state draws or compares.
 static const std::wstring escapeAction = L"Escape";
