@@ -27,7 +27,7 @@ configure() {  # folder, sanitizers, further cmake arguments
   shift 2
   cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNDRELIX_BUILD_TESTS=ON \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    -DTUNDRELIX_BUILD_BENCH=OFF "-DTUNDRELIX_SANITIZE=$sanitizers" "$@" >/dev/null
+    -DTUNDRELIX_BUILD_BENCH=OFF -DTUNDRELIX_WERROR=ON "-DTUNDRELIX_SANITIZE=$sanitizers" "$@" >/dev/null
 }
 
 status=0
