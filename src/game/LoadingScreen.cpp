@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "atlas/TextureAtlas.h"
 #include "audio/SoundFileLoader.h"
 #include "audio/Sounder.h"
 #include "frame/ImageData.h"
@@ -13,7 +14,6 @@
 #include "game/LoadList.h"
 #include "render/Drawer.h"
 #include "render/SingleImage.h"
-#include "render/TextureAtlas.h"
 
 // Phases in loading order.
 static constexpr int atlasPhase = 0;
