@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "audio/DenormalGuard.h"
 #include "audio/SimpleSynthBatch.h"
 #include "audio/SynthParameterSets.h"
 
@@ -25,6 +26,8 @@ TundrelixSounder::TundrelixSounder() : mixBuffers{} {
 
 void TundrelixSounder::render(const float*, float* output, int frameCount) {
     if (output == nullptr) return;
+    // Decaying echoes and filter states reach zero instead of lingering as denormals.
+    const DenormalGuard flushDenormals;
     for (int done = 0; done < frameCount; done += maxBlockFrames)
         renderSlice(output + 2 * done, std::min(maxBlockFrames, frameCount - done));
 }

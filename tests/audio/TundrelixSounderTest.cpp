@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -223,4 +224,28 @@ TEST(TundrelixSounder, ABusyGameInEveryShippedScaleStaysAudibleAndBelowFullScale
         EXPECT_LT(peak, 1.0);
         EXPECT_GT(std::sqrt(sum / out.size()), 0.01);
     }
+}
+
+TEST(TundrelixSounder, EchoesDecayToZeroInsteadOfDenormalsAndTheCallersFloatModeIsKept) {
+    auto sounder = sounderWithPitches(220);
+    for (int i = 0; i < TundrelixSounder::instrumentCount; ++i) {
+        sounder->synths[i].startNote(440);
+    }
+    // 200 seconds: a note's echoes at 0.75 a repeat pass the smallest normal float within a
+    // minute, and then stay denormal for ever unless they are flushed.
+    std::vector<float> block(2 * 4096);
+    for (int done = 0; done < 200 * sampleRate; done += 4096) sounder->render(nullptr, block.data(), 4096);
+    for (const StereoDelay& echo : sounder->echoes) {
+        int denormal = 0;
+        for (int i = 0; i < StereoDelay::lineLength; ++i) {
+            if (std::fpclassify(echo.lineLeft[i]) == FP_SUBNORMAL ||
+                std::fpclassify(echo.lineRight[i]) == FP_SUBNORMAL)
+                ++denormal;
+        }
+        EXPECT_EQ(denormal, 0);
+    }
+    // Outside render this thread still computes denormals.
+    volatile float smallest = std::numeric_limits<float>::min();
+    const float half = smallest / 2;
+    EXPECT_EQ(std::fpclassify(half), FP_SUBNORMAL);
 }
