@@ -700,7 +700,14 @@ inline __attribute__((always_inline)) void recurrence(Group* group, FrameData (*
             FrameData& d = data[i][j];
             for (int h = 0; h < halves; ++h) {
                 const I4 active = half(d.active, h);
-                if (anyLane(active)) filterStep(group[i].filter[h], d.half[h], d.y[h], active);
+                if (anyLane(active)) {
+                    filterStep(group[i].filter[h], d.half[h], d.y[h], active);
+                } else {
+                    // Nothing is computed for a half without a playing lane, but the output
+                    // pass takes both halves through tanh together: it gets zeros, not
+                    // whatever the frame's memory held.
+                    d.y[h] = F4{};
+                }
             }
         }
 }
