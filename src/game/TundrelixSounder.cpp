@@ -58,6 +58,7 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
     for (const float* buffer : mixBuffers) {
         for (int s = 0; s < samples; ++s) output[s] += buffer[s];
     }
+    if (limiting) limiter.process(output, frameCount);
 }
 
 void TundrelixSounder::addSoundFile(std::shared_ptr<SoundFileLoader>) {}

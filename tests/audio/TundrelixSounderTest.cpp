@@ -110,19 +110,23 @@ TEST(TundrelixSounder, EchoRepeatsEveryEighthSecondAtThreeQuartersOfTheLevelBefo
     sounder->playPlayerFired(0);
     const int note = int(0.04 * sampleRate);
     const std::vector<float> out = renderFrames(*sounder, sampleRate);
-    // The repeat starts about 0.125 s (5512 samples) after the sound.
+    // The sound starts once it has passed the limiter's look-ahead (its first sample, of the
+    // oscillator at phase 0, is 0); the repeat starts about 0.125 s (5512 samples) after that.
+    int start = 0;
+    while (start < sampleRate && out[2 * start] == 0) ++start;
+    EXPECT_EQ(start, PeakLimiter::delayFrames + 1);
     int onset = -1;
-    for (int f = note + 10; f < sampleRate && onset < 0; ++f)
+    for (int f = start + note + 10; f < sampleRate && onset < 0; ++f)
         if (out[2 * f] != 0) onset = f;
-    EXPECT_NEAR(onset, 5512, 3);
+    EXPECT_NEAR(onset - start, 5512, 3);
     // Dry and first echo both come at the wet mix of 0.5; every later repeat at 0.75 of the
     // one before.
-    const double dry = rms(out, 0, note);
-    double previous = rms(out, 5512, note);
+    const double dry = rms(out, start, note);
+    double previous = rms(out, start + 5512, note);
     EXPECT_NEAR(previous / dry, 1.0, 0.01);
     for (int n = 2; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        const double level = rms(out, 5512 * n, note);
+        const double level = rms(out, start + 5512 * n, note);
         EXPECT_NEAR(level / previous, 0.75, 0.01);
         previous = level;
     }
