@@ -11,6 +11,7 @@
 #include "audio/VorbisfileLoader.h"
 #include "frame/Paths.h"
 #include "game/TundrelixSounder.h"
+#include "support/AudioAnalysis.h"
 #include "support/GameSoundScript.h"
 
 namespace {
@@ -131,6 +132,51 @@ TEST(TundrelixSounder, EchoRepeatsEveryEighthSecondAtThreeQuartersOfTheLevelBefo
         previous = level;
     }
     EXPECT_FALSE(sounder->synths[0].voices[0].isPlaying());
+}
+
+TEST(TundrelixSounder, EveryInstrumentsEchoHasItsOwnDelayAndRepeatsAtThreeQuartersOfTheLevel) {
+    struct Case {
+        const char* instrument;
+        int index;
+        void (TundrelixSounder::*trigger)(float);
+        double delaySeconds;
+    };
+    const Case cases[] = {
+        {"player fired", 0, &TundrelixSounder::playPlayerFired, 0.125},
+        {"enemy destroyed", 1, &TundrelixSounder::playEnemyDestroyed, 0.25},
+        {"edit", 2, &TundrelixSounder::playEditEvent, 0.33},
+        {"mine destroyed", 3, &TundrelixSounder::playMineDestroyed, 0.167},
+        {"pickup", 4, &TundrelixSounder::playPickup, 0.167},
+        {"enemy fired", 5, &TundrelixSounder::playEnemyFired, 0.125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        auto sounder = sounderWithPitches(220);
+        // A short note (0.04 s) so that the note and its repeats do not overlap.
+        for (SimpleSynth& voice : sounder->synths[c.index].voices) voice.setParameter("noteLength", 0.02f, true);
+        ((*sounder).*c.trigger)(0);
+        const int note = int(0.04 * sampleRate);
+        const std::vector<float> left = AudioAnalysis::channelOf(renderFrames(*sounder, 2 * sampleRate), 2, 0);
+        const std::size_t start = AudioAnalysis::firstAbove(left, 0);
+        ASSERT_LT(start, left.size());
+        // The first repeat starts one delay (less a sample) after the sound.
+        const double delay = c.delaySeconds * sampleRate;
+        const std::size_t onset = AudioAnalysis::firstAbove(left, 0, start + note + 10);
+        EXPECT_NEAR(double(onset - start), delay, 3);
+        // Dry and first echo both come at the wet mix of 0.5; every later repeat at 0.75 of
+        // the one before.
+        auto levelOfRepeat = [&](int n) {
+            const std::size_t from = start + static_cast<std::size_t>(std::lround(n * (delay - 1)));
+            return AudioAnalysis::rms(left, from, from + note);
+        };
+        const double dry = levelOfRepeat(0);
+        ASSERT_GT(dry, 1e-4);
+        EXPECT_NEAR(levelOfRepeat(1) / dry, 1.0, 0.01);
+        for (int n = 2; n <= 4; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_NEAR(levelOfRepeat(n) / levelOfRepeat(n - 1), 0.75, 0.01);
+        }
+    }
 }
 
 TEST(TundrelixSounder, AThirtyThirdNoteWithinOneNoteLengthIsSilent) {
