@@ -6,28 +6,20 @@
 #include "audio/WaveTables.h"
 
 namespace {
-// Parameter names by index; stored parameter sets use indices 0..15.
-const char* const parameterNames[SimpleSynth::lastParameterIndex + 1] = {"waveAmount",
-                                                                         "filterCutoff",
-                                                                         "filterRes",
-                                                                         "filterAttackCurve",
-                                                                         "filterReleaseCurve",
-                                                                         "filterAttackTime",
-                                                                         "filterReleaseTime",
-                                                                         "filterEnvAmount",
-                                                                         "attackCurve",
-                                                                         "releaseCurve",
-                                                                         "attackTime",
-                                                                         "releaseTime",
-                                                                         "noteLength",
-                                                                         "distGain",
-                                                                         "octave",
-                                                                         "detunedSawAmount",
-                                                                         "level"};
 
 // Detuned sawtooth frequency relative to the main oscillators.
 constexpr float detuneRatio = 0.999f;
 
+// The mappings of normalised values (raw = false) to what a parameter stores.
+float cutoffFromNormalised(float x) {
+    return 0.5f * SimpleSynth::slowCurve(x) + 0.5f * x;
+}
+float noteLengthFromNormalised(float x) {
+    return 0.95f * x + 0.05f;
+}
+float distGainFromNormalised(float x) {
+    return 3 * x + 1;
+}
 // The octave multiplier of a normalised option index 0..4.
 float octaveFromOption(float x) {
     if (x < 0.9f) return 4;
@@ -36,6 +28,39 @@ float octaveFromOption(float x) {
     if (x < 3.9f) return 0.5f;
     return 0.25f;
 }
+
+// One parameter: its name, the member it is stored in (a float, or a curve flag stored as
+// value > 0.5 whether raw or not), and what a normalised value maps to (none: stored as it is).
+struct Parameter {
+    const char* name;
+    float SimpleSynth::*value;
+    bool SimpleSynth::*flag;
+    float (*fromNormalised)(float);
+};
+
+// By index; stored parameter sets use indices 0..15, "level" (16) is not counted.
+using Voice = SimpleSynth;
+// clang-format off
+const Parameter parameters[SimpleSynth::lastParameterIndex + 1] = {
+    {"waveAmount",         &Voice::waveAmount,        nullptr,                    nullptr},
+    {"filterCutoff",       &Voice::filterCutoff,      nullptr,                    cutoffFromNormalised},
+    {"filterRes",          &Voice::filterRes,         nullptr,                    nullptr},
+    {"filterAttackCurve",  nullptr,                   &Voice::filterAttackCurve,  nullptr},
+    {"filterReleaseCurve", nullptr,                   &Voice::filterReleaseCurve, nullptr},
+    {"filterAttackTime",   &Voice::filterAttackTime,  nullptr,                    nullptr},
+    {"filterReleaseTime",  &Voice::filterReleaseTime, nullptr,                    nullptr},
+    {"filterEnvAmount",    &Voice::filterEnvAmount,   nullptr,                    nullptr},
+    {"attackCurve",        nullptr,                   &Voice::attackCurve,        nullptr},
+    {"releaseCurve",       nullptr,                   &Voice::releaseCurve,       nullptr},
+    {"attackTime",         &Voice::attackTime,        nullptr,                    nullptr},
+    {"releaseTime",        &Voice::releaseTime,       nullptr,                    nullptr},
+    {"noteLength",         &Voice::noteLength,        nullptr,                    noteLengthFromNormalised},
+    {"distGain",           &Voice::distGain,          nullptr,                    distGainFromNormalised},
+    {"octave",             &Voice::octave,            nullptr,                    octaveFromOption},
+    {"detunedSawAmount",   &Voice::detunedSawAmount,  nullptr,                    nullptr},
+    {"level",              &Voice::level,             nullptr,                    nullptr},
+};
+// clang-format on
 
 }  // namespace
 
@@ -114,85 +139,24 @@ void SimpleSynth::render(float* frames, int count) {
 }
 
 void SimpleSynth::setParameter(const std::string& name, float value, bool raw) {
-    const bool flag = value > 0.5f;
-    if (name == "waveAmount") {
-        waveAmount = value;
-    } else if (name == "filterCutoff") {
-        filterCutoff = raw ? value : 0.5f * slowCurve(value) + 0.5f * value;
-    } else if (name == "filterRes") {
-        filterRes = value;
-    } else if (name == "filterAttackCurve") {
-        filterAttackCurve = flag;
-    } else if (name == "filterReleaseCurve") {
-        filterReleaseCurve = flag;
-    } else if (name == "filterAttackTime") {
-        filterAttackTime = value;
-    } else if (name == "filterReleaseTime") {
-        filterReleaseTime = value;
-    } else if (name == "filterEnvAmount") {
-        filterEnvAmount = value;
-    } else if (name == "attackCurve") {
-        attackCurve = flag;
-    } else if (name == "releaseCurve") {
-        releaseCurve = flag;
-    } else if (name == "attackTime") {
-        attackTime = value;
-    } else if (name == "releaseTime") {
-        releaseTime = value;
-    } else if (name == "noteLength") {
-        noteLength = raw ? value : 0.95f * value + 0.05f;
-    } else if (name == "distGain") {
-        distGain = raw ? value : 3 * value + 1;
-    } else if (name == "octave") {
-        octave = raw ? value : octaveFromOption(value);
-    } else if (name == "detunedSawAmount") {
-        detunedSawAmount = value;
-    } else if (name == "level") {
-        level = value;
+    for (const Parameter& p : parameters) {
+        if (name != p.name) continue;
+        if (p.flag != nullptr) {
+            this->*p.flag = value > 0.5f;
+        } else {
+            this->*p.value = raw || p.fromNormalised == nullptr ? value : p.fromNormalised(value);
+        }
+        return;
     }
 }
 
 float SimpleSynth::parameter(unsigned int index) {
-    switch (index) {
-        case 0:
-            return waveAmount;
-        case 1:
-            return filterCutoff;
-        case 2:
-            return filterRes;
-        case 3:
-            return filterAttackCurve ? 1 : 0;
-        case 4:
-            return filterReleaseCurve ? 1 : 0;
-        case 5:
-            return filterAttackTime;
-        case 6:
-            return filterReleaseTime;
-        case 7:
-            return filterEnvAmount;
-        case 8:
-            return attackCurve ? 1 : 0;
-        case 9:
-            return releaseCurve ? 1 : 0;
-        case 10:
-            return attackTime;
-        case 11:
-            return releaseTime;
-        case 12:
-            return noteLength;
-        case 13:
-            return distGain;
-        case 14:
-            return octave;
-        case 15:
-            return detunedSawAmount;
-        case 16:
-            return level;
-        default:
-            return 0;
-    }
+    if (index > lastParameterIndex) return 0;
+    const Parameter& p = parameters[index];
+    if (p.flag != nullptr) return this->*p.flag ? 1 : 0;
+    return this->*p.value;
 }
 
 std::string SimpleSynth::parameterName(unsigned int index) {
-    return index <= lastParameterIndex ? parameterNames[index] : "";
+    return index <= lastParameterIndex ? parameters[index].name : "";
 }

@@ -126,11 +126,13 @@ TEST(PeakLimiter, AfterALoudStretchTheGainReturnsToExactlyOne) {
         in[2 * f + 1] = -v;
     }
     out = in;
-    for (int done = 0; done < frames; done += 1000) limiter.process(out.data() + 2 * done, std::min(1000, frames - done));
+    for (int done = 0; done < frames; done += 1000)
+        limiter.process(out.data() + 2 * done, std::min(1000, frames - done));
     const int delay = PeakLimiter::delayFrames;
     // The loud stretch comes out at the threshold; a second later the sine is untouched.
     double loudPeak = 0;
-    for (int f = 4410 + delay; f < 8820 + delay; ++f) loudPeak = std::max(loudPeak, std::fabs(double(out[2 * f])));
+    for (int f = 4410 + delay; f < 8820 + delay; ++f)
+        loudPeak = std::max(loudPeak, std::fabs(double(out[2 * f])));
     EXPECT_LE(loudPeak, PeakLimiter::threshold * (1 + 1e-6));
     EXPECT_GT(loudPeak, 0.99 * PeakLimiter::threshold);
     for (int f = 8820 + sampleRate; f + delay < frames; ++f) {

@@ -139,13 +139,27 @@ TEST_F(PitchTableFiles, LinesThatAreNotAnAudiblePitchLeaveTheirEntryAsItWas) {
     };
     const Case cases[] = {
         {"  880 Hz", true, 220},  // leading blanks skipped, trailing text ignored
-        {"\t1e3", true, 250},    {"+440", true, 110},  {"440.", true, 110},  {"nan", false, 0},
-        {"inf", false, 0},       {"-inf", false, 0},   {"1e39", false, 0},   {"-440", false, 0},
-        {"0", false, 0},         {"1e-30", false, 0},  {"880000", false, 0}, {"abc", false, 0},
-        {"", false, 0},          {"Hz 880", false, 0},
+        {"\t1e3", true, 250},
+        {"+440", true, 110},
+        {"440.", true, 110},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"-inf", false, 0},
+        {"1e39", false, 0},
+        {"-440", false, 0},
+        {"0", false, 0},
+        {"1e-30", false, 0},
+        {"880000", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"Hz 880", false, 0},
         // The audible range holds for the frequency, a quarter of the number: 20 to 20000 Hz.
-        {"79.9", false, 0},      {"80", true, 20},     {"40", false, 0},     {"30000", true, 7500},
-        {"80000", true, 20000},  {"80004", false, 0},
+        {"79.9", false, 0},
+        {"80", true, 20},
+        {"40", false, 0},
+        {"30000", true, 7500},
+        {"80000", true, 20000},
+        {"80004", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -153,10 +153,12 @@ TEST(TundrelixSounder, EveryInstrumentsEchoHasItsOwnDelayAndRepeatsAtThreeQuarte
         SCOPED_TRACE(c.instrument);
         auto sounder = sounderWithPitches(220);
         // A short note (0.04 s) so that the note and its repeats do not overlap.
-        for (SimpleSynth& voice : sounder->synths[c.index].voices) voice.setParameter("noteLength", 0.02f, true);
+        for (SimpleSynth& voice : sounder->synths[c.index].voices)
+            voice.setParameter("noteLength", 0.02f, true);
         ((*sounder).*c.trigger)(0);
         const int note = int(0.04 * sampleRate);
-        const std::vector<float> left = AudioAnalysis::channelOf(renderFrames(*sounder, 2 * sampleRate), 2, 0);
+        const std::vector<float> left =
+            AudioAnalysis::channelOf(renderFrames(*sounder, 2 * sampleRate), 2, 0);
         const std::size_t start = AudioAnalysis::firstAbove(left, 0);
         ASSERT_LT(start, left.size());
         // The first repeat starts one delay (less a sample) after the sound.
