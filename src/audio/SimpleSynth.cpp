@@ -78,14 +78,14 @@ float SimpleSynth::wrapFar(float phase) {
 void SimpleSynth::noteOn(float f, int delaySamples) {
     const WaveTables& tables = WaveTables::instance();
     f *= octave;
-    frequency = f;
-    detuneFrequency = f * detuneRatio;
+    running.frequency = f;
+    running.detuneFrequency = f * detuneRatio;
     int table = WaveTables::tableFor(f);
-    sawTable = tables.saw(table);
-    squareTable = tables.square(table);
-    noteTime = 0;
-    delayPending = true;
-    delayCounter = delaySamples;
+    running.sawTable = tables.saw(table);
+    running.squareTable = tables.square(table);
+    running.noteTime = 0;
+    running.delayPending = true;
+    running.delayCounter = delaySamples;
     playing.store(true, std::memory_order_release);
 }
 
@@ -101,14 +101,14 @@ void SimpleSynth::render(float* frames, int count) {
     const float filterReleaseStart = duration - filterRelease;
 
     for (int frame = 0; frame < count; ++frame) {
-        if (delayPending && delayCounter >= 0) {
-            --delayCounter;
-            if (delayCounter > 0) continue;
-            delayPending = false;
+        if (running.delayPending && running.delayCounter >= 0) {
+            --running.delayCounter;
+            if (running.delayCounter > 0) continue;
+            running.delayPending = false;
         }
 
-        noteTime += timeStep;
-        const float t = noteTime;
+        running.noteTime += running.timeStep;
+        const float t = running.noteTime;
         if (t > duration) {
             playing.store(false, std::memory_order_release);
             return;
@@ -118,19 +118,19 @@ void SimpleSynth::render(float* frames, int count) {
         const float z = filterEnvAmount * envelope(t, filterAttack, filterReleaseStart, filterRelease,
                                                    filterAttackCurve, filterReleaseCurve);
 
-        const float saw = readTable(sawTable, phase);
-        const float square = readTable(squareTable, phase);
+        const float saw = readTable(running.sawTable, running.phase);
+        const float square = readTable(running.squareTable, running.phase);
         float s = (1 - waveAmount) * saw + waveAmount * square;
-        if (detunedSawAmount > 0) s += detunedSawAmount * readTable(sawTable, detunePhase);
+        if (detunedSawAmount > 0) s += detunedSawAmount * readTable(running.sawTable, running.detunePhase);
 
-        phase = advancePhase(phase, phaseStep(frequency));
-        detunePhase = advancePhase(detunePhase, phaseStep(detuneFrequency));
+        running.phase = advancePhase(running.phase, phaseStep(running.frequency));
+        running.detunePhase = advancePhase(running.detunePhase, phaseStep(running.detuneFrequency));
 
         const float base = filterCutoff * cutoffRangeHz;
         const float cutoff =
             z >= 0 ? cutoffFloorHz + base + z * (cutoffSweepTopHz - base) : cutoffFloorHz + base + z * base;
-        filter.set(cutoff, filterRes);
-        const float y = filter.process(s);
+        running.filter.set(cutoff, filterRes);
+        const float y = running.filter.process(s);
 
         const float v = std::tanh(distGain * y) * (e * voiceGain * level);
         frames[2 * frame] += v;

@@ -72,7 +72,7 @@ TEST(TundrelixSounder, RendersSilenceOverWhateverWasInTheBlockWhenNoNoteWasPlaye
 TEST(TundrelixSounder, PlayerFiredAtEntry220PlaysAt880Hz) {
     auto sounder = sounderWithPitches(220);
     sounder->playPlayerFired(0);
-    EXPECT_FLOAT_EQ(sounder->synths[0].voices[0].frequency, 880);  // 2 x 220 x octave 2
+    EXPECT_FLOAT_EQ(sounder->synths[0].voices[0].state().frequency, 880);  // 2 x 220 x octave 2
     // Measured in the output, before the first echo comes in.
     const std::vector<float> out = renderFrames(*sounder, 4096);
     EXPECT_NEAR(strongestFrequency(out, 0, 4096, 100, 5000), 880, 3);
@@ -97,7 +97,7 @@ TEST(TundrelixSounder, EveryTriggerPlaysItsOwnInstrumentAtItsPitchRule) {
         (sounder.get()->*c.trigger)(0.45f);  // trunc(0.45 x 7.99) = entry 3
         for (int i = 0; i < TundrelixSounder::instrumentCount; ++i)
             EXPECT_EQ(sounder->synths[i].voices[0].isPlaying(), i == c.instrument) << i;
-        EXPECT_FLOAT_EQ(sounder->synths[c.instrument].voices[0].frequency, c.hz);
+        EXPECT_FLOAT_EQ(sounder->synths[c.instrument].voices[0].state().frequency, c.hz);
         // Measured once the filter sweeps have settled and before the first echo.
         const std::vector<float> out = renderFrames(*sounder, 8192);
         EXPECT_NEAR(strongestFrequency(out, 3840, 1664, 60, 3000), c.hz, 3);
@@ -189,7 +189,7 @@ TEST(TundrelixSounder, AThirtyThirdNoteWithinOneNoteLengthIsSilent) {
         with32->playEnemyFired(0);
     }
     with33->playEnemyFired(1);  // would be the only note at entry 7
-    for (const SimpleSynth& voice : with33->synths[5].voices) EXPECT_FLOAT_EQ(voice.frequency, 220);
+    for (const SimpleSynth& voice : with33->synths[5].voices) EXPECT_FLOAT_EQ(voice.state().frequency, 220);
     const std::vector<float> a = renderFrames(*with33, 20000);
     const std::vector<float> b = renderFrames(*with32, 20000);
     EXPECT_EQ(a, b);
