@@ -16,9 +16,10 @@ namespace {
 
 constexpr int sampleRate = 44100;
 
-std::unique_ptr<TundrelixSounder> sounderAt(float hz, bool limiting) {
+std::unique_ptr<TundrelixSounder> sounderAt(float hz, bool limiting, bool plainVoices = false) {
     auto sounder = std::make_unique<TundrelixSounder>();
     for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, hz);
+    for (PolyphonicSynth& synth : sounder->synths) synth.referenceRendering = plainVoices;
     sounder->limiting = limiting;
     return sounder;
 }
@@ -61,18 +62,20 @@ TEST(PeakLimiter, NotesStartedTogetherStayWithinFullScaleWithoutAHardClip) {
         int notes;
         void (TundrelixSounder::*trigger)(float);
         float hz;
+        bool plainVoices;
     };
     const Case cases[] = {
-        {"16 enemy notes", 16, &TundrelixSounder::playEnemyFired, 220},
-        {"32 enemy notes", 32, &TundrelixSounder::playEnemyFired, 220},
-        {"32 enemy notes, high", 32, &TundrelixSounder::playEnemyFired, 520},
-        {"32 destroyed enemies", 32, &TundrelixSounder::playEnemyDestroyed, 330},
-        {"32 shots", 32, &TundrelixSounder::playPlayerFired, 220},
+        {"16 enemy notes", 16, &TundrelixSounder::playEnemyFired, 220, false},
+        {"32 enemy notes", 32, &TundrelixSounder::playEnemyFired, 220, false},
+        {"32 enemy notes, plain voices", 32, &TundrelixSounder::playEnemyFired, 220, true},
+        {"32 enemy notes, high", 32, &TundrelixSounder::playEnemyFired, 520, false},
+        {"32 destroyed enemies", 32, &TundrelixSounder::playEnemyDestroyed, 330, false},
+        {"32 shots", 32, &TundrelixSounder::playPlayerFired, 220, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto unlimited = sounderAt(c.hz, false);
-        auto limited = sounderAt(c.hz, true);
+        auto unlimited = sounderAt(c.hz, false, c.plainVoices);
+        auto limited = sounderAt(c.hz, true, c.plainVoices);
         for (int n = 0; n < c.notes; ++n) {
             ((*unlimited).*c.trigger)(0);
             ((*limited).*c.trigger)(0);
