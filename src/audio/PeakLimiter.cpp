@@ -24,8 +24,20 @@ void PeakLimiter::process(float* frames, int frameCount) {
         const float peak = std::fmax(std::fabs(left), std::fabs(right));
         const float need = peak > threshold ? threshold / peak : 1.0f;
 
-        // The newest frame joins the look-ahead window and the oldest leaves it.
         const int slot = position;
+        const int next = slot + 1 == lookAheadFrames ? 0 : slot + 1;
+        if (need == 1 && neededBelowOne == 0 && smallestBelowOne == 0 && releasedGain == 1) {
+            // Nothing in the window needs limiting (every needed and smallest value is 1): the
+            // frame only passes through the delay.
+            delayed[2 * slot] = left;
+            delayed[2 * slot + 1] = right;
+            position = next;
+            sample[0] = delayed[2 * next];
+            sample[1] = delayed[2 * next + 1];
+            continue;
+        }
+
+        // The newest frame joins the look-ahead window and the oldest leaves it.
         if (needed[slot] < 1) --neededBelowOne;
         needed[slot] = need;
         if (need < 1) ++neededBelowOne;
@@ -58,7 +70,7 @@ void PeakLimiter::process(float* frames, int frameCount) {
             releasedGain += (average - releasedGain) * releaseStep;
         }
 
-        position = position + 1 == lookAheadFrames ? 0 : position + 1;
+        position = next;
         // The frame delayFrames back, which is in the ring slot after the newest one.
         const float* out = delayed + 2 * position;
         if (releasedGain == 1) {
