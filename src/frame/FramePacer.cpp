@@ -1,21 +1,74 @@
-// FramePacer: waits out the rest of each frame period.
+// FramePacer: fixed-step updates before each drawing, paced by the swap or by the clock.
 #include "frame/FramePacer.h"
 
-#include <thread>
+#include <algorithm>
+#include <cstdlib>
 
-FramePacer::FramePacer(Clock::duration period) : framePeriod(period) {}
+namespace {
 
-void FramePacer::waitForNextFrame() {
-    Clock::time_point now = Clock::now();
+// One update step in the pacer's scaled units (nanoseconds times updates per second).
+constexpr std::int64_t scaledStep = 1000000000;
+
+}  // namespace
+
+FramePacer::FramePacer(FrameClock& frameClock) : clock(&frameClock) {}
+
+int FramePacer::swapIntervalFor(int refreshHz) {
+    if (refreshHz <= 0) return 1;
+    const int multiple = (refreshHz + updatesPerSecond / 2) / updatesPerSecond;
+    if (multiple < 1 || std::abs(refreshHz - multiple * updatesPerSecond) > refreshToleranceHz) return 0;
+    return multiple;
+}
+
+void FramePacer::choosePacing(int swapInterval, bool accepted) {
+    mode = swapInterval > 0 && accepted ? Pacing::swap : Pacing::clock;
+    scaledLag = 0;
+    quickSwaps = 0;
+}
+
+int FramePacer::updatesDue() {
+    const Duration now = clock->now();
     if (!started) {
         started = true;
-        nextFrame = now + framePeriod;
-        return;
+        lastTurn = now;
+        return 1;
     }
-    if (now < nextFrame) {
-        std::this_thread::sleep_until(nextFrame);
-        nextFrame += framePeriod;
-    } else {
-        nextFrame = now + framePeriod;
+    const Duration elapsed = now - lastTurn;
+    lastTurn = now;
+    if (elapsed < Duration::zero() || elapsed > stallLimit) {
+        // A stall or a clock that went backwards: one step, and the rest is dropped.
+        scaledLag = 0;
+        quickSwaps = 0;
+        return 1;
     }
+    const std::int64_t scaledElapsed = elapsed.count() * updatesPerSecond;
+
+    if (mode == Pacing::swap) {
+        if (2 * scaledElapsed < scaledStep) {
+            if (++quickSwaps >= quickSwapsBeforeClockPacing) choosePacing(0, false);
+        } else {
+            quickSwaps = 0;
+        }
+        const std::int64_t steps = (scaledElapsed + scaledStep / 2) / scaledStep;
+        return static_cast<int>(std::min<std::int64_t>(steps, maxUpdatesPerDrawing));
+    }
+
+    // Whole steps become updates; the remainder waits for the next drawing. Beyond the
+    // limit the time is dropped, as only the remainder is kept.
+    scaledLag += scaledElapsed;
+    const std::int64_t steps = scaledLag / scaledStep;
+    scaledLag %= scaledStep;
+    return static_cast<int>(std::min<std::int64_t>(steps, maxUpdatesPerDrawing));
+}
+
+void FramePacer::drawingShown() {
+    if (mode != Pacing::clock || !started) return;
+    // The next update is due when the remainder has grown to a whole step (rounded up to
+    // the next nanosecond, so that it has).
+    const std::int64_t scaledWait = scaledStep - scaledLag;
+    const Duration due = lastTurn + Duration((scaledWait + updatesPerSecond - 1) / updatesPerSecond);
+    // A due time more than a step away means the clock went backwards since the turn began:
+    // no waiting for it to come back (the next turn counts the jump as one step).
+    if (due - clock->now() > Duration(scaledStep / updatesPerSecond)) return;
+    clock->sleepUntil(due);
 }
