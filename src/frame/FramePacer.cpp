@@ -45,19 +45,21 @@ int FramePacer::updatesDue() {
 
     if (mode == Pacing::swap) {
         if (2 * scaledElapsed < scaledStep) {
-            if (++quickSwaps >= quickSwapsBeforeClockPacing) choosePacing(0, false);
+            // The remainder carries over into clock pacing (it may be up to half a step
+            // ahead, which the next wait absorbs).
+            if (++quickSwaps >= quickSwapsBeforeClockPacing) mode = Pacing::clock;
         } else {
             quickSwaps = 0;
         }
-        const std::int64_t steps = (scaledElapsed + scaledStep / 2) / scaledStep;
-        return static_cast<int>(std::min<std::int64_t>(steps, maxUpdatesPerDrawing));
     }
-
-    // Whole steps become updates; the remainder waits for the next drawing. Beyond the
-    // limit the time is dropped, as only the remainder is kept.
+    // The time is kept exactly, and every whole step of it is one update. Swap pacing
+    // rounds to the nearest step instead: swaps a little early or late around a refresh
+    // then still give one update each, and the remainder (under half a step either way)
+    // carries over. Beyond the limit the time is dropped: only the remainder is kept.
     scaledLag += scaledElapsed;
-    const std::int64_t steps = scaledLag / scaledStep;
-    scaledLag %= scaledStep;
+    const std::int64_t steps =
+        mode == Pacing::swap ? (scaledLag + scaledStep / 2) / scaledStep : scaledLag / scaledStep;
+    scaledLag -= steps * scaledStep;
     return static_cast<int>(std::min<std::int64_t>(steps, maxUpdatesPerDrawing));
 }
 
@@ -67,8 +69,8 @@ void FramePacer::drawingShown() {
     // the next nanosecond, so that it has).
     const std::int64_t scaledWait = scaledStep - scaledLag;
     const Duration due = lastTurn + Duration((scaledWait + updatesPerSecond - 1) / updatesPerSecond);
-    // A due time more than a step away means the clock went backwards since the turn began:
-    // no waiting for it to come back (the next turn counts the jump as one step).
-    if (due - clock->now() > Duration(scaledStep / updatesPerSecond)) return;
+    // A due time more than two steps away means the clock went backwards since the turn
+    // began: no waiting for it to come back (the next turn counts the jump as one step).
+    if (due - clock->now() > Duration(2 * scaledStep / updatesPerSecond)) return;
     clock->sleepUntil(due);
 }

@@ -8,9 +8,11 @@
 // Two ways of pacing:
 // - Swap pacing, on a display whose refresh is a whole multiple of 60 Hz and which accepted
 //   the swap interval refresh / 60: every swap waits for the display, so drawings come a
-//   whole number of update steps apart. The time between two drawings is rounded to that
-//   number, so a swap that returns a little late or early never turns 1, 1 into 2, 0, and
-//   each update is shown for the same number of refreshes.
+//   whole number of update steps apart. The summed time is rounded to whole steps, so a
+//   swap that returns a little late or early never turns 1, 1 into 2, 0, and each update
+//   is shown for the same number of refreshes; the remainder carries over, so a display a
+//   little off 60 Hz (59.94) still gets 60 updates a second, with one drawing in a thousand
+//   running two.
 // - Clock pacing, on any other refresh rate, when the swap interval was refused, and when
 //   swaps turn out not to wait (ten quick swaps in a row): wall time is summed and each
 //   whole step of it is one update; after the swap the pacer sleeps until the next update
@@ -20,7 +22,7 @@
 // (the window dragged, the process stopped and continued, a debugger) and a clock that went
 // backwards count as a single step: the missed time is dropped, the game does not
 // fast-forward. The updates run just before the drawing, so a drawing never shows a state
-// older than one update.
+// older than one update (nor, when swap paced, one due more than half a step ahead).
 #pragma once
 
 #include <chrono>
@@ -71,8 +73,8 @@ private:
     Pacing mode = Pacing::clock;
     bool started = false;
     Duration lastTurn{0};  // when updatesDue last read the clock
-    // Wall time not yet turned into updates, in nanoseconds times updatesPerSecond, so that
-    // one step is exactly one second's worth of nanoseconds.
+    // Wall time not yet turned into updates (negative: updates run ahead of it), in
+    // nanoseconds times updatesPerSecond, so that one step is exactly 10^9 of these units.
     std::int64_t scaledLag = 0;
     int quickSwaps = 0;
 };

@@ -49,6 +49,7 @@ struct Turn {
 // drawingShown. `drawCostAt` may change the cost of one drawing (a stall).
 struct Simulation {
     Display display;
+    Duration refreshPeriod{0};  // the display's true period, when it is not 1 / refreshHz
     Duration drawCost = milliseconds(2);
     Duration updateCost = microseconds(300);
     int stallAt = -1;  // drawing whose cost is stallCost
@@ -65,7 +66,8 @@ struct Simulation {
         const int interval = FramePacer::swapIntervalFor(display.refreshHz);
         const int requested = interval > 0 ? interval : 1;
         pacer.choosePacing(interval, display.acceptsInterval);
-        const Duration refresh = nanoseconds(1000000000LL / display.refreshHz);
+        const Duration refresh =
+            refreshPeriod > Duration::zero() ? refreshPeriod : nanoseconds(1000000000LL / display.refreshHz);
         // The loop starts just after a swap, on a refresh boundary.
         clock.time = refresh * requested * 60000;
         const Duration start = clock.time;
@@ -110,18 +112,18 @@ struct Simulation {
         for (std::size_t i = fromTurn; i < turns.size(); ++i) seen.insert(turns[i].updates);
         return seen;
     }
-    // At every drawing from `fromTurn` on, the updates run so far against the steps of wall
-    // time since the first turn: the k-th update stands for the time (k - 1) steps after the
-    // first, so a drawing shows a state no older than one update when
-    // 0 < updates - elapsed steps <= 1.
-    void expectNoStaleDrawing(std::size_t fromTurn, int updatesBefore = 0, double timeBefore = 0.0) const {
-        int updates = updatesBefore;
+    // At every drawing, the updates run so far against the steps of wall time since the
+    // first turn: the k-th update stands for the time (k - 1) steps after the first, so a
+    // drawing shows a state less than one update old when updates - elapsed steps > 0. It
+    // may run ahead of the clock by up to half a step when the swap paces (rounding), and
+    // not at all when the clock paces.
+    void expectNoStaleDrawing(double mostAhead) const {
+        int updates = 0;
         for (std::size_t i = 0; i < turns.size(); ++i) {
             updates += turns[i].updates;
-            if (i < fromTurn) continue;
-            const double lead = updates - (turns[i].time - timeBefore) / stepSeconds;
-            ASSERT_GT(lead, -1e-3) << "drawing " << i << " is behind the clock";
-            ASSERT_LE(lead, 1.0 + 1e-3) << "drawing " << i << " shows a state older than one update";
+            const double lead = updates - turns[i].time / stepSeconds;
+            ASSERT_GT(lead, 1e-6) << "drawing " << i << " shows a state older than one update";
+            ASSERT_LE(lead, 1.0 + mostAhead + 1e-6) << "drawing " << i << " runs ahead of the clock";
         }
     }
 };
@@ -156,7 +158,10 @@ TEST_P(FramePacerCases, RunsTheExpectedUpdatesBeforeEachDrawingAndSixtyASecond) 
     if (c.updatesPerSecond == FramePacer::updatesPerSecond) {
         // Over the whole run the game keeps the clock exactly, and no drawing is stale.
         EXPECT_NEAR(sim.updatesBetween(0.0, 10.0), 600, 4);
-        sim.expectNoStaleDrawing(0);
+        // Rounding runs ahead by up to half a step wherever the swap paced, even for a while.
+        const bool startsSwapPaced =
+            c.display.acceptsInterval && FramePacer::swapIntervalFor(c.display.refreshHz) > 0;
+        sim.expectNoStaleDrawing(startsSwapPaced ? 0.5 : 0.0);
     }
 }
 
@@ -228,8 +233,15 @@ TEST(FramePacer, IgnoredVsyncCostsOnlyAFewDrawingsWithoutUpdates) {
     sim.drawCost = cost(1);
     sim.run(2.0);
     int withoutUpdates = 0;
-    for (const Turn& turn : sim.turns) withoutUpdates += turn.updates == 0 ? 1 : 0;
-    EXPECT_EQ(withoutUpdates, FramePacer::quickSwapsBeforeClockPacing);
+    std::size_t lastWithout = 0;
+    for (std::size_t i = 0; i < sim.turns.size(); ++i) {
+        if (sim.turns[i].updates != 0) continue;
+        ++withoutUpdates;
+        lastWithout = i;
+    }
+    EXPECT_GT(withoutUpdates, 0);
+    EXPECT_LE(withoutUpdates, FramePacer::quickSwapsBeforeClockPacing);
+    EXPECT_LE(lastWithout, static_cast<std::size_t>(FramePacer::quickSwapsBeforeClockPacing));
     EXPECT_EQ(sim.pacing, FramePacer::Pacing::clock);
 }
 
@@ -266,6 +278,33 @@ TEST(FramePacer, AClockThatGoesBackwardsNeitherFreezesNorRacesTheGame) {
         EXPECT_NEAR(sim.updatesBetween(0.0, 4.0), 240, 2);
         EXPECT_NEAR(sim.drawingsBetween(1.5, 3.5), 120, 2);
     }
+}
+
+TEST(FramePacer, ADisplayAHairSlowerThanSixtyHertzStillGetsSixtyUpdatesASecond) {
+    // 59.94 Hz, reported as 60: one update per swap, and now and then one swap with two, so
+    // that the game keeps wall time.
+    Simulation sim;
+    sim.refreshPeriod = nanoseconds(1001000000LL / 60);
+    sim.run(40.0);
+    EXPECT_EQ(sim.pacing, FramePacer::Pacing::swap);
+    EXPECT_EQ(sim.updatesPerDrawing(), (std::set<int>{1, 2}));
+    int doubles = 0;
+    for (const Turn& turn : sim.turns) doubles += turn.updates == 2 ? 1 : 0;
+    EXPECT_LE(doubles, 3);
+    EXPECT_NEAR(sim.updatesBetween(0.0, 40.0), 2400, 2);
+    sim.expectNoStaleDrawing(0.5);
+}
+
+TEST(FramePacer, SlowSwapsThatDoNotWaitForARefreshStillGiveSixtyUpdatesASecond) {
+    // The swap interval is accepted, but every swap just takes 30 ms longer: the drawings
+    // come at no multiple of the step, and rounding alone would lose or gain time.
+    Simulation slower;
+    slower.display = Display{60, true, false};
+    slower.drawCost = cost(41);
+    slower.run(10.0);
+    EXPECT_EQ(slower.updatesPerDrawing(), (std::set<int>{2, 3}));
+    EXPECT_NEAR(slower.updatesBetween(0.0, 10.0), 600, 2);
+    slower.expectNoStaleDrawing(0.5);
 }
 
 TEST(FramePacer, OnlyMultiplesOfSixtyHertzAreSwapPaced) {
