@@ -185,6 +185,11 @@ void ApplicationFrame::choosePacing() {
     pacer.choosePacing(interval, accepted);
 }
 
+void ApplicationFrame::setFrameClock(FrameClock& clock) {
+    pacer = FramePacer(clock);
+    if (platformStarted) choosePacing();
+}
+
 void ApplicationFrame::run() {
     // One turn per drawing: the updates that are due (60 a second of wall time, at most 4
     // in a row), each after the events that came before it, then one drawing.

@@ -52,6 +52,10 @@ public:
     // The application's options: width, height, window, mute, audioAPI, help.
     void handleOption(const std::wstring& name, const std::wstring& value) override;
 
+    // Paces the main loop from `clock` instead of the steady clock (for tests; before `run`,
+    // after `init`), with the pacing chosen again for the open window.
+    void setFrameClock(FrameClock& clock);
+
     // What start-up found, for the program entry and for tests.
     int exitStatus() const { return status; }
     int width() const { return windowWidth; }
@@ -127,9 +131,6 @@ protected:
     void deliverMousePressed(int button, float pixelX, float pixelY);
     void deliverMouseReleased(int button, float pixelX, float pixelY);
     void deliverMouseWheel(int direction);
-
-    // The main loop's clock: the steady clock unless a test hands in another before `run`.
-    void setFrameClock(FrameClock& clock) { pacer = FramePacer(clock); }
 
 private:
     void releaseMembers();
