@@ -23,7 +23,8 @@ int FramePacer::swapIntervalFor(int refreshHz) {
 void FramePacer::choosePacing(int swapInterval, bool accepted) {
     mode = swapInterval > 0 && accepted ? Pacing::swap : Pacing::clock;
     scaledLag = 0;
-    quickSwaps = 0;
+    quickTurns = 0;
+    turnsCounted = 0;
 }
 
 int FramePacer::updatesDue() {
@@ -38,29 +39,44 @@ int FramePacer::updatesDue() {
     if (elapsed < Duration::zero() || elapsed > stallLimit) {
         // A stall or a clock that went backwards: one step, and the rest is dropped.
         scaledLag = 0;
-        quickSwaps = 0;
         return 1;
     }
     const std::int64_t scaledElapsed = elapsed.count() * updatesPerSecond;
 
+    std::int64_t steps = 0;
     if (mode == Pacing::swap) {
-        if (2 * scaledElapsed < scaledStep) {
-            // The remainder carries over into clock pacing (it may be up to half a step
-            // ahead, which the next wait absorbs).
-            if (++quickSwaps >= quickSwapsBeforeClockPacing) mode = Pacing::clock;
-        } else {
-            quickSwaps = 0;
+        // A gap within 2 ms of a whole number of steps is a swap that waited for its
+        // refresh: exactly that many updates, so jitter never turns 1, 1 into 2, 0. Any
+        // other gap (a swap that did not wait) is summed like the clock's time.
+        const std::int64_t nearest = (scaledElapsed + scaledStep / 2) / scaledStep;
+        const std::int64_t offRefresh = scaledElapsed - nearest * scaledStep;
+        const std::int64_t tolerance = refreshToleranceNanoseconds * updatesPerSecond;
+        const bool onRefresh = nearest >= 1 && offRefresh <= tolerance && offRefresh >= -tolerance;
+        if (onRefresh) steps = nearest;
+        // Turns off the refresh and well under a step apart, or without an update, mean
+        // swaps that do not wait: enough of them in a while hand the pacing to the clock
+        // (the remainder carries over).
+        if (!onRefresh) steps = wholeStepsOf(scaledElapsed);
+        if ((!onRefresh && 10 * scaledElapsed < 9 * scaledStep) || steps == 0) ++quickTurns;
+        if (quickTurns >= quickTurnsBeforeClockPacing) {
+            mode = Pacing::clock;
+        } else if (++turnsCounted >= quickTurnWindow) {
+            quickTurns = 0;
+            turnsCounted = 0;
         }
+    } else {
+        steps = wholeStepsOf(scaledElapsed);
     }
-    // The time is kept exactly, and every whole step of it is one update. Swap pacing
-    // rounds to the nearest step instead: swaps a little early or late around a refresh
-    // then still give one update each, and the remainder (under half a step either way)
-    // carries over. Beyond the limit the time is dropped: only the remainder is kept.
-    scaledLag += scaledElapsed;
-    const std::int64_t steps =
-        mode == Pacing::swap ? (scaledLag + scaledStep / 2) / scaledStep : scaledLag / scaledStep;
-    scaledLag -= steps * scaledStep;
+    // Beyond the limit the time is dropped: only the remainder is kept.
     return static_cast<int>(std::min<std::int64_t>(steps, maxUpdatesPerDrawing));
+}
+
+std::int64_t FramePacer::wholeStepsOf(std::int64_t scaledElapsed) {
+    // Every whole step of wall time is one update; the remainder waits for the next turn.
+    scaledLag += scaledElapsed;
+    const std::int64_t steps = scaledLag / scaledStep;
+    scaledLag -= steps * scaledStep;
+    return steps;
 }
 
 void FramePacer::drawingShown() {

@@ -8,21 +8,22 @@
 // Two ways of pacing:
 // - Swap pacing, on a display whose refresh is a whole multiple of 60 Hz and which accepted
 //   the swap interval refresh / 60: every swap waits for the display, so drawings come a
-//   whole number of update steps apart. The summed time is rounded to whole steps, so a
-//   swap that returns a little late or early never turns 1, 1 into 2, 0, and each update
-//   is shown for the same number of refreshes; the remainder carries over, so a display a
-//   little off 60 Hz (59.94) still gets 60 updates a second, with one drawing in a thousand
-//   running two.
+//   whole number of update steps apart, and a gap within 2 ms of that is counted
+//   as exactly that many updates. A swap that returns a little late or early never turns
+//   1, 1 into 2, 0, and each update is shown for the same number of refreshes; the game
+//   keeps the display's own clock (a 59.94 Hz display plays 0.1 % slow). Gaps off the
+//   refresh (swaps that do not wait) are summed like the clock's time.
 // - Clock pacing, on any other refresh rate, when the swap interval was refused, and when
-//   swaps turn out not to wait (ten quick swaps in a row): wall time is summed and each
-//   whole step of it is one update; after the swap the pacer sleeps until the next update
-//   is due, so drawings come 60 times a second.
+//   swaps turn out not to wait (eight turns in two seconds well under a step apart or
+//   without an update): wall time is summed and each whole step of it is one update;
+//   after the swap the pacer sleeps until the next update is due, so drawings come 60
+//   times a second.
 // Either way at most 4 updates run before one drawing: a drawing slower than that slows the
 // game down instead of leaving ever more time to catch up. A gap of more than half a second
 // (the window dragged, the process stopped and continued, a debugger) and a clock that went
 // backwards count as a single step: the missed time is dropped, the game does not
 // fast-forward. The updates run just before the drawing, so a drawing never shows a state
-// older than one update (nor, when swap paced, one due more than half a step ahead).
+// older than one update.
 #pragma once
 
 #include <chrono>
@@ -43,9 +44,12 @@ public:
     // A refresh rate within this many hertz of a multiple of 60 counts as that multiple
     // (displays report 59 or 60 for 59.94 Hz).
     static constexpr int refreshToleranceHz = 1;
-    // This many swaps in a row that return in under half a step show that the display does
-    // not wait for its refresh after all.
-    static constexpr int quickSwapsBeforeClockPacing = 10;
+    // A swap-paced gap this close to a whole number of steps came from a swap that waited.
+    static constexpr std::int64_t refreshToleranceNanoseconds = 2000000;
+    // This many turns under nine tenths of a step apart, or without an update, within
+    // quickTurnWindow turns show that the display does not wait for its refresh after all.
+    static constexpr int quickTurnsBeforeClockPacing = 8;
+    static constexpr int quickTurnWindow = 120;
 
     // Paces from `clock`, which must outlive the pacer; clock pacing until `choosePacing`.
     explicit FramePacer(FrameClock& clock);
@@ -69,12 +73,16 @@ public:
     Pacing pacing() const { return mode; }
 
 private:
+    // Adds wall time to the remainder and takes the whole steps out of it.
+    std::int64_t wholeStepsOf(std::int64_t scaledElapsed);
+
     FrameClock* clock;
     Pacing mode = Pacing::clock;
     bool started = false;
     Duration lastTurn{0};  // when updatesDue last read the clock
-    // Wall time not yet turned into updates (negative: updates run ahead of it), in
-    // nanoseconds times updatesPerSecond, so that one step is exactly 10^9 of these units.
+    // Wall time not yet turned into updates, in nanoseconds times updatesPerSecond, so that
+    // one step is exactly 10^9 of these units.
     std::int64_t scaledLag = 0;
-    int quickSwaps = 0;
+    int quickTurns = 0;
+    int turnsCounted = 0;
 };

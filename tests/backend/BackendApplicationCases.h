@@ -23,6 +23,7 @@
 #include "frame/Application.h"
 #include "frame/CmdLineParams.h"
 #include "frame/FrameClock.h"
+#include "frame/FramePacer.h"
 #include "frame/GameState.h"
 #include "frame/KeyManager.h"
 #include "game/TundrelixSounder.h"
@@ -461,10 +462,13 @@ TYPED_TEST_P(BackendApplication, TheLoopRunsAtMostSixtyFramesPerSecond) {
     RecordingState::startTicks = this->app->ticks();
     RecordingState::quitAfterMilliseconds = 1000;
     this->app->run();
-    // One second; Xvfb ignores vertical sync, so only the frame cap holds the rate.
+    // One second; Xvfb ignores vertical sync, so only the clock holds the rate. Where the
+    // swap interval is accepted, the first few turns find that out and draw without an
+    // update; from then on every drawing follows one update.
     EXPECT_LE(RecordingState::updates, 62);
     EXPECT_GE(RecordingState::updates, 15);
-    EXPECT_EQ(RecordingState::draws, RecordingState::updates);
+    EXPECT_GE(RecordingState::draws, RecordingState::updates);
+    EXPECT_LE(RecordingState::draws, RecordingState::updates + FramePacer::quickTurnsBeforeClockPacing);
 }
 
 TYPED_TEST_P(BackendApplication, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt) {

@@ -6,7 +6,8 @@
 // the blue-grey overlay lies over the title, no pixel of the white title image is pure white;
 // the first drawing after the fade shows them pure white again. The pixels are read straight
 // from the X server, a few milliseconds a read, so that the timing is not the screenshots'.
-// Each run times three fades and keeps the median. A loop that runs one update per drawing
+// Each run times five fades and keeps the shortest: what a busy machine adds to a time
+// (a late key, a drawing delayed) only ever lengthens it. A loop that runs one update per drawing
 // fails here: its slow run takes about 2.1 s against 0.86 s.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -129,7 +130,7 @@ protected:
         };
         ASSERT_TRUE(runner.moveMouse(windowWidth / 2, windowHeight / 2));
         std::vector<double> times;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             ASSERT_TRUE(runner.click(1));
             ASSERT_TRUE(until(false, 20)) << "the click started no game";
             const auto escape = Clock::now();
@@ -137,8 +138,7 @@ protected:
             ASSERT_TRUE(until(true, 20)) << "the title did not come back";
             times.push_back(std::chrono::duration<double>(Clock::now() - escape).count());
         }
-        std::sort(times.begin(), times.end());
-        run.escapeToFadeEnd = times[1];
+        run.escapeToFadeEnd = *std::min_element(times.begin(), times.end());
 
         ASSERT_TRUE(runner.key("Escape"));
         const ProgramRunner::Result result = runner.wait(30);

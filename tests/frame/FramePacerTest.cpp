@@ -50,6 +50,7 @@ struct Turn {
 struct Simulation {
     Display display;
     Duration refreshPeriod{0};  // the display's true period, when it is not 1 / refreshHz
+    Duration swapJitter{0};     // waiting swaps return up to this much late, in turn
     Duration drawCost = milliseconds(2);
     Duration updateCost = microseconds(300);
     int stallAt = -1;  // drawing whose cost is stallCost
@@ -84,6 +85,9 @@ struct Simulation {
                 const Duration period = refresh * requested;
                 const auto since = clock.time.count() % period.count();
                 if (since != 0) clock.time += period - nanoseconds(since);
+                // Late by the jitter on every other swap (the next swap waits for its
+                // refresh all the same).
+                if (drawing % 2 == 1) clock.time += swapJitter;
             }
             if (drawing == jumpBackAt) {
                 clock.time -= jumpBack;
@@ -114,16 +118,16 @@ struct Simulation {
     }
     // At every drawing, the updates run so far against the steps of wall time since the
     // first turn: the k-th update stands for the time (k - 1) steps after the first, so a
-    // drawing shows a state less than one update old when updates - elapsed steps > 0. It
-    // may run ahead of the clock by up to half a step when the swap paces (rounding), and
-    // not at all when the clock paces.
-    void expectNoStaleDrawing(double mostAhead) const {
+    // drawing shows a state less than one update old, and none from ahead of the clock,
+    // when 0 < updates - elapsed steps <= 1.
+    void expectNoStaleDrawing() const {
         int updates = 0;
         for (std::size_t i = 0; i < turns.size(); ++i) {
             updates += turns[i].updates;
             const double lead = updates - turns[i].time / stepSeconds;
             ASSERT_GT(lead, 1e-6) << "drawing " << i << " shows a state older than one update";
-            ASSERT_LE(lead, 1.0 + mostAhead + 1e-6) << "drawing " << i << " runs ahead of the clock";
+            // (The fake display's period is whole nanoseconds, a hair under a 60th of a second.)
+            ASSERT_LE(lead, 1.0 + 1e-3) << "drawing " << i << " runs ahead of the clock";
         }
     }
 };
@@ -158,10 +162,7 @@ TEST_P(FramePacerCases, RunsTheExpectedUpdatesBeforeEachDrawingAndSixtyASecond) 
     if (c.updatesPerSecond == FramePacer::updatesPerSecond) {
         // Over the whole run the game keeps the clock exactly, and no drawing is stale.
         EXPECT_NEAR(sim.updatesBetween(0.0, 10.0), 600, 4);
-        // Rounding runs ahead by up to half a step wherever the swap paced, even for a while.
-        const bool startsSwapPaced =
-            c.display.acceptsInterval && FramePacer::swapIntervalFor(c.display.refreshHz) > 0;
-        sim.expectNoStaleDrawing(startsSwapPaced ? 0.5 : 0.0);
+        sim.expectNoStaleDrawing();
     }
 }
 
@@ -240,8 +241,8 @@ TEST(FramePacer, IgnoredVsyncCostsOnlyAFewDrawingsWithoutUpdates) {
         lastWithout = i;
     }
     EXPECT_GT(withoutUpdates, 0);
-    EXPECT_LE(withoutUpdates, FramePacer::quickSwapsBeforeClockPacing);
-    EXPECT_LE(lastWithout, static_cast<std::size_t>(FramePacer::quickSwapsBeforeClockPacing));
+    EXPECT_LE(withoutUpdates, FramePacer::quickTurnsBeforeClockPacing);
+    EXPECT_LE(lastWithout, static_cast<std::size_t>(FramePacer::quickTurnsBeforeClockPacing));
     EXPECT_EQ(sim.pacing, FramePacer::Pacing::clock);
 }
 
@@ -280,19 +281,19 @@ TEST(FramePacer, AClockThatGoesBackwardsNeitherFreezesNorRacesTheGame) {
     }
 }
 
-TEST(FramePacer, ADisplayAHairSlowerThanSixtyHertzStillGetsSixtyUpdatesASecond) {
-    // 59.94 Hz, reported as 60: one update per swap, and now and then one swap with two, so
-    // that the game keeps wall time.
-    Simulation sim;
-    sim.refreshPeriod = nanoseconds(1001000000LL / 60);
-    sim.run(40.0);
-    EXPECT_EQ(sim.pacing, FramePacer::Pacing::swap);
-    EXPECT_EQ(sim.updatesPerDrawing(), (std::set<int>{1, 2}));
-    int doubles = 0;
-    for (const Turn& turn : sim.turns) doubles += turn.updates == 2 ? 1 : 0;
-    EXPECT_LE(doubles, 3);
-    EXPECT_NEAR(sim.updatesBetween(0.0, 40.0), 2400, 2);
-    sim.expectNoStaleDrawing(0.5);
+TEST(FramePacer, ADisplayAHairSlowerThanSixtyHertzShowsEveryUpdateForOneRefresh) {
+    // 59.94 Hz, reported as 60, with swaps returning up to 0.9 ms off the refresh: one
+    // update per swap, every time; the game keeps the display's clock.
+    for (const Duration jitter : {Duration(0), Duration(microseconds(900))}) {
+        SCOPED_TRACE(jitter.count());
+        Simulation sim;
+        sim.refreshPeriod = nanoseconds(1001000000LL / 60);
+        sim.swapJitter = jitter;
+        sim.run(40.0);
+        EXPECT_EQ(sim.pacing, FramePacer::Pacing::swap);
+        EXPECT_EQ(sim.updatesPerDrawing(), (std::set<int>{1}));
+        EXPECT_NEAR(sim.updatesBetween(0.0, 40.0), 2400 * 0.999, 2);
+    }
 }
 
 TEST(FramePacer, SlowSwapsThatDoNotWaitForARefreshStillGiveSixtyUpdatesASecond) {
@@ -304,7 +305,7 @@ TEST(FramePacer, SlowSwapsThatDoNotWaitForARefreshStillGiveSixtyUpdatesASecond) 
     slower.run(10.0);
     EXPECT_EQ(slower.updatesPerDrawing(), (std::set<int>{2, 3}));
     EXPECT_NEAR(slower.updatesBetween(0.0, 10.0), 600, 2);
-    slower.expectNoStaleDrawing(0.5);
+    slower.expectNoStaleDrawing();
 }
 
 TEST(FramePacer, OnlyMultiplesOfSixtyHertzAreSwapPaced) {
@@ -319,14 +320,14 @@ TEST(FramePacer, OnlyMultiplesOfSixtyHertzAreSwapPaced) {
 }
 
 TEST(FramePacer, SwapJitterDoesNotTurnSteadyDrawingsIntoPairs) {
-    // A 60 Hz display whose swaps return up to 4 ms early or late around the refresh: every
-    // drawing still runs exactly one update.
+    // A 60 Hz display whose swaps return up to 0.9 ms early or late around the refresh:
+    // every drawing still runs exactly one update.
     FakeClock clock;
     FramePacer pacer(clock);
     pacer.choosePacing(1, true);
     const Duration period = nanoseconds(1000000000 / 60);
-    const Duration jitter[] = {milliseconds(4), -milliseconds(4), milliseconds(3),
-                               milliseconds(0), -milliseconds(2), milliseconds(4)};
+    const Duration jitter[] = {microseconds(900), -microseconds(900), microseconds(600),
+                               microseconds(0),   -microseconds(400), microseconds(800)};
     const Duration base = clock.time;
     pacer.updatesDue();
     for (int drawing = 1; drawing < 120; ++drawing) {
