@@ -163,6 +163,11 @@ TEST_P(SlowDrawingEndToEnd, ThirtyMillisecondsMorePerSwapKeepTheTitleFadeWithinA
         slow.drawingsPerSecond);
     // The slow run really drew slowly: under 1000 / 30 drawings a second, the start included.
     EXPECT_LT(slow.drawingsPerSecond, 1000.0 / slowSwapMilliseconds);
+    // Below 15 drawings a second the game slows down by design (at most 4 updates before a
+    // drawing); a machine that busy cannot show what this test is about.
+    if (slow.drawingsPerSecond < 60.0 / 4 + 1)
+        GTEST_SKIP() << "the machine is too busy: the slow run drew " << slow.drawingsPerSecond
+                     << " times a second, where the 4-update limit slows the game";
     // The fade takes its 50 updates of time in both runs, so the two times agree.
     EXPECT_GT(normal.escapeToFadeEnd, fadeSeconds * 0.9);
     EXPECT_NEAR(slow.escapeToFadeEnd, normal.escapeToFadeEnd, normal.escapeToFadeEnd * 0.1);
