@@ -315,15 +315,35 @@ bool ProgramRunner::screenshotWindow(const fs::path& pngPath) {
     return !id.empty() && runTool({"import", "-window", id, "png:" + pngPath.string()}, nullptr, 30) == 0;
 }
 
+namespace {
+
+// A window that has just gone away is a failed read, not the end of the test process.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
 bool ProgramRunner::windowPixels(std::vector<unsigned char>& rgb, int& width, int& height) {
-    std::string id = windowId();
-    if (id.empty() || !windowGeometry(width, height)) return false;
-    // Straight from the X server: a few milliseconds, where a screenshot tool takes a large
-    // part of a second on a busy machine, while the game goes on at its own speed.
+    // Straight from the X server, with the window looked up once per launch: a few
+    // milliseconds, where a screenshot tool takes a large part of a second on a busy machine
+    // while the game goes on at its own speed.
+    if (pixelWindowLaunch != launchCount || pixelWindow.empty()) {
+        pixelWindow = windowId();
+        pixelWindowLaunch = launchCount;
+        if (pixelWindow.empty()) return false;
+    }
+    XSetErrorHandler(ignoreXErrors);
     Display* x = XOpenDisplay(displayName.c_str());
     if (!x) return false;
-    XImage* image =
-        XGetImage(x, std::strtoul(id.c_str(), nullptr, 10), 0, 0, width, height, AllPlanes, ZPixmap);
+    const Window window = std::strtoul(pixelWindow.c_str(), nullptr, 10);
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(x, window, &attributes) && attributes.width > 0 && attributes.height > 0) {
+        width = attributes.width;
+        height = attributes.height;
+        image = XGetImage(x, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    }
     bool read = false;
     if (image && image->width == width && image->height == height) {
         rgb.resize(static_cast<std::size_t>(width) * height * 3);
@@ -340,6 +360,8 @@ bool ProgramRunner::windowPixels(std::vector<unsigned char>& rgb, int& width, in
             }
         }
         read = true;
+    } else {
+        pixelWindow.clear();  // gone or not yet shown: look it up again next time
     }
     if (image) XDestroyImage(image);
     XCloseDisplay(x);

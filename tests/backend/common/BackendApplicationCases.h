@@ -457,10 +457,10 @@ TYPED_TEST_P(BackendApplication, TheLoopRunsAtMostSixtyFramesPerSecond) {
     this->app->run();
     // One second; Xvfb ignores vertical sync, so only the clock holds the rate. Where the
     // swap interval is accepted, the first few turns find that out and draw without an
-    // update; from then on every drawing follows one update.
+    // update; from then on a drawing follows one update, or up to four on a busy machine.
     EXPECT_LE(RecordingState::updates, 62);
     EXPECT_GE(RecordingState::updates, 15);
-    EXPECT_GE(RecordingState::draws, RecordingState::updates);
+    EXPECT_GE(RecordingState::draws * FramePacer::maxUpdatesPerDrawing, RecordingState::updates);
     EXPECT_LE(RecordingState::draws, RecordingState::updates + FramePacer::quickTurnsBeforeClockPacing);
 }
 
