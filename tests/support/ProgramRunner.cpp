@@ -328,9 +328,9 @@ bool ProgramRunner::windowPixels(std::vector<unsigned char>& rgb, int& width, in
     // Straight from the X server, with the window looked up once per launch: a few
     // milliseconds, where a screenshot tool takes a large part of a second on a busy machine
     // while the game goes on at its own speed.
-    if (pixelWindowLaunch != launchCount || pixelWindow.empty()) {
+    if (pixelWindowChild != child || pixelWindow.empty()) {
         pixelWindow = windowId();
-        pixelWindowLaunch = launchCount;
+        pixelWindowChild = child;
         if (pixelWindow.empty()) return false;
     }
     XSetErrorHandler(ignoreXErrors);

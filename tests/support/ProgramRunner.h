@@ -116,5 +116,5 @@ private:
     std::optional<Result> finished;
     int launchCount = 0;
     std::string pixelWindow;  // the window windowPixels reads, found once per launch
-    int pixelWindowLaunch = 0;
+    pid_t pixelWindowChild = -1;
 };
