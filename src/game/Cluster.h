@@ -43,6 +43,8 @@ public:
     void select() { selected = true; }
     // Marks the cluster dead (deletion of a selection).
     void kill() { dead = true; }
+    // One frame of every shard's flash.
+    void stepShards();
     // Draws every shard at opacity fadeIn, tinted if selected, while the centre is within the
     // screen's margin.
     void drawShards(Drawer& drawer);

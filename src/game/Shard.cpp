@@ -99,6 +99,10 @@ void Shard::update() {
     position += velocity * 2.0f;
 }
 
+void Shard::stepFlash() {
+    if (!colourTween.finished()) colourTween.update();
+}
+
 void Shard::draw(Drawer& drawer, float alphaFactor, bool selected) {
     if (!pivotKnown) {
         const TextureRecord* record = drawer.findTexture(regionName);
@@ -107,7 +111,6 @@ void Shard::draw(Drawer& drawer, float alphaFactor, bool selected) {
             pivotKnown = true;
         }
     }
-    if (!colourTween.finished()) colourTween.update();
     drawer.drawSpriteRotated(regionName, position, rotation, pivot, unitScale,
                              selected ? selectionTint(colour) : colour, alpha * alphaFactor);
 }

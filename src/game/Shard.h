@@ -48,10 +48,12 @@ public:
     static ThreeFloats selectionTint(const ThreeFloats& colour);
     // One frame of debris motion: drift and fade tweens, spin, and 2 x velocity pixels.
     void update();
+    // One frame of a flash fading back to the shard's colour.
+    void stepFlash();
     // Draws the region about its centre at opacity alpha x alphaFactor, in the selection
-    // tint of its colour when `selected`; advances a flash. The tint is applied only to what
-    // is drawn, so a flash and the tint never overwrite each other. The centre is looked up
-    // once, on the first draw that finds the region.
+    // tint of its colour when `selected`. The tint is applied only to what is drawn, so a
+    // flash and the tint never overwrite each other. The centre is looked up once, on the
+    // first draw that finds the region.
     void draw(Drawer& drawer, float alphaFactor, bool selected = false);
 
     // The one kept copy of the region name (see keptRegionName), so copying a shard copies
