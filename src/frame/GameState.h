@@ -39,6 +39,9 @@ public:
     // A joystick axis moved: value in [-1, 1).
     virtual void joystickAxis(const std::wstring& /*action*/, float /*value*/, int /*joystick*/,
                               int /*axis*/) {}
+    // The window lost input focus or was minimised (true), or has both back (false). A state
+    // that must not go on while nobody looks stands still; the default ignores it.
+    virtual void setPaused(bool /*paused*/) {}
     // The state's own name, e.g. "TitleScreen".
     virtual std::wstring name() = 0;
 

@@ -318,21 +318,14 @@ TYPED_TEST_P(BackendApplication, ASwitchDuringOneEventSendsItsRemainingActionsTo
     EXPECT_EQ(this->app->currentState()->name(), L"Recorder");
 }
 
-TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
+TYPED_TEST_P(BackendApplication, MouseInputIsTranslatedForTheState) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
-    this->app->keyManager().bind(L"P1Left", L"Joy0Left", false);
-    this->app->keyManager().bind(L"Action", L"Joy0Button0", false);
     this->record();
     const SDL_Event events[] = {
         motionEvent(80, 45),
         buttonEvent(true, 1, 320, 180),
         buttonEvent(false, 3, 0, 0),
-        axisEvent(0, 0, -32768),
-        axisEvent(1, 0, 16384),  // "Joy1Right": unbound
-        joyButtonEvent(true, 0, 0),
-        joyButtonEvent(false, 0, 0),
-        hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT),  // a hat move arrives as a release
     };
     for (const SDL_Event& event : events) this->app->handleEvent(event);
     // Four game units per pixel: a 1280-unit game area in a 320-pixel window.
@@ -340,11 +333,6 @@ TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
                               L"1 mouseMoved 320,180",
                               L"1 mousePressed 1 1280,720",
                               L"1 mouseReleased 3 0,0",
-                              L"1 joystickAxis P1Left|-1.000000|0|0",
-                              L"1 joystickAxis |0.500000|1|0",
-                              L"1 keyPressed Action|Joy0Button0|0",
-                              L"1 keyReleased Action|Joy0Button0|0",
-                              L"1 keyReleased |Joy0Hat1UpLeft|0",
                           }));
 }
 
@@ -503,7 +491,7 @@ REGISTER_TYPED_TEST_SUITE_P(BackendApplication, StartUpOpensTheWindowAndBeginsWi
                             EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
                             HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
                             ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
-                            MouseAndJoystickInputIsTranslatedForTheState,
+                            MouseInputIsTranslatedForTheState,
                             JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
                             StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
                             QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,

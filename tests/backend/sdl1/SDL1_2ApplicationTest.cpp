@@ -54,4 +54,29 @@ TEST_F(Sdl1Application, WheelButtonsTurnTheWheelOnPressAndAreReleasedAsButtons) 
                           }));
 }
 
+TEST_F(Sdl1Application, JoystickInputIsNamedByTheJoysticksIndex) {
+    // No joystick can be plugged in here; the events are the ones SDL 1.2 sends, whose
+    // `which` is the joystick's index.
+    start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(app->exitStatus(), 0);
+    app->keyManager().bind(L"P1Left", L"Joy0Left", false);
+    app->keyManager().bind(L"Action", L"Joy0Button0", false);
+    record();
+    const SDL_Event events[] = {
+        axisEvent(0, 0, -32768),
+        axisEvent(1, 0, 16384),  // "Joy1Right": unbound
+        joyButtonEvent(true, 0, 0),
+        joyButtonEvent(false, 0, 0),
+        hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT),  // a hat move arrives as a release
+    };
+    for (const SDL_Event& event : events) app->handleEvent(event);
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 joystickAxis P1Left|-1.000000|0|0",
+                              L"1 joystickAxis |0.500000|1|0",
+                              L"1 keyPressed Action|Joy0Button0|0",
+                              L"1 keyReleased Action|Joy0Button0|0",
+                              L"1 keyReleased |Joy0Hat1UpLeft|0",
+                          }));
+}
+
 }  // namespace

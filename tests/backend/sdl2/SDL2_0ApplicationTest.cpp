@@ -61,4 +61,57 @@ TEST_F(Sdl2Application, TheWheelHasItsOwnEventAndEveryButtonIsAButton) {
                           }));
 }
 
+// SDL 2's virtual joysticks are real joysticks to SDL: plugging one in sends the same
+// device-added event, and its input arrives under its instance id.
+TEST_F(Sdl2Application, JoysticksPluggedInWhileTheGameRunsAreNamedByTheirIndexNotTheirInstanceId) {
+    start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(app->exitStatus(), 0);
+    app->keyManager().bind(L"P1Left", L"Joy0Left", false);
+    record();
+    auto plugIn = [this] {
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 1);
+        EXPECT_GE(device, 0) << SDL_GetError();
+        pumpUntil(1000, 200);  // the device-added event opens it
+        return device;
+    };
+    const int first = plugIn();
+    const SDL_JoystickID firstId = SDL_JoystickGetDeviceInstanceID(first);
+    plugIn();
+    // The first is pulled out: its index is free, and the next joystick takes it.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0) << SDL_GetError();
+    pumpUntil(1000, 200);
+    plugIn();
+    ASSERT_EQ(SDL_NumJoysticks(), 2);
+    // Device 0 is now the second joystick, device 1 the third, whose instance id is two
+    // above the first one's.
+    SDL_Joystick* second = SDL_JoystickOpen(0);
+    SDL_Joystick* third = SDL_JoystickOpen(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(SDL_JoystickInstanceID(third), firstId + 2);
+    eventLog().clear();
+    SDL_JoystickSetVirtualAxis(third, 0, -32768);
+    SDL_JoystickSetVirtualButton(third, 1, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(second, 1, 16384);
+    SDL_JoystickSetVirtualHat(second, 0, SDL_HAT_DOWN);
+    pumpUntil(6, 2000);
+    // SDL reports an axis's resting position before its first move.
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 joystickAxis P1Left|0.000000|0|0",
+                              L"1 joystickAxis P1Left|-1.000000|0|0",
+                              L"1 keyPressed |Joy0Button1|0",
+                              L"1 joystickAxis |0.000000|1|1",
+                              L"1 joystickAxis |0.500000|1|1",
+                              L"1 keyReleased |Joy1Hat0Down|0",
+                          }));
+    SDL_JoystickClose(second);
+    SDL_JoystickClose(third);
+    // Pulled out while the game runs: its input no longer reaches anything, and the game
+    // goes on.
+    SDL_JoystickDetachVirtual(1);
+    SDL_JoystickDetachVirtual(0);
+    pumpUntil(1000, 200);
+    EXPECT_FALSE(app->quitRequested());
+}
+
 }  // namespace
