@@ -35,6 +35,8 @@ static const std::wstring scoreFont = L"Font0";
 static const std::wstring hintFont = L"Font1";
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
+static const std::wstring pausedText = L"Paused";
+static constexpr float pausedTextPixels = 64.0f;  // the height of scoreFont's lines
 static const std::wstring hintTexts[] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
 static const std::wstring panelRegion = L"PickupBack";
 static const std::wstring keyC = L"c";
@@ -153,6 +155,7 @@ float GamePlayState::angleSoundValue(float angle) {
 }
 
 void GamePlayState::update() {
+    if (paused) return;
     if (!player->hit) {
         editSchedule();
 
@@ -405,7 +408,7 @@ void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& k
         changeState(titleStateName, noParameter);
         return;
     }
-    if (player->hit) return;
+    if (player->hit || paused) return;
     handleAbilityKey(key, modifier);
 }
 
@@ -467,13 +470,13 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     if (!drawerPointer) return;
     Drawer& drawer = *drawerPointer;
 
-    background.stepBackground();
+    if (!paused) background.stepBackground();
     background.drawBackground(drawer);
 
     if (shake > 0.0f) {
-        shake -= shakeDecay;
+        if (!paused) shake -= shakeDecay;
         drawer.translate(TwoFloats(std::sin(shakePhase * twoPi) * shakeAmplitude * shake, 0.0f));
-        shakePhase += shakePhaseStep;
+        if (!paused) shakePhase += shakePhaseStep;
         if (shakePhase > 1.0f) shakePhase -= 1.0f;
     }
 
@@ -507,6 +510,11 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
         drawer.drawCachedText(restartText, scoreFont, restartTextLayout,
                               TwoFloats(0.0f, area.y - restartAboveBottom), area.x, alignCentre, 1.0f, white,
                               1.0f);
+    }
+
+    if (paused) {
+        drawer.drawText(pausedText, scoreFont, TwoFloats(0.0f, (area.y - pausedTextPixels) * 0.5f), area.x,
+                        alignCentre, 1.0f, white, 1.0f);
     }
 }
 

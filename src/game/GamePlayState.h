@@ -83,6 +83,9 @@ public:
     void mousePressed(int button, const TwoFloats& position) override;
     // Steers the player (also after game over).
     void mouseMoved(const TwoFloats& position) override;
+    // While the window is away the game stands still, frame for frame, under the word
+    // "Paused"; sounds already playing ring out, no new ones start.
+    void setPaused(bool isPaused) override { paused = isPaused; }
     std::wstring name() override;
 
     // The edit director's operations.
@@ -118,6 +121,7 @@ public:
     bool pasteNext = true;  // alternation between filling the clipboard and pasting it
     float lastNote = 1.0f;  // the last edit note's value; its integer part is its eighth
     WordPopup popup;
+    bool paused = false;
     int pickupTimer = pickupInterval;
     int ability = noAbility;  // -1 none, else the kind of the last pickup collected
     bool allSelected = false;
