@@ -129,21 +129,15 @@ protected:
 
     fs::path saveFolder() const { return home.path() / ".local" / "share" / "Tundrelix"; }
 
-    // Makes the application and starts it with these arguments. SDL 1.2 now and then
-    // fails to reach a fresh X server at its first try; such a start is repeated.
-    void start(const std::vector<std::wstring>& arguments, bool expectWindow = true) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            app = std::make_unique<App>();
-            CmdLineParams params(arguments);
-            std::ostringstream usage;
-            params.setUsageStream(&usage);
-            app->init(params);
-            usageText = usage.str();
-            if (!expectWindow || app->exitStatus() == 0) return;
-            app.reset();
-            std::error_code ignored;
-            fs::remove_all(saveFolder(), ignored);
-        }
+    // Makes the application and starts it with these arguments, once: a start that fails
+    // fails the test.
+    void start(const std::vector<std::wstring>& arguments) {
+        app = std::make_unique<App>();
+        CmdLineParams params(arguments);
+        std::ostringstream usage;
+        params.setUsageStream(&usage);
+        app->init(params);
+        usageText = usage.str();
     }
 
     // Makes a fresh recording state current.
@@ -257,7 +251,7 @@ TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAud
 }
 
 TYPED_TEST_P(BackendApplication, HelpStopsBeforeAnythingIsOpened) {
-    this->start({L"--help"}, false);
+    this->start({L"--help"});
     auto& app = *this->app;
     EXPECT_TRUE(app.helpRequested());
     EXPECT_TRUE(app.quitRequested());
@@ -476,7 +470,7 @@ TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhere) {
 TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
     this->environment.set("DISPLAY", ":9999");
     this->environment.set("SDL_VIDEODRIVER", "x11");
-    this->start({L"-win", L"-w", L"320", L"-h", L"180"}, false);
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     auto& app = *this->app;
     EXPECT_EQ(app.exitStatus(), 1);
     EXPECT_TRUE(app.quitRequested());

@@ -115,7 +115,6 @@ ProgramRunner::~ProgramRunner() {
     std::error_code ignored;
     if (!homeFolder.empty()) fs::remove_all(homeFolder, ignored);
     if (!outputFolder.empty()) fs::remove_all(outputFolder, ignored);
-    if (!savedCopy.empty()) fs::remove_all(savedCopy, ignored);
 }
 
 fs::path ProgramRunner::programPath(const std::string& program) {
@@ -154,21 +153,19 @@ bool ProgramRunner::start(const std::vector<std::string>& arguments) {
     return launch(arguments);
 }
 
-bool ProgramRunner::startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds,
-                                    int attempts) {
-    snapshotSaveFolder();
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) restoreSaveFolder();
-        if (!launch(arguments)) return false;
-        Clock::time_point deadline = deadlineAfter(timeoutSeconds);
-        while (Clock::now() < deadline) {
-            if (!windowId().empty()) return true;
-            if (!running()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (running()) return false;  // alive but windowless: a real failure, not a bad start
+bool ProgramRunner::startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds) {
+    if (!launch(arguments)) return false;
+    Clock::time_point deadline = deadlineAfter(timeoutSeconds);
+    while (Clock::now() < deadline && running()) {
+        if (!windowId().empty()) return focus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+bool ProgramRunner::focus() {
+    std::string id = windowId();
+    return !id.empty() && runTool({"xdotool", "windowfocus", "--sync", id}) == 0;
 }
 
 ProgramRunner::Result ProgramRunner::run(const std::vector<std::string>& arguments, double timeoutSeconds) {
@@ -217,28 +214,6 @@ void ProgramRunner::collectOutput(Result& result) {
     std::string number = std::to_string(launchCount);
     result.standardOutput = readWholeFile(outputFolder / ("stdout-" + number));
     result.standardError = readWholeFile(outputFolder / ("stderr-" + number));
-}
-
-void ProgramRunner::snapshotSaveFolder() {
-    std::error_code ignored;
-    saveFolderExisted = fs::exists(saveFolder());
-    if (!savedCopy.empty()) fs::remove_all(savedCopy, ignored);
-    savedCopy.clear();
-    if (saveFolderExisted) {
-        savedCopy = makeTemporaryFolder("tundrelix-saved");
-        fs::copy(saveFolder(), savedCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 ignored);
-    }
-}
-
-void ProgramRunner::restoreSaveFolder() {
-    std::error_code ignored;
-    fs::remove_all(saveFolder(), ignored);
-    if (saveFolderExisted && !savedCopy.empty()) {
-        fs::create_directories(saveFolder(), ignored);
-        fs::copy(savedCopy, saveFolder(), fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 ignored);
-    }
 }
 
 int ProgramRunner::runTool(const std::vector<std::string>& arguments, std::string* output,
