@@ -49,7 +49,7 @@ done
 desktop-file-validate /usr/share/applications/tundrelix.desktop || fail "the desktop entry is not valid"
 
 # A private X server on a free display; Xvfb writes the number it chose to standard output.
-Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.number" 2>"$work/xvfb.log" &
+Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -noreset >"$work/xvfb.number" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$work/xvfb.number" ] && break

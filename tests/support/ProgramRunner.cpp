@@ -112,6 +112,10 @@ ProgramRunner::~ProgramRunner() {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    for (pid_t companion : companions) {
+        kill(companion, SIGTERM);
+        waitpid(companion, nullptr, 0);
+    }
     std::error_code ignored;
     if (!homeFolder.empty()) fs::remove_all(homeFolder, ignored);
     if (!outputFolder.empty()) fs::remove_all(outputFolder, ignored);
@@ -214,6 +218,23 @@ void ProgramRunner::collectOutput(Result& result) {
     std::string number = std::to_string(launchCount);
     result.standardOutput = readWholeFile(outputFolder / ("stdout-" + number));
     result.standardError = readWholeFile(outputFolder / ("stderr-" + number));
+}
+
+pid_t ProgramRunner::startCompanion(const std::vector<std::string>& arguments) {
+    pid_t pid = spawn(arguments, environmentWith({{"DISPLAY", displayName}}), "", "");
+    if (pid > 0) companions.push_back(pid);
+    return pid;
+}
+
+std::vector<std::string> ProgramRunner::windowsNamed(const std::string& title) {
+    std::string out;
+    std::vector<std::string> ids;
+    if (runTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &out, 5) != 0) return ids;
+    std::istringstream lines(out);
+    std::string id;
+    while (std::getline(lines, id))
+        if (!id.empty()) ids.push_back(id);
+    return ids;
 }
 
 int ProgramRunner::runTool(const std::vector<std::string>& arguments, std::string* output,

@@ -94,6 +94,13 @@ public:
     // Waits for the program to end, kills it after the timeout; collects its output.
     Result wait(double timeoutSeconds = 30);
 
+    // Starts another program on the runner's display and leaves it running (a window
+    // manager, a window to move the focus to); the runner ends it when it is destroyed.
+    // Its pid, or -1.
+    pid_t startCompanion(const std::vector<std::string>& arguments);
+    // The X window ids of windows with exactly this title, in stacking order.
+    std::vector<std::string> windowsNamed(const std::string& title);
+
     // Runs a helper tool (xdotool, import, ...) against the runner's display; its exit
     // status, with its standard output in `output` when given.
     int runTool(const std::vector<std::string>& arguments, std::string* output = nullptr,
@@ -110,6 +117,7 @@ private:
     std::filesystem::path outputFolder;
     std::map<std::string, std::optional<std::string>> environment;
     pid_t child = -1;
+    std::vector<pid_t> companions;
     std::optional<Result> finished;
     int launchCount = 0;
 };
