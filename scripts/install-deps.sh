@@ -24,6 +24,8 @@ packages=(
   # a small window manager, for the test that switches SDL 2 to full screen and back (a bare
   # X server has nobody to carry out a full-screen request)
   jwm
+  # package checks: Debian's package checker, AppStream validation, manual pages
+  lintian appstream groff-base man-db
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # benchmarks only: a peer renderer to compare against
