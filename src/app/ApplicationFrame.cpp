@@ -203,7 +203,8 @@ void ApplicationFrame::quit() {
 TwoFloats ApplicationFrame::toGameUnits(float pixelX, float pixelY) {
     TwoFloats pixel(pixelX, pixelY);
     if (!gameDrawer) return pixel;
-    return DisplayGeometry::letterboxed(gameDrawer->windowSize(), gameDrawer->virtualSize()).toGameUnits(pixel);
+    return DisplayGeometry::letterboxed(gameDrawer->windowSize(), gameDrawer->virtualSize())
+        .toGameUnits(pixel);
 }
 
 TwoFloats ApplicationFrame::toWindowPixels(const TwoFloats& position) {
@@ -275,12 +276,12 @@ void ApplicationFrame::deliverToEachAction(const Call& call) {
         if (current) call(*current, actions[i]);
 }
 
-void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, int modifier) {
+void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, Modifier modifier) {
     deliverToEachAction(
         [&](GameState& state, const std::wstring& action) { state.keyPressed(action, keyName, modifier); });
 }
 
-void ApplicationFrame::deliverKeyReleased(const std::wstring& keyName, int modifier) {
+void ApplicationFrame::deliverKeyReleased(const std::wstring& keyName, Modifier modifier) {
     deliverToEachAction(
         [&](GameState& state, const std::wstring& action) { state.keyReleased(action, keyName, modifier); });
 }

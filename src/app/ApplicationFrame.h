@@ -23,6 +23,7 @@
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
 #include "frame/ImageData.h"
+#include "frame/Modifier.h"
 #include "frame/TwoFloats.h"
 
 class AudioDevice;
@@ -138,8 +139,8 @@ protected:
     // their actions from the action list, which the backend fills from its key manager
     // first; an empty list gives one call with the action "".
     std::vector<std::wstring>& actionList() { return actions; }
-    void deliverKeyPressed(const std::wstring& keyName, int modifier);
-    void deliverKeyReleased(const std::wstring& keyName, int modifier);
+    void deliverKeyPressed(const std::wstring& keyName, Modifier modifier);
+    void deliverKeyReleased(const std::wstring& keyName, Modifier modifier);
     void deliverJoystickAxis(float value, int joystick, int axis);
     void deliverMouseMoved(float pixelX, float pixelY);
     void deliverMousePressed(int button, float pixelX, float pixelY);

@@ -46,7 +46,7 @@ static const std::wstring keyA = L"a";
 static const std::wstring keyDelete = L"Delete";
 static const std::wstring keyBackspace = L"Backspace";
 // The modifier code of Ctrl held alone.
-static constexpr int ctrlModifier = 1;
+static constexpr Modifier ctrlModifier = Modifier::ctrl;
 
 // Where the ability icon sits on the panel, per kind.
 static const TwoFloats panelIconOffsets[] = {{45.0f, 39.0f}, {42.5f, 45.0f}, {44.0f, 42.5f}};
@@ -402,7 +402,7 @@ void GamePlayState::playEditNote() {
 
 // ---- Input ------------------------------------------------------------------------------
 
-void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, int modifier) {
+void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
     if (action == escapeAction) {
         // This state is released by the switch: nothing may touch it afterwards.
         changeState(titleStateName, noParameter);
@@ -412,7 +412,7 @@ void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& k
     handleAbilityKey(key, modifier);
 }
 
-void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
+void GamePlayState::handleAbilityKey(const std::wstring& key, Modifier modifier) {
     const bool ctrl = modifier == ctrlModifier;
     if (ability == Pickup::clipboardKind) {
         if (key == keyC && ctrl) {

@@ -78,7 +78,7 @@ public:
     // Background, shake, arena, player, blobs, panel, pop-up, hint, score, game-over lines.
     void draw(std::shared_ptr<Drawer> drawer) override;
     // "Escape" returns to the title; while alive, the chords of the current ability.
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override;
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     // After game over any button starts a fresh game.
     void mousePressed(int button, const TwoFloats& position) override;
     // Steers the player (also after game over).
@@ -140,7 +140,7 @@ private:
     // Appends copies of the snapshot's enemies and mines farther than the clearance from the
     // player, moved by offset.
     void restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset);
-    void handleAbilityKey(const std::wstring& key, int modifier);
+    void handleAbilityKey(const std::wstring& key, Modifier modifier);
     void drawAbilityPanel(Drawer& drawer);
     void refreshScoreText(int total);
 

@@ -62,7 +62,7 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
     }
 }
 
-void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, int) {
+void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
     if (action == L"Escape") quit();
 }
 

@@ -69,12 +69,12 @@ public:
         if (quitAfterMilliseconds && application->ticks() - startTicks >= quitAfterMilliseconds) quit();
     }
     void draw(std::shared_ptr<Drawer>) override { ++draws; }
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override {
-        note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
+        note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
         if (action == L"Switch") changeState(L"Recorder", L"");
     }
-    void keyReleased(const std::wstring& action, const std::wstring& key, int modifier) override {
-        note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+    void keyReleased(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
+        note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
     }
     void mousePressed(int button, const TwoFloats& position) override {
         note(L"mousePressed " + std::to_wstring(button) + L" " + rounded(position.x) + L"," +
@@ -485,8 +485,8 @@ REGISTER_TYPED_TEST_SUITE_P(BackendApplication, StartUpOpensTheWindowAndBeginsWi
                             EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
                             HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
                             ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
-                            MouseInputIsTranslatedForTheState,
-                            JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
+                            MouseInputIsTranslatedForTheState, JoystickBallsAndWindowEventsAreIgnored,
+                            MousePositionIsSetInGameUnits,
                             StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
                             QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
                             TheLoopRunsAtMostSixtyFramesPerSecond,

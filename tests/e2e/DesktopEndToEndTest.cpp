@@ -119,11 +119,14 @@ protected:
         runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
     }
 
-    bool capture(Picture& picture) { return runner->windowPixels(picture.rgb, picture.width, picture.height); }
+    bool capture(Picture& picture) {
+        return runner->windowPixels(picture.rgb, picture.width, picture.height);
+    }
     // The whole screen, whichever window covers it.
     bool captureScreen(Picture& picture) {
         const fs::path raw = runner->home() / "screen.rgb";
-        if (runner->runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr, 30) != 0)
+        if (runner->runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr,
+                            30) != 0)
             return false;
         std::ifstream in(raw, std::ios::binary);
         picture.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -150,7 +153,8 @@ protected:
     // Starts the program in a window of this size, waits for the title and clicks at
     // (x, y) to start a game.
     void startPlaying(int width, int height, int x, int y) {
-        ASSERT_TRUE(runner->startWithWindow({"-win", "-w", std::to_string(width), "-h", std::to_string(height)}))
+        ASSERT_TRUE(
+            runner->startWithWindow({"-win", "-w", std::to_string(width), "-h", std::to_string(height)}))
             << runner->wait(5).standardError;
         ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
         ASSERT_TRUE(runner->moveMouse(x, y));
@@ -171,7 +175,8 @@ protected:
         std::string line;
         while (std::getline(lines, line)) {
             const std::size_t equals = line.find('=');
-            if (equals != std::string::npos) values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+            if (equals != std::string::npos)
+                values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
         }
         x = values["X"] - left;
         y = values["Y"] - top;
@@ -219,7 +224,8 @@ TEST_P(DesktopEndToEnd, AWindowResizedByOthersShowsTheWholeGameLetterboxedAndThe
     ASSERT_TRUE(runner->click(1));
     int x = -1, y = -1;
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline && !(pointerInWindow(x, y) && std::abs(x - 500) <= 1 && std::abs(y - 351) <= 1))
+    while (Clock::now() < deadline &&
+           !(pointerInWindow(x, y) && std::abs(x - 500) <= 1 && std::abs(y - 351) <= 1))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_NEAR(x, 500, 1);
     EXPECT_NEAR(y, 351, 1);
@@ -297,7 +303,8 @@ TEST_P(DesktopEndToEnd, FullScreenSwitchesOnAndOffWhilePlayingAndTheGameGoesOn) 
     ASSERT_TRUE(runner->key("F11"));
     Picture screen;
     const bool covered = waitFor(
-        screen, 15, [](const Picture& p) { return p.litRows(0, 4) && p.litRows(540, 544) && p.litRows(1076, 1080); },
+        screen, 15,
+        [](const Picture& p) { return p.litRows(0, 4) && p.litRows(540, 544) && p.litRows(1076, 1080); },
         true);
     keep(screen, "full-screen");
     ASSERT_TRUE(covered) << "the game does not cover the screen";

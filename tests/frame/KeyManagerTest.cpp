@@ -156,8 +156,8 @@ TEST(KeyNames, ModifierCodeTakesTheHighestHeldGroup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ctrl << c.shift << c.alt << c.meta);
-        int code = KeyManager::modifierCodeFor(c.ctrl, c.shift, c.alt, c.meta);
-        EXPECT_EQ(code, c.code);
+        const Modifier code = KeyManager::modifierCodeFor(c.ctrl, c.shift, c.alt, c.meta);
+        EXPECT_EQ(static_cast<int>(code), c.code);
         EXPECT_EQ(KeyManager::modifierPrefix(code), c.prefix);
     }
 }

@@ -229,7 +229,8 @@ pid_t ProgramRunner::startCompanion(const std::vector<std::string>& arguments) {
 std::vector<std::string> ProgramRunner::windowsNamed(const std::string& title) {
     std::string out;
     std::vector<std::string> ids;
-    if (runTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &out, 5) != 0) return ids;
+    if (runTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &out, 5) != 0)
+        return ids;
     std::istringstream lines(out);
     std::string id;
     while (std::getline(lines, id))

@@ -145,7 +145,7 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             }
             sdlKeys->keyCodeActions(keyCode, modifierState, actionList());
             std::wstring name = sdlKeys->plainKeyName(keyCode);
-            int modifier = sdlKeys->modifierCodeOf(modifierState);
+            const Modifier modifier = sdlKeys->modifierCodeOf(modifierState);
             if (event.type == SDL_KEYDOWN)
                 deliverKeyPressed(name, modifier);
             else
@@ -176,9 +176,9 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             const SDL_JoyButtonEvent button = byIndex(event.jbutton, index);
             sdlKeys->buttonActions(button, actionList());
             if (event.type == SDL_JOYBUTTONDOWN)
-                deliverKeyPressed(SDLKeyManager::buttonName(button), 0);
+                deliverKeyPressed(SDLKeyManager::buttonName(button), Modifier::none);
             else
-                deliverKeyReleased(SDLKeyManager::buttonName(button), 0);
+                deliverKeyReleased(SDLKeyManager::buttonName(button), Modifier::none);
             break;
         }
         case SDL_JOYHATMOTION: {
@@ -187,7 +187,7 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             // A hat position arrives as a release of its named input.
             const SDL_JoyHatEvent hat = byIndex(event.jhat, index);
             sdlKeys->hatActions(hat, actionList());
-            deliverKeyReleased(SDLKeyManager::hatName(hat), 0);
+            deliverKeyReleased(SDLKeyManager::hatName(hat), Modifier::none);
             break;
         }
         default:

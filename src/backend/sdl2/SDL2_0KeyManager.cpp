@@ -31,7 +31,7 @@ std::wstring SDL2_0KeyManager::keyName(int keyCode) {
     }
 }
 
-int SDL2_0KeyManager::modifierCode(int modifierState) {
+Modifier SDL2_0KeyManager::modifierCode(int modifierState) {
     return modifierCodeFor(modifierState & KMOD_CTRL, modifierState & KMOD_SHIFT, modifierState & KMOD_ALT,
                            modifierState & KMOD_GUI);
 }
