@@ -88,6 +88,7 @@ public:
         note(L"mouseMoved " + rounded(position.x) + L"," + rounded(position.y));
     }
     void mouseWheel(int direction) override { note(L"mouseWheel " + std::to_wstring(direction)); }
+    void setPaused(bool paused) override { note(paused ? L"paused" : L"resumed"); }
     void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override {
         note(L"joystickAxis " + action + L"|" + std::to_wstring(value) + L"|" + std::to_wstring(joystick) +
              L"|" + std::to_wstring(axis));
@@ -330,6 +331,56 @@ TYPED_TEST_P(BackendApplication, MouseInputIsTranslatedForTheState) {
                           }));
 }
 
+TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    TypeParam::resize(*this->app, 500, 350);
+    const std::uint32_t start = SDL_GetTicks();
+    while (this->app->drawer()->windowSize() != TwoFloats(500, 350) && SDL_GetTicks() - start < 5000) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) this->app->handleEvent(event);
+        SDL_Delay(5);
+    }
+    ASSERT_EQ(this->app->drawer()->windowSize(), TwoFloats(500, 350));
+    EXPECT_EQ(this->app->gameSize(), TwoFloats(1280, 720));  // the game plays on as it was
+    eventLog().clear();
+    // The game area is 500 x 281 pixels, 35 rows below the window's top.
+    this->app->handleEvent(motionEvent(250, 175));
+    this->app->handleEvent(buttonEvent(true, 1, 0, 35));
+    this->app->handleEvent(buttonEvent(false, 1, 500, 316));
+    this->app->handleEvent(motionEvent(100, 5));  // over the bar above the game
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 mouseMoved 640,359",  // 140 of the 281 rows: 358.7 units
+                              L"1 mousePressed 1 0,0",
+                              L"1 mouseReleased 1 1280,720",
+                              L"1 mouseMoved 256,-77",
+                          }));
+    EXPECT_EQ(this->app->toWindowPixels(TwoFloats(640, 360)), TwoFloats(250, 175.5f));
+}
+
+TYPED_TEST_P(BackendApplication, TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    this->app->keyManager().bind(L"Switch", L"Return", false);
+    const SDL_Event events[] = {
+        TypeParam::focusEvent(false),    TypeParam::focusEvent(false),   TypeParam::minimiseEvent(true),
+        TypeParam::focusEvent(true),     keyEvent(true, SDLK_RETURN, 0), TypeParam::minimiseEvent(false),
+        TypeParam::minimiseEvent(false),
+    };
+    for (const SDL_Event& event : events) this->app->handleEvent(event);
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 paused",  // told once, however many reasons there are
+                              L"1 keyPressed Switch|Return|0",
+                              L"1 destroyed",
+                              L"2 made",
+                              L"2 paused",  // a state made while the window is away starts paused
+                              L"2 resumed",
+                          }));
+    EXPECT_FALSE(this->app->paused());
+}
+
 TYPED_TEST_P(BackendApplication, JoystickBallsAndWindowEventsAreIgnored) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
@@ -480,17 +531,16 @@ TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
     app.run();  // returns at once
 }
 
-REGISTER_TYPED_TEST_SUITE_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
-                            SizesBelowOnePixelMeanTheDisplaysSize,
-                            EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
-                            HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
-                            ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
-                            MouseInputIsTranslatedForTheState, JoystickBallsAndWindowEventsAreIgnored,
-                            MousePositionIsSetInGameUnits,
-                            StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
-                            QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
-                            TheLoopRunsAtMostSixtyFramesPerSecond,
-                            MuteSilencesTheSoundButKeepsTheDeviceRunning, AFirstRunLeavesItsThreeFilesBehind,
-                            WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
+REGISTER_TYPED_TEST_SUITE_P(
+    BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
+    SizesBelowOnePixelMeanTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
+    HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
+    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
+    AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
+    TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
+    MousePositionIsSetInGameUnits, StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
+    QuitEventEndsTheLoopAfterTheFrameInWhichItArrives, TheLoopRunsAtMostSixtyFramesPerSecond,
+    MuteSilencesTheSoundButKeepsTheDeviceRunning, AFirstRunLeavesItsThreeFilesBehind,
+    WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
 
 }  // namespace backend_cases

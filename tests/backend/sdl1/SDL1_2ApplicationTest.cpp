@@ -18,12 +18,25 @@ struct Sdl1Backend {
         width = screen ? screen->w : 0;
         height = screen ? screen->h : 0;
     }
-    // The window gaining or losing focus.
-    static SDL_Event windowEvent() {
-        SDL_Event active{};
-        active.type = SDL_ACTIVEEVENT;
-        return active;
+    // Resized as a window manager does it: SDL 1.2 reports the new size as a resize event.
+    static void resize(App&, int width, int height) {
+        SDL_Event event{};
+        event.type = SDL_VIDEORESIZE;
+        event.resize.w = width;
+        event.resize.h = height;
+        SDL_PushEvent(&event);
     }
+    static SDL_Event activeEvent(int state, bool gained) {
+        SDL_Event event{};
+        event.type = SDL_ACTIVEEVENT;
+        event.active.state = static_cast<Uint8>(state);
+        event.active.gain = gained ? 1 : 0;
+        return event;
+    }
+    static SDL_Event focusEvent(bool gained) { return activeEvent(SDL_APPINPUTFOCUS, gained); }
+    static SDL_Event minimiseEvent(bool minimised) { return activeEvent(SDL_APPACTIVE, !minimised); }
+    // The pointer leaving the window: only the input focus pauses.
+    static SDL_Event windowEvent() { return activeEvent(SDL_APPMOUSEFOCUS, false); }
 };
 
 }  // namespace

@@ -17,7 +17,21 @@ struct Sdl2Backend {
         width = height = 0;
         if (app.sdlWindow()) SDL_GetWindowSize(app.sdlWindow(), &width, &height);
     }
-    // The window being resized.
+    // Resized as a window manager does it: SDL reports the new size as a window event.
+    static void resize(App& app, int width, int height) { SDL_SetWindowSize(app.sdlWindow(), width, height); }
+    static SDL_Event focusEvent(bool gained) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        return event;
+    }
+    static SDL_Event minimiseEvent(bool minimised) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+        return event;
+    }
+    // The window being resized (the size itself arrives as a size change).
     static SDL_Event windowEvent() {
         SDL_Event window{};
         window.type = SDL_WINDOWEVENT;
