@@ -36,7 +36,9 @@ static const std::wstring hintFont = L"Font1";
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
 static const std::wstring pausedText = L"Paused";
-static constexpr float pausedTextPixels = 64.0f;  // the height of scoreFont's lines
+// Text is placed by its baseline; the capitals of scoreFont (64 pixels) stand about 46 game
+// units above it, so a baseline 23 below the middle centres the word.
+static constexpr float pausedBaselineBelowMiddle = 23.0f;
 static const std::wstring hintTexts[] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
 static const std::wstring panelRegion = L"PickupBack";
 static const std::wstring keyC = L"c";
@@ -513,8 +515,8 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     }
 
     if (paused) {
-        drawer.drawText(pausedText, scoreFont, TwoFloats(0.0f, (area.y - pausedTextPixels) * 0.5f), area.x,
-                        alignCentre, 1.0f, white, 1.0f);
+        drawer.drawText(pausedText, scoreFont, TwoFloats(0.0f, area.y * 0.5f + pausedBaselineBelowMiddle),
+                        area.x, alignCentre, 1.0f, white, 1.0f);
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
     const auto paused = drawer->callsOf("drawText").back();
     EXPECT_EQ(paused.alignment, 1);  // centred across the game area
     EXPECT_EQ(paused.maxWidth, 1280.0f);
-    EXPECT_EQ(paused.pos.y, (720.0f - 64.0f) / 2.0f);
+    EXPECT_EQ(paused.pos.y, 360.0f + 23.0f);  // the baseline, half the capitals' height below the middle
 
     state->setPaused(false);
     // The mouse moved while paused; the twin saw the circling mouse, so it is put back.
