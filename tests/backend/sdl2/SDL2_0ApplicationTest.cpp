@@ -128,4 +128,33 @@ TEST_F(Sdl2Application, JoysticksPluggedInWhileTheGameRunsAreNamedByTheirIndexNo
     EXPECT_FALSE(app->quitRequested());
 }
 
+TEST_F(Sdl2Application, AtTheDisplaysSizeFullScreenCoversTheDesktopWithoutAModeSwitch) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        Uint32 fullScreenBits;  // of SDL_WINDOW_FULLSCREEN_DESKTOP
+        bool resizable;
+    };
+    const Case cases[] = {
+        {{L"-w", L"-1", L"-h", L"-1"}, SDL_WINDOW_FULLSCREEN_DESKTOP, false},
+        {{L"-w", L"1920", L"-h", L"1080"}, SDL_WINDOW_FULLSCREEN_DESKTOP, false},  // the display's size
+        {{L"-win", L"-w", L"320", L"-h", L"180"}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        start(c.arguments);
+        ASSERT_EQ(app->exitStatus(), 0);
+        const Uint32 flags = SDL_GetWindowFlags(app->sdlWindow());
+        EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, c.fullScreenBits);
+        EXPECT_EQ((flags & SDL_WINDOW_RESIZABLE) != 0, c.resizable);
+        EXPECT_EQ(app->fullScreen(), c.fullScreenBits != 0);
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(app->sdlWindow(), &width, &height);
+        EXPECT_EQ(app->drawer()->windowSize(),
+                  TwoFloats(static_cast<float>(width), static_cast<float>(height)));
+        app.reset();
+        std::error_code ignored;
+        fs::remove_all(saveFolder(), ignored);
+    }
+}
+
 }  // namespace
