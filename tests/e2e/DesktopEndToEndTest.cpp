@@ -11,13 +11,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 
@@ -128,8 +128,8 @@ protected:
         if (runner->runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr,
                             30) != 0)
             return false;
-        std::ifstream in(raw, std::ios::binary);
-        picture.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string bytes = fileBytes(raw);
+        picture.rgb.assign(bytes.begin(), bytes.end());
         picture.width = screenWidth;
         picture.height = screenHeight;
         return picture.rgb.size() == static_cast<std::size_t>(screenWidth) * screenHeight * 3;
@@ -333,9 +333,8 @@ TEST_P(DesktopEndToEnd, FullScreenSwitchesOnAndOffWhilePlayingAndTheGameGoesOn) 
     // The switch is not remembered: config.txt still says "window".
     runner->terminate();
     EXPECT_EQ(runner->wait(30).exitStatus, 0);
-    std::ifstream config(runner->saveFolder() / "config.txt");
-    std::string text((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("-win 1\n"), std::string::npos) << text;
+    const std::string config = fileBytes(runner->saveFolder() / "config.txt");
+    EXPECT_NE(config.find("-win 1\n"), std::string::npos) << config;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DesktopEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),
