@@ -120,4 +120,6 @@ private:
     std::vector<pid_t> companions;
     std::optional<Result> finished;
     int launchCount = 0;
+    std::string pixelWindow;  // the window windowPixels reads, found once per launch
+    pid_t pixelWindowChild = -1;
 };

@@ -4,7 +4,8 @@
 // only what SDL 1.2 does its own way: the display's size from the video info, the video mode
 // with its caption, icon and OpenGL attributes (a resizable window, or full screen in its
 // own mode), resizing and switching it, the focus events, the wheel (which arrives as mouse
-// buttons 4 and 5), the buffer swap, the 16-bit pointer warp and the SDL audio device.
+// buttons 4 and 5), the buffer swap with its fixed swap interval, the 16-bit pointer warp and
+// the SDL audio device.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +32,10 @@ protected:
     void otherEvent(const SDL_Event& event) override;
     bool switchFullScreen(bool toFullScreen) override;
     void swapBuffers() override;
+    // 60: SDL 1.2 does not report the refresh rate.
+    int displayRefreshRate() override;
+    // Only the interval 1 that the video mode was opened with, when the driver reports it.
+    bool setSwapInterval(int interval) override;
     void warpMouse(float pixelX, float pixelY) override;
 
 private:

@@ -5,8 +5,9 @@
 // window with its icon and OpenGL context (resizable as a window, desktop full screen at the
 // display's size), every mouse button as a button, the wheel event, the window's size,
 // focus and minimise events, key repeat, joysticks named by instance id and plugged in or
-// out while the game runs, the buffer swap on the window, the pointer warp inside it,
-// closing the context and the window, and the SDL audio device.
+// out while the game runs, the buffer swap on the window, the display's refresh rate and
+// the swap interval, the pointer warp inside it, closing the context and the window, and
+// the SDL audio device.
 #pragma once
 
 #include <SDL.h>
@@ -42,6 +43,9 @@ protected:
     void otherEvent(const SDL_Event& event) override;
     float pointerScale() const override { return pixelsPerPoint; }
     void swapBuffers() override;
+    // The refresh rate of the current mode of the window's display (0 when SDL does not know).
+    int displayRefreshRate() override;
+    bool setSwapInterval(int interval) override;
     void warpMouse(float pixelX, float pixelY) override;
     void closeWindow() override;
 
