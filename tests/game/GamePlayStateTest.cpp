@@ -374,12 +374,12 @@ TEST_F(GamePlayStateTest, NewHighScoreIsShownWhenTheScoreBeatsOrTiesTheBestAndAl
 }
 
 TEST_F(GamePlayStateTest, EscapeReturnsToTheTitleDuringPlayAndAfterGameOver) {
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"TitleScreen");
 
     state->player->hit = true;
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     EXPECT_EQ(app.stateChanges.size(), 2u);
     EXPECT_EQ(app.stateChanges[1].first, L"TitleScreen");
 }
@@ -420,19 +420,19 @@ TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTh
     quietArena();
     state->ability = Ability::clipboard;
     // Ctrl+V before any Ctrl+C pastes the (empty) clipboard of the start of the game.
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     EXPECT_TRUE(state->playerBullets.empty());
 
     for (int i = 0; i < 16; ++i) state->update();
     ASSERT_EQ(state->playerBullets.size(), 2u);
     const TwoFloats copiedAt = state->playerBullets[0]->position;
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     ASSERT_EQ(state->bulletClipboard.size(), 2u);
     EXPECT_EQ(state->clipboardTimer, 120);
 
     state->update();
-    state->keyPressed(L"", L"v", 1);
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     ASSERT_EQ(state->playerBullets.size(), 6u);
     EXPECT_EQ(state->playerBullets[2]->position, copiedAt);
     EXPECT_EQ(state->playerBullets[4]->position, copiedAt);
@@ -443,11 +443,11 @@ TEST_F(GamePlayStateTest, ASecondCtrlCReplacesTheClipboardButKeepsTheTimerRunnin
     quietArena();
     state->ability = Ability::clipboard;
     for (int i = 0; i < 8; ++i) state->update();
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     ASSERT_EQ(state->bulletClipboard.size(), 1u);
     for (int i = 0; i < 8; ++i) state->update();
     EXPECT_EQ(state->clipboardTimer, 112);
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     EXPECT_EQ(state->bulletClipboard.size(), 2u);
     EXPECT_EQ(state->clipboardTimer, 112);
 }
@@ -458,7 +458,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     for (int i = 0; i < 500; ++i) state->update();
     EXPECT_EQ(state->ability, Ability::clipboard);
     EXPECT_EQ(state->clipboardTimer, 0);
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     for (int i = 0; i < 119; ++i) state->update();
     EXPECT_EQ(state->ability, Ability::clipboard);
     state->update();
@@ -469,7 +469,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     const TwoFloats copiedAt = state->bulletClipboard.back()->position;
     state->ability = Ability::clipboard;
     const std::size_t before = state->playerBullets.size();
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     ASSERT_EQ(state->playerBullets.size(), before + copied);
     EXPECT_EQ(state->playerBullets.back()->position, copiedAt);
 }
@@ -477,7 +477,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
 TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
     quietArena();
     state->ability = Ability::clipboard;
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     for (int i = 0; i < 50; ++i) state->update();
     auto pickup = std::make_shared<Pickup>(state->player->position);
     pickup->kind = Ability::clipboard;
@@ -494,37 +494,37 @@ TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
 struct ChordCase {
     Ability ability;
     const wchar_t* key;
-    int modifier;
+    Modifier modifier;
     bool acts;
 };
 
 TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
     const std::vector<ChordCase> cases = {
-        {Ability::clipboard, L"c", 1, true},
-        {Ability::clipboard, L"c", 0, false},
-        {Ability::clipboard, L"c", 2, false},  // Shift and Ctrl give modifier 2
-        {Ability::clipboard, L"c", 3, false},
-        {Ability::clipboard, L"c", 4, false},
-        {Ability::clipboard, L"C", 1, false},
-        {Ability::undo, L"c", 1, false},
-        {Ability::selectAll, L"c", 1, false},
-        {Ability::none, L"c", 1, false},
-        {Ability::undo, L"z", 1, true},
-        {Ability::undo, L"z", 0, false},
-        {Ability::undo, L"z", 2, false},
-        {Ability::clipboard, L"z", 1, false},
-        {Ability::none, L"z", 1, false},
-        {Ability::selectAll, L"a", 1, true},
-        {Ability::selectAll, L"a", 0, false},
-        {Ability::selectAll, L"a", 3, false},
-        {Ability::undo, L"a", 1, false},
-        {Ability::selectAll, L"Delete", 0, false},  // before Ctrl+A
-        {Ability::selectAll, L"Backspace", 1, false},
+        {Ability::clipboard, L"c", Modifier::ctrl, true},
+        {Ability::clipboard, L"c", Modifier::none, false},
+        {Ability::clipboard, L"c", Modifier::shift, false},  // Shift and Ctrl give Shift
+        {Ability::clipboard, L"c", Modifier::alt, false},
+        {Ability::clipboard, L"c", Modifier::meta, false},
+        {Ability::clipboard, L"C", Modifier::ctrl, false},
+        {Ability::undo, L"c", Modifier::ctrl, false},
+        {Ability::selectAll, L"c", Modifier::ctrl, false},
+        {Ability::none, L"c", Modifier::ctrl, false},
+        {Ability::undo, L"z", Modifier::ctrl, true},
+        {Ability::undo, L"z", Modifier::none, false},
+        {Ability::undo, L"z", Modifier::shift, false},
+        {Ability::clipboard, L"z", Modifier::ctrl, false},
+        {Ability::none, L"z", Modifier::ctrl, false},
+        {Ability::selectAll, L"a", Modifier::ctrl, true},
+        {Ability::selectAll, L"a", Modifier::none, false},
+        {Ability::selectAll, L"a", Modifier::alt, false},
+        {Ability::undo, L"a", Modifier::ctrl, false},
+        {Ability::selectAll, L"Delete", Modifier::none, false},  // before Ctrl+A
+        {Ability::selectAll, L"Backspace", Modifier::ctrl, false},
     };
     for (const ChordCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "ability " << c.ability << " key " << std::string(c.key, c.key + std::wcslen(c.key))
-                     << " modifier " << c.modifier);
+                     << " modifier " << static_cast<int>(c.modifier));
         gameRandom().seed(seedCounter);
         state = std::make_shared<GamePlayState>(&app, sounder);
         for (int i = 0; i < 8; ++i) state->update();  // one bullet in flight
@@ -553,7 +553,7 @@ TEST_F(GamePlayStateTest, CtrlZReplacesEnemiesAndMinesByTheOpeningArrangementAro
     state->director.pasteNext = true;
     state->player->position = TwoFloats(700.0f, 400.0f);
     addEnemy(TwoFloats(50.0f, 50.0f));
-    state->keyPressed(L"", L"z", 1);
+    state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, Ability::none);
     EXPECT_FALSE(state->director.pasteNext);
     EXPECT_EQ(state->popup.word, L"Undo");
@@ -585,14 +585,14 @@ TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNew
         for (int i = 0; i < 3; ++i) addEnemy(TwoFloats(100.0f + 100.0f * i, 100.0f));
         addMine(TwoFloats(100.0f, 600.0f));
         state->ability = Ability::selectAll;
-        state->keyPressed(L"", L"a", 1);
+        state->keyPressed(L"", L"a", Modifier::ctrl);
         ASSERT_TRUE(state->allSelected);
         // Any key but Delete or Backspace leaves the selection waiting.
-        state->keyPressed(L"", L"a", 1);
-        state->keyPressed(L"", L"x", 0);
+        state->keyPressed(L"", L"a", Modifier::ctrl);
+        state->keyPressed(L"", L"x", Modifier::none);
         EXPECT_EQ(state->ability, Ability::selectAll);
         auto newcomer = addEnemy(TwoFloats(900.0f, 100.0f));
-        state->keyPressed(L"", deleteKey, 2);  // with any modifier
+        state->keyPressed(L"", deleteKey, Modifier::shift);  // with any modifier
         EXPECT_EQ(state->ability, Ability::none);
         EXPECT_TRUE(state->enemies[0]->dead);
         EXPECT_TRUE(state->mines[0]->dead);
@@ -610,7 +610,7 @@ TEST_F(GamePlayStateTest, ChordsDoNothingAfterGameOver) {
     state->ability = Ability::undo;
     state->player->hit = true;
     const auto firstEnemy = state->enemies[0];
-    state->keyPressed(L"", L"z", 1);
+    state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, Ability::undo);
     EXPECT_EQ(state->enemies[0], firstEnemy);
 }

@@ -15,12 +15,12 @@ protected:
     void selectAll() {
         state->ability = Ability::selectAll;
         state->allSelected = false;
-        state->keyPressed(L"", L"a", 1);
+        state->keyPressed(L"", L"a", Modifier::ctrl);
         ASSERT_TRUE(state->allSelected);
     }
     void selectAllAndDelete() {
         selectAll();
-        state->keyPressed(L"", L"Delete", 0);
+        state->keyPressed(L"", L"Delete", Modifier::none);
         ASSERT_EQ(state->ability, Ability::none);
     }
 
@@ -88,7 +88,7 @@ TEST_F(SelectAllAbilityTest, DeletedClustersNeitherTouchNorMoveNorFireBeforeThey
         selectAll();
         std::shared_ptr<Mine> newcomer;
         if (scene.newcomerMine) newcomer = addMine(at);
-        state->keyPressed(L"", L"Delete", 0);
+        state->keyPressed(L"", L"Delete", Modifier::none);
 
         // The frame after the Delete: removed with its effects, nothing else.
         state->update();
@@ -186,7 +186,7 @@ TEST_F(SelectAllAbilityTest, CopiesOfASelectedClusterAreNeitherSelectedNorBlueAn
     for (const auto& shard : pastedMine->shards) EXPECT_LT(shard->colour.z, 1.0f - 1e-3f);
 
     // Delete destroys the selected originals only.
-    state->keyPressed(L"", L"Delete", 0);
+    state->keyPressed(L"", L"Delete", Modifier::none);
     state->update();
     ASSERT_EQ(state->enemies.size(), 1u);
     EXPECT_EQ(state->enemies[0], pastedEnemy);
