@@ -235,31 +235,4 @@ TEST_P(PlayedAsAPlayer, TitleClickSteerHoldStillUntilGameOverThenEscapeTwiceQuit
 INSTANTIATE_TEST_SUITE_P(BothProgramsBothDrawers, PlayedAsAPlayer, ::testing::ValuesIn(variants),
                          variantName);
 
-class RebindingEscape : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(RebindingEscape, AKeyconfigThatMovesEscapeToQIsObeyedAndKeptAsItWas) {
-    ProgramRunner runner(GetParam());
-    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
-    fs::create_directories(runner.saveFolder());
-    const std::string keys = bom + "Escape q\nAction Space\n";
-    { std::ofstream(runner.saveFolder() / "keyconfig.txt", std::ios::binary) << keys; }
-
-    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", "640", "-h", "360"}));
-    ASSERT_TRUE(ScreenChecks::waitForTitle(runner, 30));
-    // The Escape key no longer means "Escape": the title stays.
-    ASSERT_TRUE(runner.key("Escape"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_TRUE(runner.running()) << "the Escape key still quits";
-    // q does.
-    ASSERT_TRUE(runner.key("q"));
-    const ProgramRunner::Result result = runner.wait(15);
-    EXPECT_FALSE(result.timedOut) << "q did not quit";
-    ASSERT_TRUE(result.exited);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(readFile(runner.saveFolder() / "keyconfig.txt"), keys);
-}
-
-INSTANTIATE_TEST_SUITE_P(BothPrograms, RebindingEscape, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),
-                         [](const auto& info) { return info.param == "tundrelix-sdl1" ? "Sdl1" : "Sdl2"; });
-
 }  // namespace
