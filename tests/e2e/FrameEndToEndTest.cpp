@@ -8,10 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 
@@ -31,20 +33,14 @@ std::string usageText(const std::string& program) {
            "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, "
            "MME, "
            "ALSA, JACK, OSS, CoreAudio.\n"
-           "--help | -help:\t\t\t\tDisplay this help.\n";
+           "--help | -help:\t\t\t\tDisplay this help.\n"
+           "--version | -v:\t\t\t\tPrint the version and exit.\n";
 }
 
 const std::string defaultKeyConfig =
     bom +
     "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
     "Escape Escape\nAction Space\nAction z\n";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What identifies one write of a file: its inode and modification time.
 struct FileStamp {
@@ -102,7 +98,7 @@ TEST_P(FrameEndToEnd, HelpPrintsTheUsageTextAndExitsWithoutNeedingADisplay) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, usageText(GetParam()));
     // Help is never remembered: the first run's config.txt records it off.
-    EXPECT_EQ(readFile(runner->saveFolder() / "config.txt"),
+    EXPECT_EQ(fileBytes(runner->saveFolder() / "config.txt"),
               bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
     EXPECT_FALSE(fs::exists(runner->saveFolder() / "highScores.txt"));
 
@@ -115,12 +111,29 @@ TEST_P(FrameEndToEnd, HelpPrintsTheUsageTextAndExitsWithoutNeedingADisplay) {
     EXPECT_EQ(second.standardOutput, "");
 }
 
+TEST_P(FrameEndToEnd, VersionPrintsOneLineAndExitsWithoutADisplayOrAnyFile) {
+    runner->setEnvironment("DISPLAY", std::nullopt);
+    // The SDL generation of the program: "tundrelix-sdl1" runs on 1.2, "tundrelix-sdl2" on 2.
+    const std::string sdl = GetParam() == "tundrelix-sdl1" ? "1\\.2\\.[0-9]+" : "2\\.[0-9]+\\.[0-9]+";
+    for (const char* flag : {"--version", "-v"}) {
+        ProgramRunner::Result result = runner->run({"-win", flag});
+        ASSERT_TRUE(result.exited) << flag;
+        EXPECT_EQ(result.exitStatus, 0) << flag;
+        EXPECT_TRUE(std::regex_match(
+            result.standardOutput, std::regex("Tundrelix [0-9]+\\.[0-9]+\\.[0-9]+ \\(SDL " + sdl + "\\)\n")))
+            << flag << ": " << result.standardOutput;
+        EXPECT_EQ(result.standardError, "") << flag;
+        // Nothing of the save folder is made or written, config.txt least of all.
+        EXPECT_FALSE(fs::exists(runner->saveFolder())) << flag;
+    }
+}
+
 TEST_P(FrameEndToEnd, FirstWindowedRunSavesItsSettingsAndASecondPlainRunReopensTheSameWindow) {
     runWindowedAndQuit({"-win", "-w", "640", "-h", "360"}, 640, 360);
     const fs::path folder = runner->saveFolder();
-    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeyConfig);
-    EXPECT_EQ(readFile(folder / "highScores.txt"), bom + "0\n0\n");
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeyConfig);
+    EXPECT_EQ(fileBytes(folder / "highScores.txt"), bom + "0\n0\n");
     // No temporary file of the replacing writes is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 
@@ -129,9 +142,9 @@ TEST_P(FrameEndToEnd, FirstWindowedRunSavesItsSettingsAndASecondPlainRunReopensT
     runWindowedAndQuit({}, 640, 360);
     EXPECT_EQ(stampOf(folder / "config.txt"), config) << "config.txt was rewritten";
     EXPECT_EQ(stampOf(folder / "keyconfig.txt"), keys) << "keyconfig.txt was rewritten";
-    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeyConfig);
-    EXPECT_EQ(readFile(folder / "highScores.txt"), bom + "0\n0\n");
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeyConfig);
+    EXPECT_EQ(fileBytes(folder / "highScores.txt"), bom + "0\n0\n");
 }
 
 TEST_P(FrameEndToEnd, FreshAccountWithoutADataFolderStillGetsItsSaveFolder) {
@@ -174,7 +187,7 @@ TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyIsEscapeAndTheFileIsKeptAsI
     EXPECT_FALSE(result.timedOut) << "q did not quit";
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(readFile(runner->saveFolder() / "keyconfig.txt"), keys);
+    EXPECT_EQ(fileBytes(runner->saveFolder() / "keyconfig.txt"), keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FrameEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 #include "support/XvfbServer.h"
@@ -345,7 +346,7 @@ protected:
                            20) != 0) {
             return false;
         }
-        const std::string bytes = readFile(raw);
+        const std::string bytes = fileBytes(raw);
         if (bytes.size() != static_cast<std::size_t>(displayWidth) * displayHeight * 3) return false;
         const int left = windowKnown ? std::clamp(windowX, 0, displayWidth - 1) : 0;
         const int top = windowKnown ? std::clamp(windowY, 0, displayHeight - 1) : 0;
@@ -422,13 +423,6 @@ protected:
             earlierAt = nowAt;
         }
         return false;
-    }
-
-    static std::string readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
     }
 
     int displayWidth = 0;
@@ -556,14 +550,14 @@ TEST_P(GameScreensEndToEndTest,
     EXPECT_EQ(result.standardOutput, "");
 
     const std::filesystem::path folder = runner->saveFolder();
-    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 720\n-help 0\n-m 0\n-w 1280\n-win 1\n");
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"),
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 720\n-help 0\n-m 0\n-w 1280\n-win 1\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\n"
                   "P1Up CursorUp\nEscape Escape\nAction Space\nAction z\n");
     // Best and last score: both the score of the one game played (it ties or beats the best
     // of 0), after the byte-order mark.
-    const std::string scores = readFile(folder / "highScores.txt");
+    const std::string scores = fileBytes(folder / "highScores.txt");
     ASSERT_GE(scores.size(), 3u) << "highScores.txt missing or empty";
     EXPECT_EQ(scores.substr(0, 3), bom);
     std::istringstream lines(scores.substr(3));

@@ -194,7 +194,7 @@ TEST_F(GamePlayStateTest, ADeadMineLeavesDebrisBlobsAndANoteButNoScoreOrShake) {
 static float voiceFrequencyFor(int instrument, float hz) {
     TundrelixSounder reference;
     reference.synths[instrument].startNote(hz);
-    return reference.synths[instrument].voices[0].frequency;
+    return reference.synths[instrument].voices[0].state().frequency;
 }
 
 // The note of a destroyed enemy or mine is chosen by where it was seen from the player: the
@@ -231,9 +231,9 @@ TEST_F(GamePlayStateTest, TheNoteOfADestroyedEnemyOrMineFollowsItsDirectionFromT
         ASSERT_EQ(notesOn(enemyDestroyedInstrument), 1);
         ASSERT_EQ(notesOn(mineDestroyedInstrument), 1);
         const float hz = 100.0f * (c.entry + 1);
-        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[0].frequency,
+        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[0].state().frequency,
                   voiceFrequencyFor(enemyDestroyedInstrument, hz));
-        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[0].frequency,
+        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[0].state().frequency,
                   voiceFrequencyFor(mineDestroyedInstrument, hz));
     }
 }
@@ -275,9 +275,9 @@ TEST_F(GamePlayStateTest, TheDeadAreHandledFromTheLastToTheFirstAndTheLivingKeep
     ASSERT_EQ(notesOn(mineDestroyedInstrument), 3);
     for (int voice = 0; voice < 3; ++voice) {
         SCOPED_TRACE(voice);
-        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[voice].frequency,
+        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[voice].state().frequency,
                   voiceFrequencyFor(enemyDestroyedInstrument, notes[2 - voice]));
-        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[voice].frequency,
+        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[voice].state().frequency,
                   voiceFrequencyFor(mineDestroyedInstrument, notes[2 - voice]));
     }
     EXPECT_EQ(state->debris, expectedDebris);
