@@ -14,7 +14,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -313,51 +312,18 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(ProgramRunner::programPath(GetParam().program)));
     }
 
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove(scratchCapture(), ignored);
-    }
-
-    // Raw captures go through a file of this test process alone.
-    std::filesystem::path scratchCapture() const {
-        return artefacts / (std::string(GetParam().label) + "-capture-" + std::to_string(getpid()) + ".rgb");
-    }
-
     std::filesystem::path artefact(const std::string& screen) const {
         return artefacts / (std::string(GetParam().label) + "-" + screen + ".png");
     }
 
-    // The program's window as it is on screen now. The whole display is grabbed (that is
-    // quicker than asking for the window first, which matters for the short loading screen)
-    // and cut down to the window once its place is known; until then the display is taken
-    // for the window.
+    // The program's window as it is on screen now, read straight from the X server (quick
+    // enough for the short loading screen); its size is kept from the first read.
     bool capture(ProgramRunner& runner, Picture& out) {
-        if (displayWidth == 0) {
-            std::string geometry;
-            if (runner.runTool({"xdotool", "getdisplaygeometry"}, &geometry, 10) != 0) return false;
-            std::istringstream(geometry) >> displayWidth >> displayHeight;
-            if (displayWidth <= 0 || displayHeight <= 0) return false;
-        }
+        if (!runner.windowPixels(out.rgb, out.width, out.height)) return false;
         if (!windowKnown) {
-            windowKnown = runner.windowGeometry(window.width, window.height, &windowX, &windowY);
-        }
-        const std::filesystem::path raw = scratchCapture();
-        if (runner.runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr,
-                           20) != 0) {
-            return false;
-        }
-        const std::string bytes = fileBytes(raw);
-        if (bytes.size() != static_cast<std::size_t>(displayWidth) * displayHeight * 3) return false;
-        const int left = windowKnown ? std::clamp(windowX, 0, displayWidth - 1) : 0;
-        const int top = windowKnown ? std::clamp(windowY, 0, displayHeight - 1) : 0;
-        out.width = windowKnown ? std::min(window.width, displayWidth - left) : displayWidth;
-        out.height = windowKnown ? std::min(window.height, displayHeight - top) : displayHeight;
-        out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-        for (int y = 0; y < out.height; ++y) {
-            const std::size_t from = (static_cast<std::size_t>(top + y) * displayWidth + left) * 3;
-            std::copy_n(
-                bytes.begin() + static_cast<std::ptrdiff_t>(from), out.width * 3,
-                out.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * out.width * 3));
+            window.width = out.width;
+            window.height = out.height;
+            windowKnown = true;
         }
         return true;
     }
@@ -425,45 +391,121 @@ protected:
         return false;
     }
 
-    int displayWidth = 0;
-    int displayHeight = 0;
+    // Launches the program (again, while the loading screen is missed), sees the loading
+    // screen and the title, clicks into a game and steers the player around. `hit` tells
+    // that the player was hit before the steering was done (enemies home in on it).
+    void launchAndSteer(std::unique_ptr<ProgramRunner>& runner, Picture& firstTitle, bool& hit) {
+        const Variant variant = GetParam();
+        const std::vector<std::string> arguments = {"-win", "-w", std::to_string(windowWidth), "-h",
+                                                    std::to_string(windowHeight)};
+        hit = false;
+        // The loading screen lasts well under a second, so capturing starts with the program,
+        // and a launch whose captures all missed it is tried again; the screens after it are
+        // checked on the launch that showed it.
+        bool loadingSeen = false;
+        std::string why;
+        for (int attempt = 1; attempt <= 3 && !loadingSeen; ++attempt) {
+            runner.reset();
+            windowKnown = false;
+            runner = std::make_unique<ProgramRunner>(variant.program);
+            if (variant.fixedFunction) runner->setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
+            runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
+            // A last score no game can make, so that the "Last: " line changes after any game,
+            // even one that scores 0; the best is 0, which every first game ties or beats.
+            std::filesystem::create_directories(runner->saveFolder());
+            std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << bom << "0\n-1\n";
+            ASSERT_TRUE(runner->start(arguments)) << "launch " << attempt;
+            loadingSeen = waitForScreen(
+                *runner, "1-loading", 15,
+                [](const Picture& picture, std::string& seen) { return looksLikeLoading(picture, seen); },
+                why);
+        }
+        ASSERT_TRUE(loadingSeen) << "the loading spiral was never captured (last: " << why << ")";
+        EXPECT_EQ(window.width, windowWidth);
+        EXPECT_EQ(window.height, windowHeight);
+
+        std::string seen;
+        auto blocksMatch = [](bool (*rule)(const std::vector<WhiteBlock>&)) {
+            return [rule](const Picture& picture, std::string& last) {
+                const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
+                last = describe(blocks);
+                return rule(blocks);
+            };
+        };
+
+        Picture titleSeen;
+        ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
+            << "title screen not seen; last: " << seen;
+        ASSERT_TRUE(waitForSteadyTitle(*runner, titleSeen, 20, firstTitle, seen))
+            << "the title screen never settled: " << seen;
+        EXPECT_TRUE(looksLikeTitleToo(firstTitle)) << "no instruction line across the bottom";
+
+        // A click in the middle starts a game with the player under the mouse.
+        ASSERT_TRUE(runner->moveMouse(centreX, centreY));
+        ASSERT_TRUE(runner->click(1));
+        ASSERT_TRUE(waitForScreen(
+            *runner, "3-play", 10,
+            [](const Picture& picture, std::string& last) {
+                const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
+                last = describe(blocks) + "; " +
+                       std::to_string(picture.objectPixelsNear(centreX, centreY, 30)) +
+                       " player pixels in the middle";
+                return looksLikePlay(picture, blocks) && !looksLikeTitleToo(picture) &&
+                       picture.objectPixelsNear(centreX, centreY, 30) > 40;
+            },
+            seen))
+            << "play state with the player in the middle not seen; last: " << seen;
+
+        // Steering: the player follows the mouse to each point in turn and leaves the one before.
+        // The opening enemies keep at least 256 pixels from the middle, and the editor's words
+        // cover the middle band (rows 280 to 440 across the centre), so these points stay clear.
+        struct Point {
+            int x, y;
+        };
+        const Point path[] = {
+            {centreX, centreY + 200}, {centreX + 180, centreY - 160}, {centreX - 160, centreY - 190}};
+        const Point* previous = nullptr;
+        Picture steered;
+        for (const Point& point : path) {
+            SCOPED_TRACE(::testing::Message() << "steering to " << point.x << ", " << point.y);
+            ASSERT_TRUE(runner->moveMouse(point.x, point.y));
+            ASSERT_TRUE(waitForScreen(
+                *runner, "4-steered", 8,
+                [&](const Picture& picture, std::string& last) {
+                    const int here = picture.objectPixelsNear(point.x, point.y, 30);
+                    const int before = previous ? picture.objectPixelsNear(previous->x, previous->y, 20) : 0;
+                    last = std::to_string(here) + " pixels at the point, " + std::to_string(before) +
+                           " at the one before";
+                    return (here > 40 && before < 15) || gameOverTextsShow(picture);
+                },
+                seen, &steered))
+                << "the player did not follow the mouse: " << seen;
+            if (gameOverTextsShow(steered)) {
+                hit = true;
+                return;
+            }
+            previous = &point;
+        }
+    }
+
     bool windowKnown = false;
     Picture window;  // only its size is used
-    int windowX = 0;
-    int windowY = 0;
     std::filesystem::path artefacts;
 };
 
 TEST_P(GameScreensEndToEndTest,
        LoadingTitleClickSteerHoldStillUntilGameOverThenEscapeTwiceKeepsFilesAndScores) {
-    const Variant variant = GetParam();
-    const std::vector<std::string> arguments = {"-win", "-w", std::to_string(windowWidth), "-h",
-                                                std::to_string(windowHeight)};
-
-    // The loading screen lasts well under a second, so capturing starts with the program,
-    // and a launch whose captures all missed it is tried again; the screens after it are
-    // checked on the launch that showed it.
+    // A game in which the player is hit before the steering is done is played again from a
+    // fresh launch, so that every check below is made on one game.
     std::unique_ptr<ProgramRunner> runner;
-    bool loadingSeen = false;
-    std::string why;
-    for (int attempt = 1; attempt <= 3 && !loadingSeen; ++attempt) {
-        runner.reset();
-        windowKnown = false;
-        runner = std::make_unique<ProgramRunner>(variant.program);
-        if (variant.fixedFunction) runner->setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
-        runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
-        // A last score no game can make, so that the "Last: " line changes after any game,
-        // even one that scores 0; the best is 0, which every first game ties or beats.
-        std::filesystem::create_directories(runner->saveFolder());
-        std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << bom << "0\n-1\n";
-        ASSERT_TRUE(runner->start(arguments)) << "launch " << attempt;
-        loadingSeen = waitForScreen(
-            *runner, "1-loading", 15,
-            [](const Picture& picture, std::string& seen) { return looksLikeLoading(picture, seen); }, why);
+    Picture firstTitle;
+    for (int launch = 1;; ++launch) {
+        bool hit = false;
+        launchAndSteer(runner, firstTitle, hit);
+        if (HasFatalFailure()) return;
+        if (!hit) break;
+        ASSERT_LT(launch, 3) << "the player was hit while steering in three games running";
     }
-    ASSERT_TRUE(loadingSeen) << "the loading spiral was never captured (last: " << why << ")";
-    EXPECT_EQ(window.width, windowWidth);
-    EXPECT_EQ(window.height, windowHeight);
 
     std::string seen;
     auto blocksMatch = [](bool (*rule)(const std::vector<WhiteBlock>&)) {
@@ -473,55 +515,7 @@ TEST_P(GameScreensEndToEndTest,
             return rule(blocks);
         };
     };
-
     Picture titleSeen;
-    ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
-        << "title screen not seen; last: " << seen;
-    Picture firstTitle;
-    ASSERT_TRUE(waitForSteadyTitle(*runner, titleSeen, 20, firstTitle, seen))
-        << "the title screen never settled: " << seen;
-    EXPECT_TRUE(looksLikeTitleToo(firstTitle)) << "no instruction line across the bottom";
-
-    // A click in the middle starts a game with the player under the mouse.
-    ASSERT_TRUE(runner->moveMouse(centreX, centreY));
-    ASSERT_TRUE(runner->click(1));
-    ASSERT_TRUE(waitForScreen(
-        *runner, "3-play", 10,
-        [](const Picture& picture, std::string& last) {
-            const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
-            last = describe(blocks) + "; " + std::to_string(picture.objectPixelsNear(centreX, centreY, 30)) +
-                   " player pixels in the middle";
-            return looksLikePlay(picture, blocks) && !looksLikeTitleToo(picture) &&
-                   picture.objectPixelsNear(centreX, centreY, 30) > 40;
-        },
-        seen))
-        << "play state with the player in the middle not seen; last: " << seen;
-
-    // Steering: the player follows the mouse to each point in turn and leaves the one before.
-    // The opening enemies keep at least 256 pixels from the middle, and the editor's words
-    // cover the middle band (rows 280 to 440 across the centre), so these points stay clear.
-    struct Point {
-        int x, y;
-    };
-    const Point path[] = {
-        {centreX, centreY + 200}, {centreX + 180, centreY - 160}, {centreX - 160, centreY - 190}};
-    const Point* previous = nullptr;
-    for (const Point& point : path) {
-        SCOPED_TRACE(::testing::Message() << "steering to " << point.x << ", " << point.y);
-        ASSERT_TRUE(runner->moveMouse(point.x, point.y));
-        ASSERT_TRUE(waitForScreen(
-            *runner, "4-steered", 8,
-            [&](const Picture& picture, std::string& last) {
-                const int here = picture.objectPixelsNear(point.x, point.y, 30);
-                const int before = previous ? picture.objectPixelsNear(previous->x, previous->y, 20) : 0;
-                last = std::to_string(here) + " pixels at the point, " + std::to_string(before) +
-                       " at the one before";
-                return here > 40 && before < 15;
-            },
-            seen))
-            << "the player did not follow the mouse: " << seen;
-        previous = &point;
-    }
 
     // Holding the mouse still, the player is hit sooner or later.
     ASSERT_TRUE(waitForScreen(
