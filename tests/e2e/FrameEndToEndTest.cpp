@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -157,13 +158,14 @@ TEST_P(FrameEndToEnd, FreshAccountWithoutADataFolderStillGetsItsSaveFolder) {
 
 TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyIsEscapeAndTheFileIsKeptAsItWas) {
     // "Escape" quits the title screen and leaves a game; here the action is bound to "q"
-    // alone, so the file's binding replaces the default one.
+    // alone, so the file's binding replaces the default one. The file is hand-edited, with
+    // CR LF line ends, which bind as if they were plain line feeds.
     fs::create_directories(runner->saveFolder());
-    const std::string keys = bom + "Escape q\n";
+    const std::string keys = bom + "Escape q\r\n";
     { std::ofstream(runner->saveFolder() / "keyconfig.txt", std::ios::binary) << keys; }
     ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "640", "-h", "360"}));
     ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
-    ASSERT_TRUE(runner->moveMouse(320, 180));  // keys go to the window under the pointer
+    ASSERT_TRUE(runner->moveMouse(320, 180));  // the click below lands in the window
 
     // The Escape key is bound to nothing now. The click after it starts a game, which shows
     // that the press was read (events are taken in order) and did not quit.

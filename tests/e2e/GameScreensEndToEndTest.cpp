@@ -421,6 +421,8 @@ protected:
                 why);
         }
         ASSERT_TRUE(loadingSeen) << "the loading spiral was never captured (last: " << why << ")";
+        // The keys below go to the focused window; a closed window's focus is not handed on.
+        ASSERT_TRUE(runner->focus());
         EXPECT_EQ(window.width, windowWidth);
         EXPECT_EQ(window.height, windowHeight);
 
