@@ -161,7 +161,10 @@ bool TextFile::openForReading() {
 
 bool TextFile::openForWriting() {
     writeWanted = true;
-    if (failed) return false;
+    if (failed) {
+        noteFailure("it could not be opened before");
+        return false;
+    }
     failed = true;  // until the temporary file is open
     std::string narrow = toUtf8(filePath);
     if (narrow.empty()) {

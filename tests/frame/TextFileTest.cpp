@@ -391,6 +391,16 @@ TEST(TextFile, WritingIntoAFolderThatCannotBeMadeWritesNothing) {
     EXPECT_EQ(readBytes(folder.file("Tundrelix")), "a file");
 }
 
+TEST(TextFile, AWriteAfterAFailedOpenOfTheSameFileReportsThatNothingWasSaved) {
+    TemporaryFolder folder;
+    TextFile file(folder.file("missing.txt").wstring());
+    std::wstring line;
+    EXPECT_TRUE(file.readLine(line));
+    file.writeText(L"text\n");
+    EXPECT_FALSE(file.close());
+    EXPECT_FALSE(fs::exists(folder.file("missing.txt")));
+}
+
 TEST(TextFile, ReplacedFileIsReadableByOthers) {
     TemporaryFolder folder;
     {
