@@ -58,6 +58,7 @@ private:
 
     std::wstring configFilePath;
     std::multimap<std::wstring, std::wstring> keyBindings;  // key name -> action
-    bool fileWasMissing = false;                            // no keyconfig.txt when the manager was made
-    bool written = false;  // the bindings of a missing file have been written
+    // No keyconfig.txt when the manager was made, and whether its bindings were written since.
+    bool fileWasMissing = false;
+    bool written = false;
 };

@@ -91,8 +91,8 @@ int openLockedTemporary(const std::string& path) {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(lockPollMilliseconds));
         }
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino)
             return fd;

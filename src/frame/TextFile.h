@@ -48,8 +48,6 @@ public:
     const std::wstring& path() const { return filePath; }
     // True when opening failed; a failed file is never opened again.
     bool openFailed() const { return failed; }
-    // The system's reason for the first failure of a write, "" while none failed.
-    const std::string& failureReason() const { return reason; }
 
 private:
     enum class Mode { closed, reading, writing };
@@ -66,5 +64,5 @@ private:
     Mode mode = Mode::closed;
     bool failed = false;
     bool writeWanted = false;  // a write was asked for; its failure is reported at close
-    std::string reason;
+    std::string reason;        // the system's reason for the first failure of a write
 };
