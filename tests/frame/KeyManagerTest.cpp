@@ -158,7 +158,10 @@ TEST_F(KeyManagerTest, SavedTextKeepsEqualKeysInBindingOrder) {
 TEST_F(KeyManagerTest, HostileFilesLoadWithoutTrouble) {
     std::string binary;
     for (int i = 0; i < 50000; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
-    const std::string files[] = {std::string(4 * 1024 * 1024, 'k') + " Space\nAction z\n", binary};
+    // The long line is built in place: GCC 12 takes a temporary's move for an overflow.
+    std::string longLine(4 * 1024 * 1024, 'k');
+    longLine += " Space\nAction z\n";
+    const std::string files[] = {longLine, binary};
     for (const std::string& file : files) {
         writeFile(file);
         KeyManager keys(path().wstring());
