@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "SpriteScene.h"
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 #include "frame/AppSettings.h"
 #include "game/GamePlayState.h"
 #include "game/LoadingScreen.h"
 #include "game/TundrelixSounder.h"
-#include "render/AtlasRegion.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
 #include "render/MatrixStack.h"
-#include "render/TextureAtlas.h"
 #include "support/GLTestContext.h"
 #include "support/HeavyArena.h"
 #include "support/TestApplication.h"

@@ -21,8 +21,9 @@ const wchar_t* const flagsLines[] = {
     L"--height [val] | -h [val]:\tSet the height of the window.",
     L"--window | -win:\t\tSets whether to start the game in a window rather than fullscreen.",
     L"--mute | -m:\t\tSwitches off the sound output.",
-    L"--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
-    L"ALSA, JACK, OSS, CoreAudio.",
+    // One line written as two literals; the brackets tell the compiler the join is meant.
+    (L"--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
+     L"ALSA, JACK, OSS, CoreAudio."),
     L"--help | -help:\t\t\t\tDisplay this help.",
 };
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 #include "frame/AppSettings.h"
-#include "render/AtlasRegion.h"
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
 #include "render/GLESDrawer.h"
 #include "render/SideBySideAtlas.h"
-#include "render/TextureAtlas.h"
 #include "support/AllocationCounter.h"
 #include "text/TextLayout.h"
 

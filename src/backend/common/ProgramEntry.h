@@ -1,16 +1,17 @@
 // runProgram: the program entry both SDL backends share, given the backend's application
 // class and its thread and lock factories.
 //
-// In this order: registers the thread factory, then the lock factory, as the process-wide
-// ones; makes the application (which reads keyconfig.txt); converts the arguments after the
-// program name from UTF-8; builds the command line from them, with the name the program was
-// started under for the usage text; then init and run. The command line and the arguments
-// are gone before the application is destroyed. The result is the application's exit status.
+// In this order: registers the thread factory, then the lock factory, then the SDL_image
+// decoder, as the process-wide ones; makes the application (which reads keyconfig.txt); converts the
+// arguments after the program name from UTF-8; builds the command line from them, with the name the program
+// was started under for the usage text; then init and run. The command line and the arguments are gone before
+// the application is destroyed. The result is the application's exit status.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "backend/common/SDLImageDecoder.h"
 #include "frame/BackendCritSec.h"
 #include "frame/BackendThread.h"
 #include "frame/CmdLineParams.h"
@@ -18,11 +19,13 @@
 
 template <class App, class ThreadCreator, class CritSecCreator>
 int runProgram(int argc, char** argv) {
-    // The factories live for the whole run.
+    // The factories and the decoder live for the whole run.
     static ThreadCreator threadFactory;
     static CritSecCreator critSecFactory;
+    static SDLImageDecoder imageDecoder;
     setThreadCreator(&threadFactory);
     setCritSecCreator(&critSecFactory);
+    setImageDecoder(&imageDecoder);
     App application;
     int status = 0;
     {
