@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "frame/KeyManager.h"
+#include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -14,13 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string bom = "\xEF\xBB\xBF";
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The game's default bindings, in the order the game adds them.
 void bindDefaults(KeyManager& keys) {
@@ -59,7 +52,7 @@ TEST_F(KeyManagerTest, FirstRunWritesTheDefaultsInKeyOrder) {
         EXPECT_EQ(actionsOf(keys, L"z"), Actions{L"Action"});
         EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
     }
-    EXPECT_EQ(readBytes(path()),
+    EXPECT_EQ(fileBytes(path()),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
                   "Escape Escape\nAction Space\nAction z\n");
@@ -74,13 +67,13 @@ TEST_F(KeyManagerTest, AMissingFileIsWrittenAsSoonAsTheDefaultsAreInAndNotAgain)
         bindDefaults(keys);
         EXPECT_TRUE(keys.writeIfNew());
         // Written while the manager lives: a program killed now keeps its bindings.
-        EXPECT_EQ(readBytes(path()), defaults);
+        EXPECT_EQ(fileBytes(path()), defaults);
         EXPECT_FALSE(keys.needsSave());
         // The player edits the fresh file while the program runs; the exit leaves it.
         writeFile("Escape q\n");
         EXPECT_TRUE(keys.writeIfNew());
     }
-    EXPECT_EQ(readBytes(path()), "Escape q\n");
+    EXPECT_EQ(fileBytes(path()), "Escape q\n");
 }
 
 TEST_F(KeyManagerTest, AFirstWriteThatFailedIsTriedAgainWhenTheManagerGoes) {
@@ -93,7 +86,7 @@ TEST_F(KeyManagerTest, AFirstWriteThatFailedIsTriedAgainWhenTheManagerGoes) {
         EXPECT_TRUE(keys.needsSave());
         fs::remove(path().parent_path());
     }
-    EXPECT_EQ(readBytes(path()).substr(0, 21), bom + "P1Down CursorDown\n");
+    EXPECT_EQ(fileBytes(path()).substr(0, 21), bom + "P1Down CursorDown\n");
 }
 
 TEST_F(KeyManagerTest, AFileAnotherProgramMadeMeanwhileIsLeftAlone) {
@@ -102,7 +95,7 @@ TEST_F(KeyManagerTest, AFileAnotherProgramMadeMeanwhileIsLeftAlone) {
     writeFile("Action Return\n");
     EXPECT_TRUE(keys.writeIfNew());
     EXPECT_FALSE(keys.needsSave());
-    EXPECT_EQ(readBytes(path()), "Action Return\n");
+    EXPECT_EQ(fileBytes(path()), "Action Return\n");
 }
 
 TEST_F(KeyManagerTest, AnExistingFileIsNeverRewritten) {
@@ -113,7 +106,7 @@ TEST_F(KeyManagerTest, AnExistingFileIsNeverRewritten) {
         EXPECT_FALSE(keys.needsSave());
         bindDefaults(keys);
     }
-    EXPECT_EQ(readBytes(path()), file);
+    EXPECT_EQ(fileBytes(path()), file);
 }
 
 TEST_F(KeyManagerTest, DefaultsAreAddedOnlyForActionsTheFileLeavesUnbound) {
@@ -169,7 +162,7 @@ TEST_F(KeyManagerTest, HostileFilesLoadWithoutTrouble) {
         bindDefaults(keys);
         EXPECT_FALSE(keys.needsSave());
     }
-    EXPECT_EQ(readBytes(path()), binary);
+    EXPECT_EQ(fileBytes(path()), binary);
 }
 
 TEST_F(KeyManagerTest, UnreadableFileGivesOnlyTheAdmittedDefaultsAndIsLeftAlone) {

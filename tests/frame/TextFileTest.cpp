@@ -15,6 +15,7 @@
 
 #include "frame/TextFile.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/FullTmpfs.h"
 #include "support/TemporaryFolder.h"
 
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 using Names = std::set<std::string>;
@@ -138,7 +132,7 @@ TEST(TextFile, WritingStartsWithAByteOrderMarkAndAddsNothing) {
         file.writeText(L"-a SDL\n");
         file.writeText(L"Gr\u00fc\u00dfe", true);
     }
-    EXPECT_EQ(readBytes(folder.file("out.txt")),
+    EXPECT_EQ(fileBytes(folder.file("out.txt")),
               "\xEF\xBB\xBF-a SDL\nGr\xC3\xBC\xC3\x9F"
               "e");
 }
@@ -150,7 +144,7 @@ TEST(TextFile, WritingCreatesTheMissingFoldersOfItsPath) {
         TextFile out(file.wstring());
         out.writeText(L"0\n0\n");
     }
-    EXPECT_EQ(readBytes(file),
+    EXPECT_EQ(fileBytes(file),
               "\xEF\xBB\xBF"
               "0\n0\n");
 }
@@ -165,17 +159,17 @@ TEST(TextFile, OldContentStaysUntilTheNewFileIsCompleteAndNoTemporaryFileRemains
         file.writeText(L"7\n", true);
         // Mid-write, a reader (or a crash) still finds the complete old file, and the new
         // text is in the one temporary file beside it.
-        EXPECT_EQ(readBytes(folder.file("scores.txt")),
+        EXPECT_EQ(fileBytes(folder.file("scores.txt")),
                   "\xEF\xBB\xBF"
                   "5\n3\n");
         EXPECT_EQ(entryNames(folder.path()), (Names{"scores.txt", "scores.txt.new"}));
-        EXPECT_EQ(readBytes(folder.file("scores.txt.new")),
+        EXPECT_EQ(fileBytes(folder.file("scores.txt.new")),
                   "\xEF\xBB\xBF"
                   "7\n");
         file.writeText(L"5\n");
         EXPECT_TRUE(file.close());
     }
-    EXPECT_EQ(readBytes(folder.file("scores.txt")),
+    EXPECT_EQ(fileBytes(folder.file("scores.txt")),
               "\xEF\xBB\xBF"
               "7\n5\n");
     EXPECT_EQ(entryNames(folder.path()), Names{"scores.txt"});
@@ -191,7 +185,7 @@ TEST(TextFile, TheNextWriteTakesOverTheTemporaryFileAnInterruptedWriteLeft) {
         file.writeText(L"12\n4\n");
         EXPECT_TRUE(file.close());
     }
-    EXPECT_EQ(readBytes(folder.file("highScores.txt")),
+    EXPECT_EQ(fileBytes(folder.file("highScores.txt")),
               "\xEF\xBB\xBF"
               "12\n4\n");
     EXPECT_EQ(entryNames(folder.path()), Names{"highScores.txt"});
@@ -229,8 +223,8 @@ TEST(TextFile, ASymlinkIsWrittenThroughToTheFileItLeadsTo) {
             EXPECT_TRUE(file.close());
         }
         for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(folder.file(link))) << link;
-        EXPECT_EQ(readBytes(folder.file(c.target)), "\xEF\xBB\xBFnew\n");
-        EXPECT_EQ(readBytes(folder.file("save/scores.txt")), "\xEF\xBB\xBFnew\n");
+        EXPECT_EQ(fileBytes(folder.file(c.target)), "\xEF\xBB\xBFnew\n");
+        EXPECT_EQ(fileBytes(folder.file("save/scores.txt")), "\xEF\xBB\xBFnew\n");
         // The temporary file was made beside the target, and is gone.
         for (const char* sub : {"save", "elsewhere"})
             for (const auto& entry : fs::directory_iterator(folder.file(sub)))
@@ -282,7 +276,7 @@ TEST(TextFile, TheNewFileKeepsTheOldModeAndAFileMadeNewGets0644LessTheUmask) {
         struct stat info {};
         ASSERT_EQ(stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.expected);
-        EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF-w 640\n");
+        EXPECT_EQ(fileBytes(path), "\xEF\xBB\xBF-w 640\n");
     }
 }
 
@@ -354,7 +348,7 @@ TEST(TextFile, AFailedWriteLeavesTheOldFileWholeAndSaysWhichFileAndWhyOnOneLine)
         ASSERT_TRUE(result.exited) << "signal " << result.signal;
         ASSERT_NE(result.exitStatus, 2) << "the child could not be restricted";
         EXPECT_EQ(result.exitStatus, 1) << "close reported success";
-        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(fileBytes(path), old);
         Names expected{"highScores.txt"};
         if (tmpfs) expected.insert("filler");
         EXPECT_EQ(entryNames(folder), expected);
@@ -376,7 +370,7 @@ TEST(TextFile, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_FALSE(file.close());
     }
     EXPECT_TRUE(fs::is_directory(folder.file("config.txt")));
-    EXPECT_EQ(readBytes(folder.file("config.txt") / "inside"), "kept");
+    EXPECT_EQ(fileBytes(folder.file("config.txt") / "inside"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
@@ -388,7 +382,7 @@ TEST(TextFile, WritingIntoAFolderThatCannotBeMadeWritesNothing) {
         file.writeText(L"-w 640\n", true);
         EXPECT_TRUE(file.openFailed());
     }
-    EXPECT_EQ(readBytes(folder.file("Tundrelix")), "a file");
+    EXPECT_EQ(fileBytes(folder.file("Tundrelix")), "a file");
 }
 
 TEST(TextFile, AWriteAfterAFailedOpenOfTheSameFileReportsThatNothingWasSaved) {

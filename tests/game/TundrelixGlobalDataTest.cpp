@@ -16,6 +16,7 @@
 
 #include "game/TundrelixGlobalData.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -24,13 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string bom = "\xEF\xBB\xBF";
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class TundrelixGlobalDataTest : public ::testing::Test {
 protected:
@@ -78,12 +72,12 @@ TEST_F(TundrelixGlobalDataTest, BothScoresAreWrittenOnEveryExit) {
         data.setHighScore(2500);
         data.setLastScore(-3);
     }
-    EXPECT_EQ(readBytes(path()), bom + "2500\n-3\n");
+    EXPECT_EQ(fileBytes(path()), bom + "2500\n-3\n");
     // A run in which nothing changes writes the same values back, without the old extra
     // text.
     writeFile("10 best\n4\nthird\n");
     { TundrelixGlobalData data(path().wstring()); }
-    EXPECT_EQ(readBytes(path()), bom + "10\n4\n");
+    EXPECT_EQ(fileBytes(path()), bom + "10\n4\n");
 }
 
 // Every save merges with the file as it is at that moment: the larger best score wins, and
@@ -127,7 +121,7 @@ TEST_F(TundrelixGlobalDataTest, EverySaveMergesWithTheFileAsItIsNow) {
             data.setHighScore(std::max(data.highScore, *c.game));
         }
         EXPECT_TRUE(data.save());
-        EXPECT_EQ(readBytes(path()), bom + c.saved);
+        EXPECT_EQ(fileBytes(path()), bom + c.saved);
         EXPECT_EQ(data.highScore, c.high);
         EXPECT_EQ(data.lastScore, c.last);
     }
@@ -152,7 +146,7 @@ TEST_F(TundrelixGlobalDataTest, AFileThatCannotBeOpenedForReadingCountsAsAbsent)
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     ASSERT_NE(result.exitStatus, 10) << "could not become an unprivileged user";
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_EQ(readBytes(path()), bom + "40\n40\n");
+    EXPECT_EQ(fileBytes(path()), bom + "40\n40\n");
     // The mode of the file is kept.
     EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0200));
 }
@@ -162,11 +156,11 @@ TEST_F(TundrelixGlobalDataTest, AFinishedGameIsSavedAtOnce) {
     TundrelixGlobalData data(path().wstring());
     data.finishGame(7);
     // Saved while the data lives on, merged: the best stays 10.
-    EXPECT_EQ(readBytes(path()), bom + "10\n7\n");
+    EXPECT_EQ(fileBytes(path()), bom + "10\n7\n");
     EXPECT_EQ(data.highScore, 10);
     EXPECT_EQ(data.lastScore, 7);
     data.finishGame(25);
-    EXPECT_EQ(readBytes(path()), bom + "25\n25\n");
+    EXPECT_EQ(fileBytes(path()), bom + "25\n25\n");
     EXPECT_EQ(data.highScore, 25);
 }
 
@@ -184,7 +178,7 @@ TEST_F(TundrelixGlobalDataTest, AFailedSaveIsTriedAgainAtTheNextSave) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         TundrelixGlobalData data(path().wstring());
         data.finishGame(123456);
-        if (readBytes(path()) != "5\n5\n") return 11;
+        if (fileBytes(path()) != "5\n5\n") return 11;
         limit.rlim_cur = hard;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         return data.save() ? 0 : 12;
@@ -192,7 +186,7 @@ TEST_F(TundrelixGlobalDataTest, AFailedSaveIsTriedAgainAtTheNextSave) {
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     ASSERT_NE(result.exitStatus, 10) << "no file-size limit";
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(readBytes(path()), bom + "123456\n123456\n");
+    EXPECT_EQ(fileBytes(path()), bom + "123456\n123456\n");
     EXPECT_EQ(result.standardError, "Tundrelix: could not save " + path().string() + ": File too large\n");
 }
 
@@ -225,7 +219,7 @@ TEST_F(TundrelixGlobalDataTest, TwoProgramsSavingSideBySideNeverLowerTheBestScor
     std::string tornExample;
     std::map<pid_t, int> statuses;
     while (statuses.size() < writers.size()) {
-        const std::string now = readBytes(path());
+        const std::string now = fileBytes(path());
         if (now != "0\n0\n" && !std::regex_match(now, wholeFile)) {
             ++torn;
             tornExample = now;
@@ -239,7 +233,7 @@ TEST_F(TundrelixGlobalDataTest, TwoProgramsSavingSideBySideNeverLowerTheBestScor
     EXPECT_EQ(torn, 0) << "for example \"" << tornExample << "\"";
     for (const auto& [writer, status] : statuses)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
-    const std::string final = readBytes(path());
+    const std::string final = fileBytes(path());
     EXPECT_TRUE(std::regex_match(final, wholeFile)) << final;
     EXPECT_EQ(final.substr(0, final.find('\n') + 1), bom + std::to_string(2 * saves) + "\n");
 }
@@ -251,7 +245,7 @@ TEST_F(TundrelixGlobalDataTest, HostileFilesGiveZerosAndAreReplacedCleanly) {
     for (const std::string& file : files) {
         writeFile(file);
         { TundrelixGlobalData data(path().wstring()); }
-        std::string written = readBytes(path());
+        std::string written = fileBytes(path());
         EXPECT_EQ(written.substr(0, 3), bom);
         EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
     }
@@ -266,7 +260,7 @@ TEST_F(TundrelixGlobalDataTest, TheDefaultFileLivesInTheSaveFolder) {
         TundrelixGlobalData data;
         data.setHighScore(11);
     }
-    EXPECT_EQ(readBytes(file), bom + "11\n0\n");
+    EXPECT_EQ(fileBytes(file), bom + "11\n0\n");
     TundrelixGlobalData again;
     EXPECT_EQ(again.highScore, 11);
 }
@@ -277,7 +271,7 @@ TEST_F(TundrelixGlobalDataTest, AFileWhereTheSaveFolderShouldBeIsLeftAlone) {
         TundrelixGlobalData data(path().wstring());
         data.setHighScore(5);
     }
-    EXPECT_EQ(readBytes(folder.path() / "Tundrelix"), "blocking file");
+    EXPECT_EQ(fileBytes(folder.path() / "Tundrelix"), "blocking file");
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -19,6 +18,7 @@
 
 #include "robustness/GameOverProbe.h"
 #include "robustness/TitleScreenProbe.h"
+#include "support/FileBytes.h"
 #include "support/FullTmpfs.h"
 #include "support/ProgramRunner.h"
 #include "support/XvfbServer.h"
@@ -34,11 +34,6 @@ const std::string defaultKeys = bom +
 const std::set<std::string> savedFiles = {"config.txt", "highScores.txt", "keyconfig.txt"};
 constexpr double titleTimeoutSeconds = 60;
 constexpr double exitTimeoutSeconds = 30;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::set<std::string> entryNames(const fs::path& folder) {
     std::set<std::string> names;
@@ -84,9 +79,9 @@ TEST_P(ATerminationSignal, EndsTheProgramNormallyWithItsFilesAndKeepsTheBestScor
     ASSERT_TRUE(result.exited) << "ended by signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardOutput, "");
-    EXPECT_EQ(readFile(scores), bom + "900\n900\n");
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeys);
-    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 180\n-help 0\n-m 0\n-w 320\n-win 1\n");
+    EXPECT_EQ(fileBytes(scores), bom + "900\n900\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeys);
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 180\n-help 0\n-m 0\n-w 320\n-win 1\n");
     EXPECT_EQ(entryNames(folder), savedFiles);
 }
 
@@ -143,7 +138,7 @@ TEST_P(AFullSaveFolder, KeepsTheOldScoresWhileTheGameGoesOnAndSaysWhichFileWasNo
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
 
-    EXPECT_EQ(readFile(scores), old);
+    EXPECT_EQ(fileBytes(scores), old);
     std::set<std::string> expected = savedFiles;
     if (tmpfs.mounted()) expected.insert("filler");
     EXPECT_EQ(entryNames(folder), expected);

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -25,6 +24,7 @@
 
 #include "robustness/GameOverProbe.h"
 #include "robustness/TitleScreenProbe.h"
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/XvfbServer.h"
 
@@ -40,11 +40,6 @@ const std::set<std::string> savedFiles = {"config.txt", "highScores.txt", "keyco
 // How long the title screen and an exit are waited for, in seconds.
 constexpr double titleTimeoutSeconds = 60;
 constexpr double exitTimeoutSeconds = 30;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::set<std::string> entryNames(const fs::path& folder) {
     std::set<std::string> names;
@@ -110,7 +105,7 @@ TEST_P(AKillDuringTheSave, LeavesTheOldScoresFileWholeAndTheNextRunTakesOverItsT
     ASSERT_TRUE(runner->terminate());
     const ProgramRunner::Result killed = runner->wait(exitTimeoutSeconds);
     ASSERT_EQ(killed.signal, SIGKILL) << "the save was never reached; status " << killed.exitStatus;
-    EXPECT_EQ(readFile(scores), old);
+    EXPECT_EQ(fileBytes(scores), old);
     // Beside the saved files at most one temporary file, named after the scores file.
     std::set<std::string> others = entryNames(folder);
     for (const std::string& name : savedFiles) EXPECT_EQ(others.erase(name), 1u) << name;
@@ -124,7 +119,7 @@ TEST_P(AKillDuringTheSave, LeavesTheOldScoresFileWholeAndTheNextRunTakesOverItsT
     const ProgramRunner::Result result = runner->wait(exitTimeoutSeconds);
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_EQ(readFile(scores), bom + "42\n7\n");
+    EXPECT_EQ(fileBytes(scores), bom + "42\n7\n");
     EXPECT_EQ(entryNames(folder), savedFiles);
 }
 
@@ -158,11 +153,11 @@ TEST_P(AKillOnTheGameOverScreen, FindsTheGamesScoresSavedAndKeyconfigWrittenAndN
     ASSERT_EQ(result.signal, SIGKILL);
 
     // The game's score is both the best and the last; nothing waited for an exit.
-    const std::string scores = readFile(folder / "highScores.txt");
+    const std::string scores = fileBytes(folder / "highScores.txt");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(scores, match, std::regex(bom + "([0-9]+)\n([0-9]+)\n"))) << scores;
     EXPECT_EQ(match[1], match[2]);
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeys);
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeys);
     EXPECT_EQ(entryNames(folder), savedFiles);
 }
 

@@ -11,14 +11,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio/PortAudioDevice.h"
-#include "backend/SdlEvents.h"
+#include "backend/common/SdlEvents.h"
 #include "frame/Application.h"
 #include "frame/CmdLineParams.h"
 #include "frame/GameState.h"
@@ -26,6 +25,7 @@
 #include "game/TundrelixSounder.h"
 #include "render/Drawer.h"
 #include "support/DiskAudioOutput.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "support/XvfbServer.h"
@@ -101,13 +101,6 @@ private:
 
 inline GameStateCreator<RecordingState> recorderCreator;
 inline GameStateCreator<RecordingState> otherRecorderCreator;
-
-inline std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One application under test, in a home folder of its own, with SDL audio on the disk
 // driver.
@@ -462,13 +455,13 @@ TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
     ASSERT_EQ(this->app->exitStatus(), 0);
     this->app.reset();
     const std::string bom = "\xEF\xBB\xBF";
-    EXPECT_EQ(readBytes(this->saveFolder() / "config.txt"),
+    EXPECT_EQ(fileBytes(this->saveFolder() / "config.txt"),
               bom + "-a SDL\n-h 180\n-help 0\n-m 0\n-w 320\n-win 1\n");
-    EXPECT_EQ(readBytes(this->saveFolder() / "keyconfig.txt"),
+    EXPECT_EQ(fileBytes(this->saveFolder() / "keyconfig.txt"),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
                   "Escape Escape\nAction Space\nAction z\n");
-    EXPECT_EQ(readBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
+    EXPECT_EQ(fileBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
 TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhere) {
