@@ -188,7 +188,8 @@ TEST_F(CmdLineParamsTest, VersionIsAskedByEitherFlagAnywhereAndByNothingElse) {
         for (const std::wstring& argument : c.arguments) joined += argument + L" ";
         EXPECT_EQ(CmdLineParams::versionRequested(c.arguments), c.asked) << toUtf8(joined);
     }
-    EXPECT_EQ(CmdLineParams::versionText(L"2.26.5"), L"Tundrelix " + CmdLineParams::version() + L" (SDL 2.26.5)\n");
+    EXPECT_EQ(CmdLineParams::versionText(L"2.26.5"),
+              L"Tundrelix " + CmdLineParams::version() + L" (SDL 2.26.5)\n");
     // The version is the project's, three numbers.
     EXPECT_TRUE(std::regex_match(toUtf8(CmdLineParams::version()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
         << toUtf8(CmdLineParams::version());
