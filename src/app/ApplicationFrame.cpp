@@ -120,6 +120,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
         fail(failure);
         return;
     }
+    choosePacing();
 
     gameDrawer = appSettings.createDrawer();
     if (gameDrawer) {
@@ -189,17 +190,41 @@ void ApplicationFrame::processAudio(const float* input, float* output, int frame
     }
 }
 
+void ApplicationFrame::choosePacing() {
+    const int interval = FramePacer::swapIntervalFor(displayRefreshRate());
+    // Off a multiple of 60 Hz the clock paces the drawings; vertical sync then stays on at
+    // every refresh, so that a drawing is never torn.
+    const bool accepted = vsync && setSwapInterval(interval > 0 ? interval : 1);
+    pacer.choosePacing(interval, accepted);
+}
+
+void ApplicationFrame::setFrameClock(FrameClock& clock) {
+    pacer = FramePacer(clock);
+    if (platformStarted) choosePacing();
+}
+
 void ApplicationFrame::run() {
+    // One turn per drawing: the updates that are due (60 a second of wall time, at most 4
+    // in a row), each after the events that came before it, then one drawing.
     while (!quitFlag) {
-        pollEvents();
-        if (terminationRequested) quit();
-        if (current) current->update();
-        if (gameDrawer) gameDrawer->beginFrame();
-        if (current && gameDrawer) current->draw(gameDrawer);
-        if (gameDrawer) gameDrawer->endFrame();
-        swapBuffers();
-        pacer.waitForNextFrame();
+        const int updates = pacer.updatesDue();
+        for (int i = 0; i < updates && !quitFlag; ++i) runUpdate();
+        drawAndSwap();
+        pacer.drawingShown();
     }
+}
+
+void ApplicationFrame::runUpdate() {
+    pollEvents();
+    if (terminationRequested) quit();
+    if (current) current->update();
+}
+
+void ApplicationFrame::drawAndSwap() {
+    if (gameDrawer) gameDrawer->beginFrame();
+    if (current && gameDrawer) current->draw(gameDrawer);
+    if (gameDrawer) gameDrawer->endFrame();
+    swapBuffers();
 }
 
 void ApplicationFrame::quit() {

@@ -4,7 +4,8 @@
 //
 // Start-up order, the state registry and changeState, the dispatch of input to the current
 // state with the action list, the conversion between window pixels and game units, the
-// audio callback, the teardown order and the frame-rate cap are written here once. A backend
+// audio callback, the teardown order and the main loop with its fixed-step schedule are
+// written here once. A backend
 // derives from it and supplies the few platform operations below: starting SDL, opening the
 // window and its OpenGL context, joysticks, its SDL audio device, polling events, swapping
 // buffers, warping the mouse, ticks and shutting SDL down.
@@ -23,6 +24,7 @@
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
 #include "frame/ImageData.h"
+#include "frame/SteadyFrameClock.h"
 #include "frame/TwoFloats.h"
 
 class AudioDevice;
@@ -49,6 +51,10 @@ public:
     TwoFloats& gameSize() override { return gameAreaSize; }
     // The application's options: width, height, window, mute, audioAPI, help.
     void handleOption(const std::wstring& name, const std::wstring& value) override;
+
+    // Paces the main loop from `clock` instead of the steady clock (for tests; before `run`,
+    // after `init`), with the pacing chosen again for the open window.
+    void setFrameClock(FrameClock& clock);
 
     // What start-up found, for the program entry and for tests.
     int exitStatus() const { return status; }
@@ -96,6 +102,10 @@ protected:
     // Drains the event queue, translating each event through the deliver... operations.
     virtual void pollEvents() = 0;
     virtual void swapBuffers() = 0;
+    // The refresh rate of the window's display in hertz, 0 when it is not known.
+    virtual int displayRefreshRate() = 0;
+    // Asks for vertical sync every `interval` refreshes; whether the display accepted it.
+    virtual bool setSwapInterval(int interval) = 0;
     // Moves the pointer to a window position in pixels.
     virtual void warpMouse(float pixelX, float pixelY) = 0;
     // Closes the joysticks and the window and shuts the platform library down.
@@ -124,6 +134,12 @@ protected:
 
 private:
     void releaseMembers();
+    // Chooses the pacing from the display's refresh rate once the window is open.
+    void choosePacing();
+    // Delivers the pending events and runs one update of the current state.
+    void runUpdate();
+    // Draws the current state and swaps.
+    void drawAndSwap();
     void fail(const std::string& what);
 
     // Members in the order they are made; teardown releases them in reverse.
@@ -155,5 +171,6 @@ private:
     // The handlers of SIGTERM, SIGINT, SIGHUP and SIGQUIT before ours, put back at teardown.
     struct sigaction previousHandlers[4]{};
     std::atomic<int> audioOutputChannels{2};
-    FramePacer pacer;
+    SteadyFrameClock steadyClock;
+    FramePacer pacer{steadyClock};
 };

@@ -58,7 +58,7 @@ static const TwoFloats scorePosition(32.0f, 64.0f);
 static constexpr float scoreWidth = 512.0f;
 static constexpr float highScoreTop = 100.0f;
 static constexpr float restartAboveBottom = 40.0f;
-// The screen shake: strength lost per drawn frame, phase gained per drawn frame, and the
+// The screen shake: strength lost per frame, phase gained per frame, and the
 // largest sideways offset in pixels.
 static constexpr float shakeDecay = 0.05f;
 static constexpr float shakePhaseStep = 0.1f;
@@ -252,6 +252,25 @@ void GamePlayState::update() {
     });
 
     blobs.update();
+    stepEffects();
+}
+
+void GamePlayState::stepEffects() {
+    background.stepBackground();
+    shaking = shake > 0.0f;
+    if (shaking) {
+        shake -= shakeDecay;
+        shakeOffset = std::sin(shakePhase * twoPi) * shakeAmplitude * shake;
+        shakePhase += shakePhaseStep;
+        if (shakePhase > 1.0f) shakePhase -= 1.0f;
+    }
+    for (const std::shared_ptr<Shard>& shard : debris) shard->stepFlash();
+    for (const std::shared_ptr<Mine>& mine : mines) mine->update();
+    for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->stepShards();
+    for (const std::shared_ptr<Pickup>& pickup : pickups) pickup->update();
+    if (!player->hit)
+        for (const std::shared_ptr<Shard>& shard : player->shards) shard->stepFlash();
+    popup.update();
 }
 
 // ---- The edit director ------------------------------------------------------------------
@@ -464,15 +483,8 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     if (!drawerPointer) return;
     Drawer& drawer = *drawerPointer;
 
-    background.stepBackground();
     background.drawBackground(drawer);
-
-    if (shake > 0.0f) {
-        shake -= shakeDecay;
-        drawer.translate(TwoFloats(std::sin(shakePhase * twoPi) * shakeAmplitude * shake, 0.0f));
-        shakePhase += shakePhaseStep;
-        if (shakePhase > 1.0f) shakePhase -= 1.0f;
-    }
+    if (shaking) drawer.translate(TwoFloats(shakeOffset, 0.0f));
 
     for (const std::shared_ptr<Shard>& shard : debris) shard->draw(drawer, 1.0f);
     for (const std::shared_ptr<Mine>& mine : mines) mine->draw(drawer);

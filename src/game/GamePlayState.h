@@ -73,7 +73,8 @@ public:
     ~GamePlayState() override;
 
     // One simulation step: while the player is alive the director, spawning, firing,
-    // movement and collisions; every frame the removal of the dead with their effects.
+    // movement and collisions; every frame the removal of the dead with their effects, then
+    // the effects that run on their own (stepEffects).
     void update() override;
     // Background, shake, arena, player, blobs, panel, pop-up, hint, score, game-over lines.
     void draw(std::shared_ptr<Drawer> drawer) override;
@@ -84,6 +85,10 @@ public:
     // Steers the player (also after game over).
     void mouseMoved(const TwoFloats& position) override;
     std::wstring name() override;
+    // One frame of everything that moves by itself, whether the player lives or not: the
+    // background, the shake, the shards' flashes, the mines' fade-in, the pickups' rings and
+    // the pop-up. Last in the step, so the background's random draws come after the rest.
+    void stepEffects();
 
     // The edit director's operations.
     void editSchedule();
@@ -123,8 +128,10 @@ public:
     bool allSelected = false;
     std::vector<std::shared_ptr<PlayerBullet>> bulletClipboard;
     int clipboardTimer = 0;
-    float shakePhase = 0.0f;  // 0 to 1
-    float shake = 0.0f;       // 1 after a kill, fading by 0.05 a drawn frame
+    float shakePhase = 0.0f;   // 0 to 1
+    float shake = 0.0f;        // 1 after a kill, fading by 0.05 a frame
+    float shakeOffset = 0.0f;  // sideways offset of the arena in pixels while it shakes
+    bool shaking = false;
     BlobBurst blobs{1.0f, 8.0f};
     float killValue = 1.0f;
     std::shared_ptr<TundrelixSounder> sounder;

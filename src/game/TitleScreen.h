@@ -26,6 +26,7 @@ public:
     TitleScreen(Application* application, std::shared_ptr<Sounder> sounder);
     ~TitleScreen() override;
 
+    // One frame of the background and of the fade-in.
     void update() override;
     // Background, title image, "Scores:", the two score lines, the instruction line, and the
     // fade-in overlay while it lasts.

@@ -299,20 +299,22 @@ TEST_F(EnemyTest, MinesDieOnThePlayerOrAnEnemyAndLetBulletsThrough) {
     }
 }
 
-TEST_F(EnemyTest, AMinesFadeAdvancesWithDrawingEvenOffScreen) {
+TEST_F(EnemyTest, AMinesFadeAdvancesWithEachUpdateEvenOffScreenAndNotWithDrawing) {
     RecordingDrawer drawer;
     Mine mine(TwoFloats(-500.0f, 100.0f));
     Mine copy(mine);
     for (int i = 0; i < 99; ++i) {
+        mine.update();
         mine.draw(drawer);
         copy.draw(drawer);
     }
     EXPECT_TRUE(mine.ignoresCollisions());
-    mine.draw(drawer);
-    if (mine.fadeIn < 1.0f) mine.draw(drawer);  // the float sum of 0.01 steps needs one more
+    mine.update();
+    if (mine.fadeIn < 1.0f) mine.update();  // the float sum of 0.01 steps needs one more
     EXPECT_EQ(mine.fadeIn, 1.0f);
     EXPECT_FALSE(mine.ignoresCollisions());
     EXPECT_TRUE(copy.ignoresCollisions());
+    EXPECT_EQ(copy.fadeIn, 0.0f);
     EXPECT_EQ(drawer.count("drawSpriteRotated"), 0);
 }
 

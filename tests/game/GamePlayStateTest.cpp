@@ -152,7 +152,8 @@ TEST_F(GamePlayStateTest, AKillIsWorthOnePointUntilAboutFrame1000ThenTwoThenThre
             state->update();
             total += cases[next].points;
             EXPECT_EQ(data->score.total(), total) << "kill in frame " << frame;
-            EXPECT_EQ(state->shake, 1.0f);
+            // The kill restarts the shake, which has taken its first step.
+            EXPECT_FLOAT_EQ(state->shake, 0.95f);
             ++next;
         } else {
             state->update();
@@ -592,6 +593,7 @@ TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore)
     state->ability = Pickup::undoKind;
     state->popup.show(L"Copy");
     state->shake = 1.0f;
+    state->stepEffects();
     drawer->clearCalls();
     state->draw(drawer);
 
@@ -672,15 +674,20 @@ TEST_F(GamePlayStateTest, TheAbilityPanelShowsTheIconOfTheAbilityAndFadesTheClip
     }
 }
 
-TEST_F(GamePlayStateTest, TheShakeSwaysSidewaysAndDiesOutOverTwentyDrawnFrames) {
+TEST_F(GamePlayStateTest, TheShakeSwaysSidewaysAndDiesOutOverTwentyFrames) {
     state->shake = 1.0f;
     std::vector<float> offsets;
     for (int i = 0; i < 25; ++i) {
+        state->stepEffects();
         drawer->clearCalls();
+        state->draw(drawer);
+        // Drawing again without a step shows the same sway.
         state->draw(drawer);
         const auto moves = drawer->callsOf("translate");
         if (moves.empty()) break;
         EXPECT_EQ(moves[0].pos.y, 0.0f);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_EQ(moves[1].pos, moves[0].pos);
         offsets.push_back(moves[0].pos.x);
     }
     ASSERT_GE(offsets.size(), 20u);

@@ -124,7 +124,8 @@ public:
             ++record.enemyShots;
         if (state.globalData->score.total() > scoreBefore) ++record.kills;
         if (state.pickups.size() < pickupsBefore) ++record.pickupsCollected;
-        if (state.popup.active && state.popup.scale == TwoFloats(0.0f, 0.0f))
+        // A word shown in this update has taken exactly one step of its growth.
+        if (state.popup.active && state.popup.scaleTween.progress == state.popup.scaleTween.step)
             ++record.edits[state.popup.word];
         record.mostEnemies = std::max(record.mostEnemies, state.enemies.size());
         record.mostDebris = std::max(record.mostDebris, state.debris.size());

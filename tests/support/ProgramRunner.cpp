@@ -14,6 +14,9 @@
 
 #include "support/XvfbServer.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 extern char** environ;
 
 namespace {
@@ -312,16 +315,57 @@ bool ProgramRunner::screenshotWindow(const fs::path& pngPath) {
     return !id.empty() && runTool({"import", "-window", id, "png:" + pngPath.string()}, nullptr, 30) == 0;
 }
 
+namespace {
+
+// A window that has just gone away is a failed read, not the end of the test process.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
 bool ProgramRunner::windowPixels(std::vector<unsigned char>& rgb, int& width, int& height) {
-    std::string id = windowId();
-    if (id.empty() || !windowGeometry(width, height)) return false;
-    fs::path raw = outputFolder / "window.rgb";
-    if (runTool({"import", "-window", id, "-depth", "8", "rgb:" + raw.string()}, nullptr, 30) != 0)
-        return false;
-    std::string bytes = readWholeFile(raw);
-    if (bytes.size() != static_cast<std::size_t>(width) * height * 3) return false;
-    rgb.assign(bytes.begin(), bytes.end());
-    return true;
+    // Straight from the X server, with the window looked up once per launch: a few
+    // milliseconds, where a screenshot tool takes a large part of a second on a busy machine
+    // while the game goes on at its own speed.
+    if (pixelWindowChild != child || pixelWindow.empty()) {
+        pixelWindow = windowId();
+        pixelWindowChild = child;
+        if (pixelWindow.empty()) return false;
+    }
+    XSetErrorHandler(ignoreXErrors);
+    Display* x = XOpenDisplay(displayName.c_str());
+    if (!x) return false;
+    const Window window = std::strtoul(pixelWindow.c_str(), nullptr, 10);
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(x, window, &attributes) && attributes.width > 0 && attributes.height > 0) {
+        width = attributes.width;
+        height = attributes.height;
+        image = XGetImage(x, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    }
+    bool read = false;
+    if (image && image->width == width && image->height == height) {
+        rgb.resize(static_cast<std::size_t>(width) * height * 3);
+        unsigned char* out = rgb.data();
+        for (int y = 0; y < height; ++y) {
+            for (int column = 0; column < width; ++column) {
+                const unsigned long pixel = XGetPixel(image, column, y);
+                *out++ =
+                    static_cast<unsigned char>((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask));
+                *out++ = static_cast<unsigned char>((pixel & image->green_mask) >>
+                                                    __builtin_ctzl(image->green_mask));
+                *out++ = static_cast<unsigned char>((pixel & image->blue_mask) >>
+                                                    __builtin_ctzl(image->blue_mask));
+            }
+        }
+        read = true;
+    } else {
+        pixelWindow.clear();  // gone or not yet shown: look it up again next time
+    }
+    if (image) XDestroyImage(image);
+    XCloseDisplay(x);
+    return read;
 }
 
 bool ProgramRunner::moveMouse(int x, int y) {

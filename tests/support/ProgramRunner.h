@@ -115,4 +115,6 @@ private:
     pid_t child = -1;
     std::optional<Result> finished;
     int launchCount = 0;
+    std::string pixelWindow;  // the window windowPixels reads, found once per launch
+    pid_t pixelWindowChild = -1;
 };

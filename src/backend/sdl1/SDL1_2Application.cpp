@@ -63,6 +63,18 @@ void SDL1_2Application::swapBuffers() {
     SDL_GL_SwapBuffers();
 }
 
+int SDL1_2Application::displayRefreshRate() {
+    // SDL 1.2 cannot tell; the usual desktop refresh is assumed.
+    return 60;
+}
+
+bool SDL1_2Application::setSwapInterval(int interval) {
+    // Swap control is fixed when the video mode is set: one refresh, requested by openWindow
+    // when vertical sync is on. Whether the driver took it is its own report.
+    int value = 0;
+    return interval == 1 && SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &value) == 0 && value == 1;
+}
+
 void SDL1_2Application::warpMouse(float pixelX, float pixelY) {
     // Truncated toward zero into the 16-bit range SDL 1.2 takes.
     auto toCoordinate = [](float value) { return static_cast<Uint16>(std::clamp(value, 0.0f, 65535.0f)); };

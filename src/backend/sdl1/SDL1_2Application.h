@@ -3,7 +3,8 @@
 // What both backends share lives in ApplicationFrame and SDLApplication; this class holds
 // only what SDL 1.2 does its own way: the display's size from the video info, the video mode
 // with its caption, icon and OpenGL attributes, the wheel (which arrives as mouse buttons 4
-// and 5), the buffer swap, the 16-bit pointer warp and the SDL audio device.
+// and 5), the buffer swap with its fixed swap interval, the 16-bit pointer warp and the SDL
+// audio device.
 #pragma once
 
 #include <SDL.h>
@@ -26,5 +27,9 @@ protected:
     // Buttons 4 and 5 turn the wheel up and down; every other button is pressed.
     void mouseButtonPressed(const SDL_MouseButtonEvent& event) override;
     void swapBuffers() override;
+    // 60: SDL 1.2 does not report the refresh rate.
+    int displayRefreshRate() override;
+    // Only the interval 1 that the video mode was opened with, when the driver reports it.
+    bool setSwapInterval(int interval) override;
     void warpMouse(float pixelX, float pixelY) override;
 };

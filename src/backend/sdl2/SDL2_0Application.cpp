@@ -21,7 +21,7 @@ void SDL2_0Application::displaySize(int& width, int& height) {
     height = mode.h;
 }
 
-std::string SDL2_0Application::openWindow(int width, int height, bool windowed, bool vsync) {
+std::string SDL2_0Application::openWindow(int width, int height, bool windowed, bool) {
     SDL_DisplayMode mode;
     requestGLAttributes(SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format >= SDL_PIXELFORMAT_RGB24);
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -32,7 +32,7 @@ std::string SDL2_0Application::openWindow(int width, int height, bool windowed, 
     withIconSurface([this](SDL_Surface* icon) { SDL_SetWindowIcon(window, icon); });
     context = SDL_GL_CreateContext(window);
     if (!context) return sdlError("no OpenGL context could be made");
-    if (vsync) SDL_GL_SetSwapInterval(1);
+    // The swap interval is chosen by the frame from the display's refresh rate.
     return {};
 }
 
@@ -50,6 +50,17 @@ void SDL2_0Application::otherEvent(const SDL_Event& event) {
 
 void SDL2_0Application::swapBuffers() {
     SDL_GL_SwapWindow(window);
+}
+
+int SDL2_0Application::displayRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool SDL2_0Application::setSwapInterval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
 }
 
 void SDL2_0Application::warpMouse(float pixelX, float pixelY) {

@@ -3,8 +3,8 @@
 // What both backends share lives in ApplicationFrame and SDLApplication; this class holds
 // only what SDL 2 does its own way: the display's size from the desktop mode, the centred
 // window with its icon and OpenGL context, every mouse button as a button, the wheel event,
-// the buffer swap on the window, the pointer warp inside it, closing the context and the
-// window, and the SDL audio device.
+// the buffer swap on the window, the display's refresh rate and the swap interval, the pointer warp inside
+// it, closing the context and the window, and the SDL audio device.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +30,9 @@ protected:
     // The wheel event: up (a positive vertical amount) gives direction 0, anything else 1.
     void otherEvent(const SDL_Event& event) override;
     void swapBuffers() override;
+    // The refresh rate of the current mode of the window's display (0 when SDL does not know).
+    int displayRefreshRate() override;
+    bool setSwapInterval(int interval) override;
     void warpMouse(float pixelX, float pixelY) override;
     void closeWindow() override;
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "backend/common/SdlEvents.h"
 #include "frame/Application.h"
 #include "frame/CmdLineParams.h"
+#include "frame/FrameClock.h"
+#include "frame/FramePacer.h"
 #include "frame/GameState.h"
 #include "frame/KeyManager.h"
 #include "game/TundrelixSounder.h"
@@ -100,6 +103,48 @@ private:
     void note(const std::wstring& what) { eventLog().push_back(std::to_wstring(id) + L" " + what); }
     int id;
 };
+
+// A frame clock that moves only when the paced state's drawing moves it.
+class SteppedClock : public FrameClock {
+public:
+    Duration now() override { return time; }
+    void sleepUntil(Duration until) override { time = std::max(time, until); }
+    Duration time{std::chrono::seconds(100)};
+};
+
+// A state whose every drawing costs 45 ms of the stepped clock (about 22 drawings a second)
+// and pushes one mouse motion, to x = its drawing's number and y = markY, into SDL's queue.
+// It logs "d" per drawing, "u" per update and "m <x>" per motion of its own (the pointer's
+// real motions over the window are left out), and quits after `quitAfterUpdates`.
+class PacedState : public GameState {
+public:
+    PacedState(Application* application, std::shared_ptr<Sounder> sounder)
+        : GameState(application, std::move(sounder)) {}
+    static inline SteppedClock* clock = nullptr;
+    static inline int quitAfterUpdates = 0;
+    static inline int updates = 0;
+    static inline int draws = 0;
+    static constexpr auto drawingCost = std::chrono::milliseconds(45);
+    static constexpr int markY = 7;
+
+    void update() override {
+        eventLog().push_back(L"u");
+        if (++updates == quitAfterUpdates) quit();
+    }
+    void draw(std::shared_ptr<Drawer>) override {
+        eventLog().push_back(L"d");
+        clock->time += drawingCost;
+        SDL_Event motion = sdl_events::motionEvent(++draws, markY);
+        SDL_PushEvent(&motion);
+    }
+    void mouseMoved(const TwoFloats& position) override {
+        if (static_cast<int>(position.y + 0.5f) != markY) return;
+        eventLog().push_back(L"m " + std::to_wstring(static_cast<int>(position.x + 0.5f)));
+    }
+    std::wstring name() override { return L"Paced"; }
+};
+
+inline GameStateCreator<PacedState> pacedCreator;
 
 inline GameStateCreator<RecordingState> recorderCreator;
 inline GameStateCreator<RecordingState> otherRecorderCreator;
@@ -412,10 +457,66 @@ TYPED_TEST_P(BackendApplication, TheLoopRunsAtMostSixtyFramesPerSecond) {
     RecordingState::startTicks = this->app->ticks();
     RecordingState::quitAfterMilliseconds = 1000;
     this->app->run();
-    // One second; Xvfb ignores vertical sync, so only the frame cap holds the rate.
+    // One second; Xvfb ignores vertical sync, so only the clock holds the rate. Where the
+    // swap interval is accepted, the first few turns find that out and draw without an
+    // update; from then on a drawing follows one update, or up to four on a busy machine.
     EXPECT_LE(RecordingState::updates, 62);
     EXPECT_GE(RecordingState::updates, 15);
-    EXPECT_EQ(RecordingState::draws, RecordingState::updates);
+    EXPECT_GE(RecordingState::draws * FramePacer::maxUpdatesPerDrawing, RecordingState::updates);
+    EXPECT_LE(RecordingState::draws, RecordingState::updates + FramePacer::quickTurnsBeforeClockPacing);
+}
+
+TYPED_TEST_P(BackendApplication, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt) {
+    // A window of 1280 x 720 game units over 1280 x 720 pixels: positions stay whole.
+    this->start({L"-win", L"-w", L"1280", L"-h", L"720"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    SteppedClock clock;
+    PacedState::clock = &clock;
+    PacedState::updates = PacedState::draws = 0;
+    PacedState::quitAfterUpdates = 180;  // three seconds of updates
+    this->app->setFrameClock(clock);
+    this->app->registerState(L"Paced", &pacedCreator, false);
+    this->app->changeState(L"Paced", L"");
+    eventLog().clear();
+    const auto start = clock.time;
+    this->app->run();
+    EXPECT_TRUE(this->app->quitRequested());
+
+    // The log read turn by turn: a turn is the updates (each after the motions that came
+    // before it) up to a drawing.
+    std::vector<int> updatesPerDrawing(1, 0);
+    std::vector<int> motions;
+    int updatesSoFar = 0;
+    for (const std::wstring& line : eventLog()) {
+        if (line == L"u") {
+            ++updatesPerDrawing.back();
+            ++updatesSoFar;
+        } else if (line == L"d") {
+            updatesPerDrawing.push_back(0);
+        } else if (line.rfind(L"m ", 0) == 0) {
+            const int x = std::stoi(line.substr(2));
+            // The motion pushed during drawing x reaches the state after that drawing and
+            // before the first update of the next turn, in order.
+            ASSERT_EQ(x, static_cast<int>(motions.size()) + 1) << "motions out of order";
+            ASSERT_EQ(updatesPerDrawing.size(), static_cast<std::size_t>(x) + 1) << "motion " << x;
+            ASSERT_EQ(updatesPerDrawing.back(), 0) << "motion " << x << " came after an update";
+            motions.push_back(x);
+        }
+    }
+    EXPECT_EQ(updatesSoFar, 180);
+    // Drawings of 45 ms: two or three updates before each (the first turn runs one, the
+    // last stops at the quit; nothing follows the last drawing), and 60 updates a second of
+    // the loop's clock.
+    ASSERT_GT(updatesPerDrawing.size(), 3u);
+    EXPECT_EQ(updatesPerDrawing[0], 1);
+    EXPECT_EQ(updatesPerDrawing.back(), 0);
+    for (std::size_t i = 1; i + 2 < updatesPerDrawing.size(); ++i) {
+        EXPECT_GE(updatesPerDrawing[i], 2) << "turn " << i;
+        EXPECT_LE(updatesPerDrawing[i], 3) << "turn " << i;
+    }
+    const double seconds = std::chrono::duration<double>(clock.time - start).count();
+    EXPECT_NEAR(180.0 / seconds, 60.0, 1.5);
+    EXPECT_EQ(static_cast<std::size_t>(PacedState::draws), motions.size() + 1);
 }
 
 TYPED_TEST_P(BackendApplication, MuteSilencesTheSoundButKeepsTheDeviceRunning) {
@@ -549,7 +650,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseAndJoystickInputIsTranslatedForTheState,
     JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
     StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag, QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
-    TheLoopRunsAtMostSixtyFramesPerSecond, MuteSilencesTheSoundButKeepsTheDeviceRunning,
+    TheLoopRunsAtMostSixtyFramesPerSecond, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt,
+    MuteSilencesTheSoundButKeepsTheDeviceRunning,
     TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks, AFirstRunLeavesItsThreeFilesBehind,
     WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
 
