@@ -35,6 +35,10 @@ static const std::wstring scoreFont = L"Font0";
 static const std::wstring hintFont = L"Font1";
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
+static const std::wstring pausedText = L"Paused";
+// Text is placed by its baseline; the capitals of scoreFont (64 pixels) stand about 46 game
+// units above it, so a baseline 23 below the middle centres the word.
+static constexpr float pausedBaselineBelowMiddle = 23.0f;
 static const std::wstring hintTexts[] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
 static const std::wstring panelRegion = L"PickupBack";
 static const std::wstring keyC = L"c";
@@ -44,7 +48,7 @@ static const std::wstring keyA = L"a";
 static const std::wstring keyDelete = L"Delete";
 static const std::wstring keyBackspace = L"Backspace";
 // The modifier code of Ctrl held alone.
-static constexpr int ctrlModifier = 1;
+static constexpr Modifier ctrlModifier = Modifier::ctrl;
 
 // Where the ability icon sits on the panel, per kind.
 static const TwoFloats panelIconOffsets[] = {{45.0f, 39.0f}, {42.5f, 45.0f}, {44.0f, 42.5f}};
@@ -153,6 +157,7 @@ float GamePlayState::angleSoundValue(float angle) {
 }
 
 void GamePlayState::update() {
+    if (paused) return;
     if (!player->hit) {
         editSchedule();
 
@@ -415,17 +420,17 @@ void GamePlayState::playEditNote() {
 
 // ---- Input ------------------------------------------------------------------------------
 
-void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, int modifier) {
+void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
     if (action == escapeAction) {
         // This state is released by the switch: nothing may touch it afterwards.
         changeState(titleStateName, noParameter);
         return;
     }
-    if (player->hit) return;
+    if (player->hit || paused) return;
     handleAbilityKey(key, modifier);
 }
 
-void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
+void GamePlayState::handleAbilityKey(const std::wstring& key, Modifier modifier) {
     const bool ctrl = modifier == ctrlModifier;
     if (ability == Pickup::clipboardKind) {
         if (key == keyC && ctrl) {
@@ -516,6 +521,11 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
         drawer.drawCachedText(restartText, scoreFont, restartTextLayout,
                               TwoFloats(0.0f, area.y - restartAboveBottom), area.x, alignCentre, 1.0f, white,
                               1.0f);
+    }
+
+    if (paused) {
+        drawer.drawText(pausedText, scoreFont, TwoFloats(0.0f, area.y * 0.5f + pausedBaselineBelowMiddle),
+                        area.x, alignCentre, 1.0f, white, 1.0f);
     }
 }
 

@@ -79,11 +79,14 @@ public:
     // Background, shake, arena, player, blobs, panel, pop-up, hint, score, game-over lines.
     void draw(std::shared_ptr<Drawer> drawer) override;
     // "Escape" returns to the title; while alive, the chords of the current ability.
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override;
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     // After game over any button starts a fresh game.
     void mousePressed(int button, const TwoFloats& position) override;
     // Steers the player (also after game over).
     void mouseMoved(const TwoFloats& position) override;
+    // While the window is away the game stands still, frame for frame, under the word
+    // "Paused"; sounds already playing ring out, no new ones start.
+    void setPaused(bool isPaused) override { paused = isPaused; }
     std::wstring name() override;
     // One frame of everything that moves by itself, whether the player lives or not: the
     // background, the shake, the shards' flashes, the mines' fade-in, the pickups' rings and
@@ -123,6 +126,7 @@ public:
     bool pasteNext = true;  // alternation between filling the clipboard and pasting it
     float lastNote = 1.0f;  // the last edit note's value; its integer part is its eighth
     WordPopup popup;
+    bool paused = false;
     int pickupTimer = pickupInterval;
     int ability = noAbility;  // -1 none, else the kind of the last pickup collected
     bool allSelected = false;
@@ -143,7 +147,7 @@ private:
     // Appends copies of the snapshot's enemies and mines farther than the clearance from the
     // player, moved by offset.
     void restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset);
-    void handleAbilityKey(const std::wstring& key, int modifier);
+    void handleAbilityKey(const std::wstring& key, Modifier modifier);
     void drawAbilityPanel(Drawer& drawer);
     void refreshScoreText(int total);
 

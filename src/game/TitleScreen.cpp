@@ -61,7 +61,7 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
     if (fade > 0.0f) drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
 }
 
-void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, int) {
+void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
     if (action == L"Escape") quit();
 }
 

@@ -32,7 +32,7 @@ public:
     // fade-in overlay while it lasts.
     void draw(std::shared_ptr<Drawer> drawer) override;
     // "Escape" quits; other keys do nothing.
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override;
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     // Any button starts a game.
     void mousePressed(int button, const TwoFloats& position) override;
     std::wstring name() override;

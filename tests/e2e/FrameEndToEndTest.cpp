@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -182,12 +183,12 @@ TEST_P(FrameEndToEnd, HostileSaveFilesDoNotStopTheProgram) {
 
 TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyQuitsTheTitleScreen) {
     // "Escape" on the title screen quits; here the action is bound to "q" alone, so the
-    // file's binding replaces the default one.
+    // file's binding replaces the default one. The file is hand-edited, with CR LF line
+    // ends, which bind as if they were plain line feeds.
     fs::create_directories(runner->saveFolder());
-    const std::string keys = bom + "Escape q\n";
+    const std::string keys = bom + "Escape q\r\n";
     { std::ofstream(runner->saveFolder() / "keyconfig.txt", std::ios::binary) << keys; }
     ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "320", "-h", "180"}));
-    ASSERT_TRUE(runner->moveMouse(40, 40));  // keys go to the window under the pointer
     // The Escape key itself is bound to nothing now: the program keeps running. (The
     // loading screen is done within a second or two; the presses go to the title screen.)
     std::this_thread::sleep_for(std::chrono::seconds(4));
@@ -207,18 +208,38 @@ TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyQuitsTheTitleScreen) {
     EXPECT_EQ(fileBytes(runner->saveFolder() / "keyconfig.txt"), keys);
 }
 
-TEST_P(FrameEndToEnd, NoDisplayEndsWithStatusOneAndAMessageOnStandardError) {
-    runner->setEnvironment("DISPLAY", ":9999");
-    // Without this, SDL would fall back to drivers that need no X server at all.
-    runner->setEnvironment("SDL_VIDEODRIVER", "x11");
-    ProgramRunner::Result result = runner->run({"-win", "-w", "320", "-h", "240"});
-    ASSERT_TRUE(result.exited);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.standardOutput, "");
-    ASSERT_FALSE(result.standardError.empty());
-    EXPECT_EQ(result.standardError.rfind("Tundrelix: ", 0), 0u) << result.standardError;
-    EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
-        << result.standardError;
+TEST_P(FrameEndToEnd, NoDisplayEndsWithStatusOneAndOneLineOnStandardErrorAndNothingOnStandardOutput) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> display;
+        std::optional<std::string> driver;
+        std::string named;  // what the line says about the display
+    };
+    // Without a display SDL would fall back to drivers that show nothing (SDL 2's off-screen
+    // one, SDL 1.2's text-terminal ones, which write to standard output); a driver the user
+    // names is used as named.
+    const Case cases[] = {
+        {"DISPLAY unset", std::nullopt, std::nullopt, "DISPLAY is not set"},
+        {"a display that is not there", ":9999", std::nullopt, "\":9999\""},
+        {"the X11 driver named", ":9999", "x11", "SDL could not start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runner = std::make_unique<ProgramRunner>(GetParam());
+        runner->setEnvironment("SDL_AUDIODRIVER", "disk");
+        runner->setEnvironment("SDL_DISKAUDIOFILE", (runner->home() / "audio.raw").string());
+        runner->setEnvironment("DISPLAY", c.display);
+        runner->setEnvironment("SDL_VIDEODRIVER", c.driver);
+        runner->setEnvironment("XDG_RUNTIME_DIR", std::nullopt);
+        ProgramRunner::Result result = runner->run({"-win", "-w", "320", "-h", "240"});
+        ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.standardOutput, "");
+        EXPECT_EQ(result.standardError.rfind("Tundrelix: ", 0), 0u) << result.standardError;
+        EXPECT_NE(result.standardError.find(c.named), std::string::npos) << result.standardError;
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+            << result.standardError;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FrameEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

@@ -397,6 +397,8 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
             [](const Picture& picture, std::string& seen) { return looksLikeLoading(picture, seen); }, why);
     }
     ASSERT_TRUE(loadingSeen) << "the loading spiral was never captured (last: " << why << ")";
+    // The keys below go to the focused window; a closed window's focus is not handed on.
+    ASSERT_TRUE(runner->focus());
     EXPECT_EQ(window.width, windowWidth);
     EXPECT_EQ(window.height, windowHeight);
 

@@ -329,12 +329,12 @@ TEST_F(GamePlayStateTest, NewHighScoreIsShownWhenTheScoreBeatsOrTiesTheBestAndAl
 }
 
 TEST_F(GamePlayStateTest, EscapeReturnsToTheTitleDuringPlayAndAfterGameOver) {
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"TitleScreen");
 
     state->player->hit = true;
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     EXPECT_EQ(app.stateChanges.size(), 2u);
     EXPECT_EQ(app.stateChanges[1].first, L"TitleScreen");
 }
@@ -375,19 +375,19 @@ TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTh
     quietArena();
     state->ability = Pickup::clipboardKind;
     // Ctrl+V before any Ctrl+C pastes the (empty) clipboard of the start of the game.
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     EXPECT_TRUE(state->playerBullets.empty());
 
     for (int i = 0; i < 16; ++i) state->update();
     ASSERT_EQ(state->playerBullets.size(), 2u);
     const TwoFloats copiedAt = state->playerBullets[0]->position;
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     ASSERT_EQ(state->bulletClipboard.size(), 2u);
     EXPECT_EQ(state->clipboardTimer, 120);
 
     state->update();
-    state->keyPressed(L"", L"v", 1);
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     ASSERT_EQ(state->playerBullets.size(), 6u);
     EXPECT_EQ(state->playerBullets[2]->position, copiedAt);
     EXPECT_EQ(state->playerBullets[4]->position, copiedAt);
@@ -398,11 +398,11 @@ TEST_F(GamePlayStateTest, ASecondCtrlCReplacesTheClipboardButKeepsTheTimerRunnin
     quietArena();
     state->ability = Pickup::clipboardKind;
     for (int i = 0; i < 8; ++i) state->update();
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     ASSERT_EQ(state->bulletClipboard.size(), 1u);
     for (int i = 0; i < 8; ++i) state->update();
     EXPECT_EQ(state->clipboardTimer, 112);
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     EXPECT_EQ(state->bulletClipboard.size(), 2u);
     EXPECT_EQ(state->clipboardTimer, 112);
 }
@@ -413,7 +413,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     for (int i = 0; i < 500; ++i) state->update();
     EXPECT_EQ(state->ability, Pickup::clipboardKind);
     EXPECT_EQ(state->clipboardTimer, 0);
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     for (int i = 0; i < 119; ++i) state->update();
     EXPECT_EQ(state->ability, Pickup::clipboardKind);
     state->update();
@@ -424,7 +424,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     const TwoFloats copiedAt = state->bulletClipboard.back()->position;
     state->ability = Pickup::clipboardKind;
     const std::size_t before = state->playerBullets.size();
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     ASSERT_EQ(state->playerBullets.size(), before + copied);
     EXPECT_EQ(state->playerBullets.back()->position, copiedAt);
 }
@@ -432,7 +432,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
 TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
     quietArena();
     state->ability = Pickup::clipboardKind;
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     for (int i = 0; i < 50; ++i) state->update();
     auto pickup = std::make_shared<Pickup>(state->player->position);
     pickup->kind = Pickup::clipboardKind;
@@ -449,37 +449,37 @@ TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
 struct ChordCase {
     int ability;
     const wchar_t* key;
-    int modifier;
+    Modifier modifier;
     bool acts;
 };
 
 TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
     const std::vector<ChordCase> cases = {
-        {Pickup::clipboardKind, L"c", 1, true},
-        {Pickup::clipboardKind, L"c", 0, false},
-        {Pickup::clipboardKind, L"c", 2, false},  // Shift and Ctrl give modifier 2
-        {Pickup::clipboardKind, L"c", 3, false},
-        {Pickup::clipboardKind, L"c", 4, false},
-        {Pickup::clipboardKind, L"C", 1, false},
-        {Pickup::undoKind, L"c", 1, false},
-        {Pickup::selectAllKind, L"c", 1, false},
-        {-1, L"c", 1, false},
-        {Pickup::undoKind, L"z", 1, true},
-        {Pickup::undoKind, L"z", 0, false},
-        {Pickup::undoKind, L"z", 2, false},
-        {Pickup::clipboardKind, L"z", 1, false},
-        {-1, L"z", 1, false},
-        {Pickup::selectAllKind, L"a", 1, true},
-        {Pickup::selectAllKind, L"a", 0, false},
-        {Pickup::selectAllKind, L"a", 3, false},
-        {Pickup::undoKind, L"a", 1, false},
-        {Pickup::selectAllKind, L"Delete", 0, false},  // before Ctrl+A
-        {Pickup::selectAllKind, L"Backspace", 1, false},
+        {Pickup::clipboardKind, L"c", Modifier::ctrl, true},
+        {Pickup::clipboardKind, L"c", Modifier::none, false},
+        {Pickup::clipboardKind, L"c", Modifier::shift, false},  // Shift and Ctrl give Shift
+        {Pickup::clipboardKind, L"c", Modifier::alt, false},
+        {Pickup::clipboardKind, L"c", Modifier::meta, false},
+        {Pickup::clipboardKind, L"C", Modifier::ctrl, false},
+        {Pickup::undoKind, L"c", Modifier::ctrl, false},
+        {Pickup::selectAllKind, L"c", Modifier::ctrl, false},
+        {-1, L"c", Modifier::ctrl, false},
+        {Pickup::undoKind, L"z", Modifier::ctrl, true},
+        {Pickup::undoKind, L"z", Modifier::none, false},
+        {Pickup::undoKind, L"z", Modifier::shift, false},
+        {Pickup::clipboardKind, L"z", Modifier::ctrl, false},
+        {-1, L"z", Modifier::ctrl, false},
+        {Pickup::selectAllKind, L"a", Modifier::ctrl, true},
+        {Pickup::selectAllKind, L"a", Modifier::none, false},
+        {Pickup::selectAllKind, L"a", Modifier::alt, false},
+        {Pickup::undoKind, L"a", Modifier::ctrl, false},
+        {Pickup::selectAllKind, L"Delete", Modifier::none, false},  // before Ctrl+A
+        {Pickup::selectAllKind, L"Backspace", Modifier::ctrl, false},
     };
     for (const ChordCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "ability " << c.ability << " key " << std::string(c.key, c.key + std::wcslen(c.key))
-                     << " modifier " << c.modifier);
+                     << " modifier " << static_cast<int>(c.modifier));
         gameRandom().seed(seedCounter);
         state = std::make_shared<GamePlayState>(&app, sounder);
         for (int i = 0; i < 8; ++i) state->update();  // one bullet in flight
@@ -507,7 +507,7 @@ TEST_F(GamePlayStateTest, CtrlZReplacesEnemiesAndMinesByTheOpeningArrangementAro
     state->pasteNext = true;
     state->player->position = TwoFloats(700.0f, 400.0f);
     addEnemy(TwoFloats(50.0f, 50.0f));
-    state->keyPressed(L"", L"z", 1);
+    state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, -1);
     EXPECT_FALSE(state->pasteNext);
     EXPECT_EQ(state->popup.word, L"Undo");
@@ -539,14 +539,14 @@ TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNew
         for (int i = 0; i < 3; ++i) addEnemy(TwoFloats(100.0f + 100.0f * i, 100.0f));
         addMine(TwoFloats(100.0f, 600.0f));
         state->ability = Pickup::selectAllKind;
-        state->keyPressed(L"", L"a", 1);
+        state->keyPressed(L"", L"a", Modifier::ctrl);
         ASSERT_TRUE(state->allSelected);
         // Any key but Delete or Backspace leaves the selection waiting.
-        state->keyPressed(L"", L"a", 1);
-        state->keyPressed(L"", L"x", 0);
+        state->keyPressed(L"", L"a", Modifier::ctrl);
+        state->keyPressed(L"", L"x", Modifier::none);
         EXPECT_EQ(state->ability, Pickup::selectAllKind);
         auto newcomer = addEnemy(TwoFloats(900.0f, 100.0f));
-        state->keyPressed(L"", deleteKey, 2);  // with any modifier
+        state->keyPressed(L"", deleteKey, Modifier::shift);  // with any modifier
         EXPECT_EQ(state->ability, -1);
         EXPECT_TRUE(state->enemies[0]->dead);
         EXPECT_TRUE(state->mines[0]->dead);
@@ -564,7 +564,7 @@ TEST_F(GamePlayStateTest, ChordsDoNothingAfterGameOver) {
     state->ability = Pickup::undoKind;
     state->player->hit = true;
     const auto firstEnemy = state->enemies[0];
-    state->keyPressed(L"", L"z", 1);
+    state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, Pickup::undoKind);
     EXPECT_EQ(state->enemies[0], firstEnemy);
 }

@@ -164,8 +164,8 @@ TEST_F(TitleScreenTest, OnlyTheEscapeActionQuits) {
         SCOPED_TRACE(std::string(c.action.begin(), c.action.end()));
         TestApplication fresh;
         TitleScreen screen(&fresh, nullptr);
-        screen.keyPressed(c.action, c.key, 0);
-        screen.keyReleased(c.action, c.key, 0);
+        screen.keyPressed(c.action, c.key, Modifier::none);
+        screen.keyReleased(c.action, c.key, Modifier::none);
         EXPECT_EQ(fresh.quitRequests, c.quits);
         EXPECT_TRUE(fresh.stateChanges.empty());
     }

@@ -112,19 +112,19 @@ protected:
                 state->mouseMoved(mouse);
                 switch (result.frames % 97) {
                     case 10:
-                        state->keyPressed(L"", L"c", 1);
+                        state->keyPressed(L"", L"c", Modifier::ctrl);
                         break;
                     case 30:
-                        state->keyPressed(L"", L"v", 1);
+                        state->keyPressed(L"", L"v", Modifier::ctrl);
                         break;
                     case 50:
-                        state->keyPressed(L"", L"z", 1);
+                        state->keyPressed(L"", L"z", Modifier::ctrl);
                         break;
                     case 70:
-                        state->keyPressed(L"", L"a", 1);
+                        state->keyPressed(L"", L"a", Modifier::ctrl);
                         break;
                     case 80:
-                        state->keyPressed(L"", L"Delete", 0);
+                        state->keyPressed(L"", L"Delete", Modifier::none);
                         break;
                     default:
                         break;
@@ -238,7 +238,7 @@ TEST_F(WholeGameTest, ScriptedGamesOverThousandsOfFramesEachEndInAConsistentGame
     EXPECT_EQ(state->popup.word, L"GameOver");
     EXPECT_TRUE(state->popup.active);
 
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     EXPECT_EQ(app.stateChanges.back().first, L"TitleScreen");
 }
 

@@ -137,17 +137,17 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
             }
             const int before = play->ability;
             const std::size_t bulletsBefore = play->playerBullets.size();
-            if (script.chance(0.5)) play->keyPressed(L"", L"v", 1);
+            if (script.chance(0.5)) play->keyPressed(L"", L"v", Modifier::ctrl);
             if (play->playerBullets.size() > bulletsBefore) ++seen.pastes;
-            if (script.chance(0.05)) play->keyPressed(L"", L"c", 1);
-            if (script.chance(0.02)) play->keyPressed(L"", L"a", 1);
-            if (script.chance(0.02)) play->keyPressed(L"", L"Delete", 0);
-            if (script.chance(0.02)) play->keyPressed(L"", L"z", 1);
+            if (script.chance(0.05)) play->keyPressed(L"", L"c", Modifier::ctrl);
+            if (script.chance(0.02)) play->keyPressed(L"", L"a", Modifier::ctrl);
+            if (script.chance(0.02)) play->keyPressed(L"", L"Delete", Modifier::none);
+            if (script.chance(0.02)) play->keyPressed(L"", L"z", Modifier::ctrl);
             if (before == Pickup::selectAllKind && play->ability == GamePlayState::noAbility) ++seen.deletes;
             if (before == Pickup::undoKind && play->ability == GamePlayState::noAbility) ++seen.undos;
             if (script.chance(0.0002)) {
                 ++seen.titleVisits;
-                play->keyPressed(L"Escape", L"Escape", 0);  // releases `play`
+                play->keyPressed(L"Escape", L"Escape", Modifier::none);  // releases `play`
                 play = nullptr;
             }
         }

@@ -132,3 +132,13 @@ GLTestContext::Picture GLTestContext::wrap(const std::vector<unsigned char>& rgb
 void GLTestContext::swap() {
     if (window) SDL_GL_SwapWindow(window);
 }
+
+void GLTestContext::resize(int width, int height) {
+    if (!window) return;
+    SDL_SetWindowSize(window, width, height);
+    SDL_PumpEvents();
+    // GL takes the drawable's new size at the next buffer swap, as in a program's next frame.
+    SDL_GL_SwapWindow(window);
+    windowWidth = width;
+    windowHeight = height;
+}

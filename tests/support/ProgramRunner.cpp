@@ -115,10 +115,13 @@ ProgramRunner::~ProgramRunner() {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    for (pid_t companion : companions) {
+        kill(companion, SIGTERM);
+        waitpid(companion, nullptr, 0);
+    }
     std::error_code ignored;
     if (!homeFolder.empty()) fs::remove_all(homeFolder, ignored);
     if (!outputFolder.empty()) fs::remove_all(outputFolder, ignored);
-    if (!savedCopy.empty()) fs::remove_all(savedCopy, ignored);
 }
 
 fs::path ProgramRunner::programPath(const std::string& program) {
@@ -157,21 +160,19 @@ bool ProgramRunner::start(const std::vector<std::string>& arguments) {
     return launch(arguments);
 }
 
-bool ProgramRunner::startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds,
-                                    int attempts) {
-    snapshotSaveFolder();
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) restoreSaveFolder();
-        if (!launch(arguments)) return false;
-        Clock::time_point deadline = deadlineAfter(timeoutSeconds);
-        while (Clock::now() < deadline) {
-            if (!windowId().empty()) return true;
-            if (!running()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (running()) return false;  // alive but windowless: a real failure, not a bad start
+bool ProgramRunner::startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds) {
+    if (!launch(arguments)) return false;
+    Clock::time_point deadline = deadlineAfter(timeoutSeconds);
+    while (Clock::now() < deadline && running()) {
+        if (!windowId().empty()) return focus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+bool ProgramRunner::focus() {
+    std::string id = windowId();
+    return !id.empty() && runTool({"xdotool", "windowfocus", "--sync", id}) == 0;
 }
 
 ProgramRunner::Result ProgramRunner::run(const std::vector<std::string>& arguments, double timeoutSeconds) {
@@ -222,26 +223,22 @@ void ProgramRunner::collectOutput(Result& result) {
     result.standardError = readWholeFile(outputFolder / ("stderr-" + number));
 }
 
-void ProgramRunner::snapshotSaveFolder() {
-    std::error_code ignored;
-    saveFolderExisted = fs::exists(saveFolder());
-    if (!savedCopy.empty()) fs::remove_all(savedCopy, ignored);
-    savedCopy.clear();
-    if (saveFolderExisted) {
-        savedCopy = makeTemporaryFolder("tundrelix-saved");
-        fs::copy(saveFolder(), savedCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 ignored);
-    }
+pid_t ProgramRunner::startCompanion(const std::vector<std::string>& arguments) {
+    pid_t pid = spawn(arguments, environmentWith({{"DISPLAY", displayName}}), "", "");
+    if (pid > 0) companions.push_back(pid);
+    return pid;
 }
 
-void ProgramRunner::restoreSaveFolder() {
-    std::error_code ignored;
-    fs::remove_all(saveFolder(), ignored);
-    if (saveFolderExisted && !savedCopy.empty()) {
-        fs::create_directories(saveFolder(), ignored);
-        fs::copy(savedCopy, saveFolder(), fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 ignored);
-    }
+std::vector<std::string> ProgramRunner::windowsNamed(const std::string& title) {
+    std::string out;
+    std::vector<std::string> ids;
+    if (runTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &out, 5) != 0)
+        return ids;
+    std::istringstream lines(out);
+    std::string id;
+    while (std::getline(lines, id))
+        if (!id.empty()) ids.push_back(id);
+    return ids;
 }
 
 int ProgramRunner::runTool(const std::vector<std::string>& arguments, std::string* output,

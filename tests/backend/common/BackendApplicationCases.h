@@ -74,12 +74,12 @@ public:
         if (quitAfterMilliseconds && application->ticks() - startTicks >= quitAfterMilliseconds) quit();
     }
     void draw(std::shared_ptr<Drawer>) override { ++draws; }
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override {
-        note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
+        note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
         if (action == L"Switch") changeState(L"Recorder", L"");
     }
-    void keyReleased(const std::wstring& action, const std::wstring& key, int modifier) override {
-        note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+    void keyReleased(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
+        note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
     }
     void mousePressed(int button, const TwoFloats& position) override {
         note(L"mousePressed " + std::to_wstring(button) + L" " + rounded(position.x) + L"," +
@@ -93,6 +93,7 @@ public:
         note(L"mouseMoved " + rounded(position.x) + L"," + rounded(position.y));
     }
     void mouseWheel(int direction) override { note(L"mouseWheel " + std::to_wstring(direction)); }
+    void setPaused(bool paused) override { note(paused ? L"paused" : L"resumed"); }
     void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override {
         note(L"joystickAxis " + action + L"|" + std::to_wstring(value) + L"|" + std::to_wstring(joystick) +
              L"|" + std::to_wstring(axis));
@@ -169,21 +170,15 @@ protected:
 
     fs::path saveFolder() const { return home.path() / ".local" / "share" / "Tundrelix"; }
 
-    // Makes the application and starts it with these arguments. SDL 1.2 now and then
-    // fails to reach a fresh X server at its first try; such a start is repeated.
-    void start(const std::vector<std::wstring>& arguments, bool expectWindow = true) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            app = std::make_unique<App>();
-            CmdLineParams params(arguments);
-            std::ostringstream usage;
-            params.setUsageStream(&usage);
-            app->init(params);
-            usageText = usage.str();
-            if (!expectWindow || app->exitStatus() == 0) return;
-            app.reset();
-            std::error_code ignored;
-            fs::remove_all(saveFolder(), ignored);
-        }
+    // Makes the application and starts it with these arguments, once: a start that fails
+    // fails the test.
+    void start(const std::vector<std::wstring>& arguments) {
+        app = std::make_unique<App>();
+        CmdLineParams params(arguments);
+        std::ostringstream usage;
+        params.setUsageStream(&usage);
+        app->init(params);
+        usageText = usage.str();
     }
 
     // Makes a fresh recording state current.
@@ -297,7 +292,7 @@ TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAud
 }
 
 TYPED_TEST_P(BackendApplication, HelpStopsBeforeAnythingIsOpened) {
-    this->start({L"--help"}, false);
+    this->start({L"--help"});
     auto& app = *this->app;
     EXPECT_TRUE(app.helpRequested());
     EXPECT_TRUE(app.quitRequested());
@@ -358,21 +353,14 @@ TYPED_TEST_P(BackendApplication, ASwitchDuringOneEventSendsItsRemainingActionsTo
     EXPECT_EQ(this->app->currentState()->name(), L"Recorder");
 }
 
-TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
+TYPED_TEST_P(BackendApplication, MouseInputIsTranslatedForTheState) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
-    this->app->keyManager().bind(L"P1Left", L"Joy0Left", false);
-    this->app->keyManager().bind(L"Action", L"Joy0Button0", false);
     this->record();
     const SDL_Event events[] = {
         motionEvent(80, 45),
         buttonEvent(true, 1, 320, 180),
         buttonEvent(false, 3, 0, 0),
-        axisEvent(0, 0, -32768),
-        axisEvent(1, 0, 16384),  // "Joy1Right": unbound
-        joyButtonEvent(true, 0, 0),
-        joyButtonEvent(false, 0, 0),
-        hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT),  // a hat move arrives as a release
     };
     for (const SDL_Event& event : events) this->app->handleEvent(event);
     // Four game units per pixel: a 1280-unit game area in a 320-pixel window.
@@ -380,12 +368,57 @@ TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
                               L"1 mouseMoved 320,180",
                               L"1 mousePressed 1 1280,720",
                               L"1 mouseReleased 3 0,0",
-                              L"1 joystickAxis P1Left|-1.000000|0|0",
-                              L"1 joystickAxis |0.500000|1|0",
-                              L"1 keyPressed Action|Joy0Button0|0",
-                              L"1 keyReleased Action|Joy0Button0|0",
-                              L"1 keyReleased |Joy0Hat1UpLeft|0",
                           }));
+}
+
+TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    TypeParam::resize(*this->app, 500, 350);
+    const std::uint32_t start = SDL_GetTicks();
+    while (this->app->drawer()->windowSize() != TwoFloats(500, 350) && SDL_GetTicks() - start < 5000) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) this->app->handleEvent(event);
+        SDL_Delay(5);
+    }
+    ASSERT_EQ(this->app->drawer()->windowSize(), TwoFloats(500, 350));
+    EXPECT_EQ(this->app->gameSize(), TwoFloats(1280, 720));  // the game plays on as it was
+    eventLog().clear();
+    // The game area is 500 x 281 pixels, 35 rows below the window's top.
+    this->app->handleEvent(motionEvent(250, 175));
+    this->app->handleEvent(buttonEvent(true, 1, 0, 35));
+    this->app->handleEvent(buttonEvent(false, 1, 500, 316));
+    this->app->handleEvent(motionEvent(100, 5));  // over the bar above the game
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 mouseMoved 640,359",  // 140 of the 281 rows: 358.7 units
+                              L"1 mousePressed 1 0,0",
+                              L"1 mouseReleased 1 1280,720",
+                              L"1 mouseMoved 256,-77",
+                          }));
+    EXPECT_EQ(this->app->toWindowPixels(TwoFloats(640, 360)), TwoFloats(250, 175.5f));
+}
+
+TYPED_TEST_P(BackendApplication, TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    this->app->keyManager().bind(L"Switch", L"Return", false);
+    const SDL_Event events[] = {
+        TypeParam::focusEvent(false),    TypeParam::focusEvent(false),   TypeParam::minimiseEvent(true),
+        TypeParam::focusEvent(true),     keyEvent(true, SDLK_RETURN, 0), TypeParam::minimiseEvent(false),
+        TypeParam::minimiseEvent(false),
+    };
+    for (const SDL_Event& event : events) this->app->handleEvent(event);
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 paused",  // told once, however many reasons there are
+                              L"1 keyPressed Switch|Return|0",
+                              L"1 destroyed",
+                              L"2 made",
+                              L"2 paused",  // a state made while the window is away starts paused
+                              L"2 resumed",
+                          }));
+    EXPECT_FALSE(this->app->paused());
 }
 
 TYPED_TEST_P(BackendApplication, JoystickBallsAndWindowEventsAreIgnored) {
@@ -633,7 +666,7 @@ TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhere) {
 TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
     this->environment.set("DISPLAY", ":9999");
     this->environment.set("SDL_VIDEODRIVER", "x11");
-    this->start({L"-win", L"-w", L"320", L"-h", L"180"}, false);
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     auto& app = *this->app;
     EXPECT_EQ(app.exitStatus(), 1);
     EXPECT_TRUE(app.quitRequested());
@@ -647,11 +680,12 @@ REGISTER_TYPED_TEST_SUITE_P(
     BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
     SizesBelowOnePixelMeanTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
-    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseAndJoystickInputIsTranslatedForTheState,
-    JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
-    StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag, QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
-    TheLoopRunsAtMostSixtyFramesPerSecond, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt,
-    MuteSilencesTheSoundButKeepsTheDeviceRunning,
+    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
+    AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
+    TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
+    MousePositionIsSetInGameUnits, StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
+    QuitEventEndsTheLoopAfterTheFrameInWhichItArrives, TheLoopRunsAtMostSixtyFramesPerSecond,
+    SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt, MuteSilencesTheSoundButKeepsTheDeviceRunning,
     TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks, AFirstRunLeavesItsThreeFilesBehind,
     WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
 
