@@ -5,8 +5,9 @@
 // of the title starts a game with the player under the pointer; the pointer then stays
 // there, and sooner or later an enemy's bullet hits the player. The game-over screen is the
 // one with "New High Score!" across the top middle and the restart line across the bottom
-// (neither is drawn in play); "New High Score!" shows because the tests start from a best
-// score of 0.
+// (neither is drawn in play) and that is not the title screen, which has white in both
+// places too; "New High Score!" shows because the tests start from a best score of 0. Only a
+// picture after the title has given way to play counts.
 #pragma once
 
 #include <vector>
