@@ -191,6 +191,144 @@ TEST_F(GamePlayStateTest, ADeadMineLeavesDebrisBlobsAndANoteButNoScoreOrShake) {
     EXPECT_EQ(state->shake, 0.0f);
 }
 
+// The frequency a voice of `instrument` plays for a note of `hz` (instruments may shift
+// their notes by octaves).
+static float voiceFrequencyFor(int instrument, float hz) {
+    TundrelixSounder reference;
+    reference.synths[instrument].startNote(hz);
+    return reference.synths[instrument].voices[0].state().frequency;
+}
+
+// The note of a destroyed enemy or mine is chosen by where it was seen from the player: the
+// angle atan2(dx, dy) of (dx, dy) = its position less the player's, 0 straight below and a
+// quarter turn to the right, mapped from (-pi, pi] onto the pitch table's [0, 1].
+TEST_F(GamePlayStateTest, TheNoteOfADestroyedEnemyOrMineFollowsItsDirectionFromThePlayer) {
+    struct Case {
+        const char* where;
+        TwoFloats offset;  // from the player
+        int entry;         // of the pitch table
+    };
+    const Case cases[] = {
+        {"below", {0.0f, 100.0f}, 3},           // angle 0: 0.5 of the table
+        {"right", {100.0f, 0.0f}, 5},           // a quarter turn: 0.75
+        {"left", {-100.0f, 0.0f}, 1},           // minus a quarter turn: 0.25
+        {"above right", {100.0f, -100.0f}, 6},  // three eighths of a turn: 0.875
+        {"below left", {-100.0f, 100.0f}, 2},   // minus an eighth: 0.375
+    };
+    constexpr int enemyDestroyedInstrument = 1;
+    constexpr int mineDestroyedInstrument = 3;
+    quietArena();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // A fresh sounder for each case: without a device its voices never fall idle.
+        sounder = std::make_shared<TundrelixSounder>();
+        for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 100.0f * (i + 1));
+        state->sounder = sounder;
+        const TwoFloats at = state->player->position + c.offset;
+        auto enemy = addEnemy(at);
+        enemy->speed = 0.0f;
+        enemy->dead = true;
+        addMine(at)->dead = true;
+        state->update();
+        ASSERT_EQ(notesOn(enemyDestroyedInstrument), 1);
+        ASSERT_EQ(notesOn(mineDestroyedInstrument), 1);
+        const float hz = 100.0f * (c.entry + 1);
+        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[0].state().frequency,
+                  voiceFrequencyFor(enemyDestroyedInstrument, hz));
+        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[0].state().frequency,
+                  voiceFrequencyFor(mineDestroyedInstrument, hz));
+    }
+}
+
+// Dead enemies and mines are dealt with from the last in the list to the first: the notes
+// go to the instrument's voices in that order, the debris is appended in that order, and
+// the living keep their places.
+TEST_F(GamePlayStateTest, TheDeadAreHandledFromTheLastToTheFirstAndTheLivingKeepTheirOrder) {
+    constexpr int enemyDestroyedInstrument = 1;
+    constexpr int mineDestroyedInstrument = 3;
+    for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 100.0f * (i + 1));
+    quietArena();
+    const TwoFloats player = state->player->position;
+    // Left (entry 1), below (3), right (5) of the player, with a living one between each.
+    const TwoFloats places[] = {player + TwoFloats(-100.0f, 0.0f), player + TwoFloats(0.0f, 150.0f),
+                                player + TwoFloats(100.0f, 0.0f)};
+    const float notes[] = {200.0f, 400.0f, 600.0f};
+    std::vector<std::shared_ptr<Enemy>> dead, living;
+    std::vector<std::shared_ptr<Mine>> deadMines, livingMines;
+    for (const TwoFloats& at : places) {
+        dead.push_back(addEnemy(at));
+        dead.back()->speed = 0.0f;
+        dead.back()->dead = true;
+        living.push_back(addEnemy(at + TwoFloats(0.0f, 300.0f)));
+        living.back()->speed = 0.0f;
+        deadMines.push_back(addMine(at));
+        deadMines.back()->dead = true;
+        livingMines.push_back(addMine(at + TwoFloats(300.0f, 300.0f)));
+    }
+    std::vector<std::shared_ptr<Shard>> expectedDebris;
+    for (std::size_t i = dead.size(); i-- > 0;)
+        expectedDebris.insert(expectedDebris.end(), dead[i]->shards.begin(), dead[i]->shards.end());
+    for (std::size_t i = deadMines.size(); i-- > 0;)
+        expectedDebris.insert(expectedDebris.end(), deadMines[i]->shards.begin(), deadMines[i]->shards.end());
+
+    state->update();
+    ASSERT_FALSE(state->player->hit);
+    ASSERT_EQ(notesOn(enemyDestroyedInstrument), 3);
+    ASSERT_EQ(notesOn(mineDestroyedInstrument), 3);
+    for (int voice = 0; voice < 3; ++voice) {
+        SCOPED_TRACE(voice);
+        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[voice].state().frequency,
+                  voiceFrequencyFor(enemyDestroyedInstrument, notes[2 - voice]));
+        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[voice].state().frequency,
+                  voiceFrequencyFor(mineDestroyedInstrument, notes[2 - voice]));
+    }
+    EXPECT_EQ(state->debris, expectedDebris);
+    EXPECT_EQ(state->enemies, living);
+    EXPECT_EQ(state->mines, livingMines);
+}
+
+// Debris stays while it fades and leaves in the update after its opacity reached zero, at
+// any fading speed (0.005 to 0.02 of the fade per frame), during play and after game over.
+TEST_F(GamePlayStateTest, FadedDebrisIsRemovedInTheUpdateAfterItReachesZero) {
+    quietArena();
+    const float steps[] = {0.02f, 0.011f, 0.005f};
+    std::vector<std::shared_ptr<Shard>> fading;
+    for (float step : steps) {
+        fading.push_back(std::make_shared<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0)));
+        fading.back()->alphaTween.step = step;
+        state->debris.push_back(fading.back());
+    }
+    auto faded = std::make_shared<Shard>(L"EnemyTri1", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
+    faded->alpha = 0.0f;
+    state->debris.push_back(faded);
+
+    std::vector<int> zeroAt(fading.size(), -1), goneAt(fading.size(), -1);
+    for (int frame = 1; frame <= 400; ++frame) {
+        // Game over half-way: debris goes on fading and leaving.
+        if (frame == 100) state->player->hit = true;
+        state->update();
+        if (frame == 1) {
+            EXPECT_EQ(std::find(state->debris.begin(), state->debris.end(), faded), state->debris.end())
+                << "a shard at zero opacity stayed";
+        }
+        for (std::size_t i = 0; i < fading.size(); ++i) {
+            const bool listed =
+                std::find(state->debris.begin(), state->debris.end(), fading[i]) != state->debris.end();
+            if (listed && zeroAt[i] < 0 && fading[i]->alpha <= 0.0f) zeroAt[i] = frame;
+            if (!listed && goneAt[i] < 0) goneAt[i] = frame;
+            if (listed && goneAt[i] >= 0) ADD_FAILURE() << "shard " << i << " came back";
+        }
+    }
+    for (std::size_t i = 0; i < fading.size(); ++i) {
+        SCOPED_TRACE(steps[i]);
+        ASSERT_GT(zeroAt[i], 0) << "never faded out";
+        EXPECT_EQ(goneAt[i], zeroAt[i] + 1);
+        // 1 / step frames of fade, and one more where the float sum of steps falls short.
+        EXPECT_LE(zeroAt[i], static_cast<int>(1.0f / steps[i]) + 1);
+    }
+    EXPECT_TRUE(state->debris.empty());
+}
+
 TEST_F(GamePlayStateTest, PlayerBulletsFlyThroughMinesAndEnemyBulletsThroughEnemiesAndMines) {
     quietArena();
     auto mine = addMine(TwoFloats(200.0f, 200.0f));
