@@ -87,8 +87,27 @@ template <class Record>
 void GLDrawerBase<Record>::recordsRemoved(std::uint32_t, const std::vector<Record>&) {}
 
 template <class Record>
+void GLDrawerBase<Record>::flushBatch() {}
+
+template <class Record>
+void GLDrawerBase<Record>::setBatching(bool on) {
+    flushBatch();
+    batchingOn = on;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::createWhiteTexture() {
+    if (whiteTexture) return;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    whiteTexture = TextureUpload::createPlainTexture(white, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    boundTexture = 0;
+}
+
+template <class Record>
 void GLDrawerBase<Record>::createTexture(unsigned char* pixels, int width, int height,
                                          const std::wstring& name) {
+    flushBatch();
     Record record;
     bool made = TextureUpload::uploadImage(pixels, width, height, record);
     boundTexture = 0;
@@ -107,6 +126,7 @@ template <class Record>
 void GLDrawerBase<Record>::deleteTexture(const std::wstring& name) {
     auto found = textures.find(name);
     if (found == textures.end()) return;
+    flushBatch();
     GLuint texture = found->second.texture;
     std::vector<Record> removed;
     for (auto it = textures.begin(); it != textures.end();) {
@@ -152,6 +172,8 @@ GlyphMap::iterator GLDrawerBase<Record>::glyphMissing(wchar_t character, GlyphMa
                                                       const std::wstring& fontName) {
     auto found = fonts.find(fontName);
     if (found == fonts.end()) return glyphs.end();
+    // The glyph's pixels go into a page that collected quads may sample.
+    flushBatch();
     std::wstring regionName;
     Record record;
     bool added = FontPages::addGlyph(found->second, character, glyphs, regionName, record);
@@ -165,6 +187,7 @@ GlyphMap::iterator GLDrawerBase<Record>::glyphMissing(wchar_t character, GlyphMa
 
 template <class Record>
 void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
+    flushBatch();
     glFinish();
     int width = static_cast<int>(geometry.window.x);
     int height = static_cast<int>(geometry.window.y);
@@ -179,6 +202,7 @@ void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
 
 template <class Record>
 void GLDrawerBase<Record>::setBlendMode(int mode) {
+    flushBatch();
     if (mode == 0 || mode == 1) {
         glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
         if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);

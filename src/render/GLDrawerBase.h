@@ -44,6 +44,12 @@ public:
     TwoFloats& windowSize() override { return geometry.window; }
     TextureRecord* findTexture(const std::wstring& name) override;
 
+    // Batched drawing (the default) collects consecutive quads into one draw call; without it
+    // every operation draws at once on its own, the per-draw path kept as the reference the
+    // batched pictures are compared with. Switching draws what is collected.
+    void setBatching(bool on);
+    bool batching() const { return batchingOn; }
+
     // Renders a character the font's glyph map lacks into the font's atlas and registers it.
     GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
                                     const std::wstring& fontName) override;
@@ -66,6 +72,13 @@ protected:
     // deleteTexture has removed these records (all on one GL texture, already deleted) from
     // the table. Does nothing here.
     virtual void recordsRemoved(std::uint32_t texture, const std::vector<Record>& removed);
+    // Draws the quads collected so far, if any. Called before anything that changes GL state
+    // the collected quads depend on (textures, blending, programs, viewport, frame buffer)
+    // and before the window is read or cleared. Does nothing here.
+    virtual void flushBatch();
+    // Makes the 1 x 1 opaque white texture that untextured quads sample in a batch, so that
+    // colour quads and textured quads are drawn by the same program.
+    void createWhiteTexture();
 
     // The first part of initialise: the display geometry, the extension loader, a cleared
     // window and the game area's viewport.
@@ -94,5 +107,7 @@ protected:
     std::uint32_t boundTexture = 0;  // 0: none known
     // Textures whose wrap mode drawTiled has switched to repeat.
     std::set<std::uint32_t> repeatingTextures;
+    std::uint32_t whiteTexture = 0;
     bool loaderReady = false;
+    bool batchingOn = true;
 };

@@ -32,6 +32,16 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     }
     real(mode, first, count);
 }
+
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    static auto real =
+        reinterpret_cast<void (*)(GLenum, GLsizei, GLenum, const void*)>(dlsym(RTLD_NEXT, "glDrawElements"));
+    if (counting) {
+        ++counted.drawElements;
+        counted.lastDrawIndices = count;
+    }
+    real(mode, count, type, indices);
+}
 }
 
 static void GLAPIENTRY countBindVertexArray(GLuint array) {
