@@ -6,6 +6,8 @@
 // a counter exists are counted.
 #pragma once
 
+#include <vector>
+
 class GLCallCounter {
 public:
     struct Counts {
@@ -21,6 +23,8 @@ public:
         int uniformArb = 0;     // glUniform1iARB and glUniform1fARB
         int bufferData = 0;
         int bufferSubData = 0;
+        std::vector<unsigned> texturesMade;  // names glGenTextures gave
+        std::vector<unsigned> shadersMade;   // glCreateShader and glCreateShaderObjectARB
     };
 
     // Needs a current context with GLEW initialised.
