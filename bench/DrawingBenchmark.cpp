@@ -320,6 +320,7 @@ void sdlRendererReplayedFrames(benchmark::State& state) {
     loadGameResources(app, drawer, sounder);
     // endFrame presents and finishes.
     replayFrame(state, *drawer, [] {});
+    state.counters["missing pictures"] = static_cast<double>(drawer->missing());
 }
 
 // The fill-rate limit of the sprite scene: the same rotated, tinted quads (frame 0 of the

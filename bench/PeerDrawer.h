@@ -172,6 +172,10 @@ public:
     bool supports(int) override { return false; }
     TwoFloats& virtualSize() override { return area; }
     TwoFloats& windowSize() override { return window; }
+    // Draws that named no loaded picture (a replay that skips what it cannot find would be
+    // cheaper than the engine's).
+    long missing() const { return missingPictures; }
+
     TextureRecord* findTexture(const std::wstring& name) override {
         auto found = records.find(name);
         return found == records.end() ? nullptr : &found->second;
@@ -183,9 +187,11 @@ private:
         std::shared_ptr<FontAtlas> atlas;
     };
 
-    const Picture* find(const std::wstring& name) const {
+    const Picture* find(const std::wstring& name) {
         auto found = pictures.find(name);
-        return found == pictures.end() ? nullptr : &found->second;
+        if (found != pictures.end()) return &found->second;
+        ++missingPictures;
+        return nullptr;
     }
     void enter(const std::wstring& name, const Picture& picture) {
         pictures.emplace(name, picture);
@@ -214,4 +220,5 @@ private:
     std::map<std::wstring, TextureRecord> records;
     std::map<std::wstring, Font> fonts;
     TextLayout ownLayout;
+    long missingPictures = 0;
 };

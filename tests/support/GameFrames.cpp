@@ -45,6 +45,9 @@ void loadGameResources(TestApplication& app, const std::shared_ptr<Drawer>& draw
 std::vector<RecordedFrame> recordGameFrames(TestApplication& app,
                                             const std::shared_ptr<TundrelixSounder>& sounder) {
     std::vector<RecordedFrame> frames;
+    // The same frames in every process: the background's drift and the game's arena come
+    // from the one random generator.
+    gameRandom().seed(2024);
     {
         TitleScreen title(&app, sounder);
         auto warmUp = std::make_shared<RecordingDrawer>();
@@ -61,7 +64,6 @@ std::vector<RecordedFrame> recordGameFrames(TestApplication& app,
         frames.push_back(recordFrame("heavy arena", *arena));
     }
     {
-        gameRandom().seed(2024);
         auto game = std::make_shared<GamePlayState>(&app, sounder);
         game->player = std::make_shared<UntouchablePlayer>();
         game->collidables.front() = game->player;

@@ -27,6 +27,7 @@ struct RecordedFrame {
 void loadGameResources(TestApplication& app, const std::shared_ptr<Drawer>& drawer,
                        const std::shared_ptr<TundrelixSounder>& sounder);
 
-// The three frames, each from beginFrame to endFrame.
+// The three frames, each from beginFrame to endFrame; the same on every call (the random
+// generator is seeded first).
 std::vector<RecordedFrame> recordGameFrames(TestApplication& app,
                                             const std::shared_ptr<TundrelixSounder>& sounder);
