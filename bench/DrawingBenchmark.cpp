@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -57,8 +58,12 @@ private:
 };
 
 // With `ownTints` every sprite has a tint of its own (as shards do); without, all share one,
-// which shows what a tint change costs a drawer.
-template <class DrawerClass, bool ownTints = true>
+// which shows what a tint change costs a drawer. Without `batched` the drawer takes its
+// per-draw path (one draw call per sprite), the reference the batch is measured against.
+// The counter "own CPU %" is the share of the frame spent inside the drawer's calls up to
+// the end of the frame; with fewer sprites than a batch holds nothing is drawn before then,
+// so it is the drawer's own work of collecting the sprites.
+template <class DrawerClass, bool ownTints = true, bool batched = true>
 void engineSprites(benchmark::State& state) {
     GLTestContext context(SpriteScene::screenWidth, SpriteScene::screenHeight);
     if (!context.ok()) {
@@ -75,6 +80,7 @@ void engineSprites(benchmark::State& state) {
     std::copy(pixels.begin(), pixels.end(), buffer);
     SceneAtlas atlas;
     drawer.createAtlasTextures(buffer, SpriteScene::atlasWidth, SpriteScene::atlasHeight, atlas);
+    drawer.setBatching(batched);
     std::vector<std::wstring> names;
     for (int k = 0; k < SpriteScene::regionCount; ++k) names.push_back(L"Sprite" + std::to_wstring(k));
 
@@ -83,21 +89,30 @@ void engineSprites(benchmark::State& state) {
     const TwoFloats unit(1.0f, 1.0f);
     std::vector<SpriteScene::Sprite> sprites;
     int frame = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration inCalls{};
     auto drawFrame = [&] {
         SpriteScene::fill(sprites, count, frame++);
         drawer.beginFrame();
+        const Clock::time_point callsStart = Clock::now();
         for (const SpriteScene::Sprite& s : sprites) {
             const ThreeFloats tint = ownTints ? ThreeFloats(s.r, s.g, s.b) : ThreeFloats(1.0f, 0.8f, 0.6f);
             drawer.drawSpriteRotated(names[s.region], TwoFloats(s.x, s.y), s.angle, pivot, unit, tint,
                                      ownTints ? s.a : 0.9f);
         }
+        inCalls += Clock::now() - callsStart;
         drawer.endFrame();
         context.swap();
         glFinish();
     };
     for (int i = 0; i < warmUpFrames; ++i) drawFrame();
+    inCalls = {};
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) drawFrame();
+    const double total = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetItemsProcessed(state.iterations() * count);
+    if (total > 0)
+        state.counters["own CPU %"] = 100.0 * std::chrono::duration<double>(inCalls).count() / total;
 }
 
 // SDL 2's renderer on its OpenGL back end in a window of the scene's size, vertical sync off.
@@ -417,7 +432,7 @@ void fillRateLimit(benchmark::State& state) {
 
 // The heavy arena of the play state drawn for real: the game's own atlases, images and fonts
 // loaded through the loading screen, then one draw of the arena per frame.
-template <class DrawerClass>
+template <class DrawerClass, bool batched = true>
 void heavyArenaDrawn(benchmark::State& state) {
     GLTestContext context(SpriteScene::screenWidth, SpriteScene::screenHeight);
     if (!context.ok()) {
@@ -438,6 +453,7 @@ void heavyArenaDrawn(benchmark::State& state) {
         }
     }
     auto arena = makeHeavyArena(&app, sounder);
+    drawer->setBatching(batched);
     auto drawFrame = [&] {
         drawer->beginFrame();
         arena->draw(drawer);
@@ -517,21 +533,44 @@ BENCHMARK_TEMPLATE(heavyArenaDrawn, GLImmediateDrawer)
     ->Name("HeavyArenaDrawn/GLImmediateDrawer")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(heavyArenaDrawn, GLESDrawer, false)
+    ->Name("HeavyArenaDrawnPerDraw/GLESDrawer")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(heavyArenaDrawn, GLImmediateDrawer, false)
+    ->Name("HeavyArenaDrawnPerDraw/GLImmediateDrawer")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(engineSprites, GLESDrawer, true, false)
+    ->Name("SpritesPerDraw/GLESDrawer")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(engineSprites, GLImmediateDrawer, true, false)
+    ->Name("SpritesPerDraw/GLImmediateDrawer")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_TEMPLATE(replayedFrames, GLESDrawer)
     ->Name("Replay/GLESDrawer")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK_TEMPLATE(replayedFrames, GLImmediateDrawer)
     ->Name("Replay/GLImmediateDrawer")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(sdlRendererReplayedFrames)
     ->Name("Replay/SDL_Renderer")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(fillRateLimit)
     ->Name("FillRateLimit")

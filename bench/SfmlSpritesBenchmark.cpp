@@ -231,6 +231,7 @@ BENCHMARK(sfmlReplayedFrames)
     ->Name("Replay/SFML")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 BENCHMARK_MAIN();

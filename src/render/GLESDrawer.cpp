@@ -41,6 +41,14 @@ static const char* batchFragmentSource =
     "void main() {\n"
     "    gl_FragColor = colour * texture2D(batchTexture, texCoords);\n"
     "}\n";
+// Colour quads (fillRect, fillRectGradient) batched on their own: the vertex colour alone.
+static const char* batchColourFragmentSource =
+    "#version 120\n"
+    "varying vec2 texCoords;\n"
+    "varying vec4 colour;\n"
+    "void main() {\n"
+    "    gl_FragColor = colour;\n"
+    "}\n";
 
 // Width of the band drawLine draws, in game units (the line image is this wide).
 static constexpr float lineWidthUnits = 8.0f;
@@ -203,9 +211,11 @@ static GLuint compileShader(GLenum kind, const char* source) {
     return shader;
 }
 
-void GLESDrawer::createBatchObjects() {
+// A batch program from the shared vertex shader and the given fragment shader; 0 when it
+// does not link.
+static GLuint linkBatchProgram(const char* fragmentSource) {
     GLuint vertexShader = compileShader(GL_VERTEX_SHADER, batchVertexSource);
-    GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, batchFragmentSource);
+    GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
     GLuint program = glCreateProgram();
     if (program) {
         glAttachShader(program, vertexShader);
@@ -219,18 +229,30 @@ void GLESDrawer::createBatchObjects() {
     glDeleteShader(fragmentShader);
     GLint linked = GL_FALSE;
     if (program) glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        // Without the batch program every draw takes the per-draw path.
-        if (program) glDeleteProgram(program);
+    if (linked == GL_TRUE) return program;
+    if (program) glDeleteProgram(program);
+    return 0;
+}
+
+void GLESDrawer::createBatchObjects() {
+    GLuint textured = linkBatchProgram(batchFragmentSource);
+    GLuint untextured = linkBatchProgram(batchColourFragmentSource);
+    if (!textured || !untextured) {
+        // Without the batch programs every draw takes the per-draw path.
+        if (textured) glDeleteProgram(textured);
+        if (untextured) glDeleteProgram(untextured);
         return;
     }
-    batchProgram = program;
-    batchProjectionLocation = glGetUniformLocation(program, "batchProjection");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "batchTexture"), 0);
+    batchPrograms[0].program = textured;
+    batchPrograms[1].program = untextured;
+    for (BatchProgram& p : batchPrograms) {
+        p.projection = glGetUniformLocation(p.program, "batchProjection");
+        p.projectionDirty = true;
+    }
+    glUseProgram(textured);
+    glUniform1i(glGetUniformLocation(textured, "batchTexture"), 0);
     glUseProgram(currentProgram->program);
-    batchProgramBound = false;
-    batchProjectionDirty = true;
+    boundBatchProgram = nullptr;
 
     GLuint ids[3];
     glGenVertexArrays(1, &ids[0]);
@@ -258,7 +280,7 @@ void GLESDrawer::createBatchObjects() {
 }
 
 bool GLESDrawer::batchable() const {
-    return batchingOn && batchProgram != 0 && currentProgramName == defaultShaderName;
+    return batchingOn && batchPrograms[0].program != 0 && currentProgramName == defaultShaderName;
 }
 
 QuadBatch& GLESDrawer::batchFor(std::uint32_t texture) {
@@ -269,13 +291,15 @@ QuadBatch& GLESDrawer::batchFor(std::uint32_t texture) {
 
 void GLESDrawer::flushBatch() {
     if (batch.empty()) return;
-    if (!batchProgramBound) {
-        glUseProgram(batchProgram);
-        batchProgramBound = true;
+    // Colour quads need no texture: their program fetches none.
+    BatchProgram& program = batchPrograms[batch.texture() == whiteTexture ? 1 : 0];
+    if (boundBatchProgram != &program) {
+        glUseProgram(program.program);
+        boundBatchProgram = &program;
     }
-    if (batchProjectionDirty) {
-        glUniformMatrix4fv(batchProjectionLocation, 1, GL_FALSE, projection.data());
-        batchProjectionDirty = false;
+    if (program.projectionDirty) {
+        glUniformMatrix4fv(program.projection, 1, GL_FALSE, projection.data());
+        program.projectionDirty = false;
     }
     bindVertexArray(batchArray);
     // Respecified with the new data every time: the driver gives the buffer fresh storage
@@ -292,9 +316,9 @@ void GLESDrawer::flushBatch() {
 
 void GLESDrawer::perDraw() {
     flushBatch();
-    if (!batchProgramBound) return;
+    if (!boundBatchProgram) return;
     glUseProgram(currentProgram->program);
-    batchProgramBound = false;
+    boundBatchProgram = nullptr;
 }
 
 // Grows the ribbon's vertex list and buffers to hold the given number of vertices.
@@ -438,7 +462,7 @@ void GLESDrawer::deleteShaderProgram(const std::wstring& name) {
     if (currentProgram == &found->second) {
         // Nothing is current any more: the entry that means no program takes over.
         flushBatch();
-        batchProgramBound = false;
+        boundBatchProgram = nullptr;
         currentProgramName.clear();
         currentProgram = &programs[L""];
         glUseProgram(0);
@@ -452,7 +476,7 @@ void GLESDrawer::useShaderProgram(const std::wstring& name) {
     currentProgramName = name.empty() ? defaultShaderName : name;
     currentProgram = &programs[currentProgramName];
     if (loaderReady && glUseProgram) glUseProgram(currentProgram->program);
-    batchProgramBound = false;
+    boundBatchProgram = nullptr;
     // The new program's uniforms are unknown: colour, texture flag and modelview are set
     // again by the next draw.
     colourKnown = false;
@@ -473,7 +497,7 @@ void GLESDrawer::beginFrame() {
     modelview.loadIdentity();
     // With the batch program bound the current program's uniform is written when a per-draw
     // operation next needs it.
-    if (batchProgramBound)
+    if (boundBatchProgram)
         modelviewDirty = true;
     else
         uploadModelview();
@@ -488,7 +512,7 @@ void GLESDrawer::endFrame() {
 }
 
 void GLESDrawer::setOrthographic(float left, float right, float bottom, float top) {
-    batchProjectionDirty = true;
+    for (BatchProgram& p : batchPrograms) p.projectionDirty = true;
     // Stored row by row; the vertex shader multiplies the position by it from the right.
     projection = {2.0f / (right - left),
                   0,
@@ -867,7 +891,7 @@ void GLESDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size, c
 // operation next needs it.
 void GLESDrawer::translate(const TwoFloats& offset) {
     modelview.translate(offset.x, offset.y, 0.0f);
-    if (batchProgramBound)
+    if (boundBatchProgram)
         modelviewDirty = true;
     else
         uploadModelview();
@@ -877,7 +901,7 @@ void GLESDrawer::rotateAbout(float angle, const TwoFloats& centre) {
     modelview.translate(centre.x, centre.y, 0.0f);
     modelview.rotate(-angle);
     modelview.translate(-centre.x, -centre.y, 0.0f);
-    if (batchProgramBound)
+    if (boundBatchProgram)
         modelviewDirty = true;
     else
         uploadModelview();

@@ -144,13 +144,16 @@ private:
     TextGeometryCache textCache;
 
     QuadBatch batch;
-    std::uint32_t batchProgram = 0;
-    int batchProjectionLocation = -1;
+    // A program batches are drawn with: [0] textured quads, [1] colour quads.
+    struct BatchProgram {
+        std::uint32_t program = 0;
+        int projection = -1;          // location of its projection uniform
+        bool projectionDirty = true;  // the uniform is older than `projection`
+    };
+    BatchProgram batchPrograms[2];
     std::uint32_t batchArray = 0, batchVertexBuffer = 0, batchIndexBuffer = 0;
-    // The batch program is bound in GL in place of the current program.
-    bool batchProgramBound = false;
-    // The batch program's projection uniform is older than `projection`.
-    bool batchProjectionDirty = true;
+    // The batch program bound in GL in place of the current program, or none.
+    const BatchProgram* boundBatchProgram = nullptr;
     // Scratch matrix for placements worked out through the stack's operations.
     MatrixStack scratch;
 

@@ -178,7 +178,12 @@ QuadBatch& GLImmediateDrawer::batchFor(std::uint32_t texture) {
 
 void GLImmediateDrawer::flushBatch() {
     if (batch.empty()) return;
-    bindTexture(batch.texture(), true);
+    // Colour quads need no texture: texturing is off while they are drawn.
+    const bool untextured = batch.texture() == whiteTexture;
+    if (untextured)
+        glDisable(GL_TEXTURE_2D);
+    else
+        bindTexture(batch.texture(), true);
     // The positions are transformed already.
     glPushMatrix();
     glLoadIdentity();
@@ -195,6 +200,7 @@ void GLImmediateDrawer::flushBatch() {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
+    if (untextured) glEnable(GL_TEXTURE_2D);
     batch.clear();
 }
 
