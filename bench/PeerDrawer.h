@@ -130,7 +130,7 @@ public:
         tiled(*p, pos + shift, size, textureOrigin, textureSize, rgba);
     }
     void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                        const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                         const ThreeFloats& colour, float alpha) override {
         auto font = fonts.find(fontName);
         if (font == fonts.end()) return;
@@ -139,7 +139,7 @@ public:
         drawGlyphs(layout, pos, scale, colour, alpha);
     }
     void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                  float maxWidth, TextAlignment alignment, float scale, const ThreeFloats& colour,
                   float alpha) override {
         auto font = fonts.find(fontName);
         if (font == fonts.end()) return;

@@ -241,8 +241,8 @@ void GLDrawerBase<Record>::drawGlyphs(const TextLayout& layout, const TwoFloats&
 
 template <class Record>
 void GLDrawerBase<Record>::drawText(const std::wstring& text, const std::wstring& fontName,
-                                    const TwoFloats& pos, float maxWidth, int alignment, float scale,
-                                    const ThreeFloats& colour, float alpha) {
+                                    const TwoFloats& pos, float maxWidth, TextAlignment alignment,
+                                    float scale, const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;
     ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);

@@ -37,7 +37,7 @@ public:
     void setBlendMode(int mode) override;
     void registerBlendMode(int id, BlendMode* mode) override;
     void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                  float maxWidth, TextAlignment alignment, float scale, const ThreeFloats& colour,
                   float alpha) override;
     std::wstring renderImageName() override;
     TwoFloats& virtualSize() override { return geometry.virtualArea; }

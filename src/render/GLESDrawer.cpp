@@ -715,7 +715,7 @@ void GLESDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const
 }
 
 void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                                const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                                const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                                 const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;

@@ -359,7 +359,8 @@ void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos
 
 void GLImmediateDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName,
                                        TextLayout& layout, const TwoFloats& pos, float maxWidth,
-                                       int alignment, float scale, const ThreeFloats& colour, float alpha) {
+                                       TextAlignment alignment, float scale, const ThreeFloats& colour,
+                                       float alpha) {
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;
     // Laid out at the scale of the call that fills it; a kept layout keeps that scale.

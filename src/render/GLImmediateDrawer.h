@@ -55,7 +55,7 @@ public:
                    const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
                    float alpha) override;
     void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                        const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                         const ThreeFloats& colour, float alpha) override;
     void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
                   const ThreeFloats& colour, float alpha) override;

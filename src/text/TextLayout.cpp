@@ -16,13 +16,13 @@ PlacedGlyph& TextLayout::appendGlyph() {
     return placed[count++];
 }
 
-void TextLayout::finishLine(float penX, float maxWidth, int alignment) {
+void TextLayout::finishLine(float penX, float maxWidth, TextAlignment alignment) {
     float offset = maxWidth;
-    if (alignment == 0) {
+    if (alignment == TextAlignment::Left) {
         offset = 0.0f;
-    } else if (alignment == 1) {
+    } else if (alignment == TextAlignment::Centre) {
         offset = (maxWidth - penX) * 0.5f;
-    } else if (alignment == 2) {
+    } else if (alignment == TextAlignment::Right) {
         offset = maxWidth - penX;
     }
     for (std::size_t k = lineStart; k < count; ++k) placed[k].x += offset;
@@ -31,7 +31,8 @@ void TextLayout::finishLine(float penX, float maxWidth, int alignment) {
 }
 
 void TextLayout::layout(const std::wstring& text, GlyphMap& glyphs, float maxWidth, float scale,
-                        int alignment, const std::wstring& fontName, MissingGlyphCallback* callback) {
+                        TextAlignment alignment, const std::wstring& fontName,
+                        MissingGlyphCallback* callback) {
     count = 0;
     lineStart = 0;
     lineSource.clear();

@@ -13,6 +13,7 @@
 
 #include "text/GlyphInfo.h"
 #include "text/PlacedGlyph.h"
+#include "text/TextAlignment.h"
 
 class TextLayout {
 public:
@@ -27,10 +28,10 @@ public:
 
     // Replaces the contents with the layout of `text`. The anchor is the pen position at the
     // start of the first line, on its baseline. Lines break at line feeds and wrap at
-    // `maxWidth` (preferring the last space); `alignment` is 0 left, 1 centre, 2 right.
+    // `maxWidth` (preferring the last space), each line aligned within `maxWidth`.
     // `callback` may be null, in which case missing characters are simply skipped.
-    void layout(const std::wstring& text, GlyphMap& glyphs, float maxWidth, float scale, int alignment,
-                const std::wstring& fontName, MissingGlyphCallback* callback);
+    void layout(const std::wstring& text, GlyphMap& glyphs, float maxWidth, float scale,
+                TextAlignment alignment, const std::wstring& fontName, MissingGlyphCallback* callback);
 
     bool empty() const { return count == 0; }
     std::size_t size() const { return count; }
@@ -48,7 +49,7 @@ private:
     PlacedGlyph& appendGlyph();
     // Shifts the glyphs from lineStart on by the line's alignment offset; they become part of
     // the finished layout.
-    void finishLine(float penX, float maxWidth, int alignment);
+    void finishLine(float penX, float maxWidth, TextAlignment alignment);
 
     // The first `count` entries are the layout. Entries after them are kept from earlier,
     // longer layouts so that laying the same text out again (drawText does every frame) writes

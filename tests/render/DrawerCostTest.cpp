@@ -127,10 +127,12 @@ TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndEvictedAfter1800UnusedFrames)
     drawer.loadFont(L"LeagueGothic", 32.0f, L"Font1");
     ASSERT_NE(drawer.findTexture(L"Font1A"), nullptr);
     TextLayout layout;
-    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                          1.0f);
     ASSERT_EQ(drawer.textGeometry().size(), 1u);
     GLCallCounter counter;
-    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                          1.0f);
     EXPECT_EQ(counter.counts().drawArrays, 1) << "one page, one draw call";
     EXPECT_EQ(counter.counts().bufferData, 0);
     for (int frame = 0; frame < 1800; ++frame) drawer.endFrame();
@@ -138,7 +140,8 @@ TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndEvictedAfter1800UnusedFrames)
     drawer.endFrame();
     EXPECT_EQ(drawer.textGeometry().size(), 0u) << "the 1801st evicts";
     drawer.beginFrame();
-    drawer.drawCachedText(L"ignored", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer.drawCachedText(L"ignored", L"Font1", layout, {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                          1.0f);
     EXPECT_EQ(drawer.textGeometry().size(), 1u) << "rebuilt from the kept layout";
     std::vector<unsigned char> rgb;
     drawer.readScreenPixels(rgb);
@@ -197,9 +200,9 @@ protected:
         drawer->drawRibbon(line, points, widths, colours, alphas);
         drawer->translate({5, 5});
         drawer->rotateAbout(0.1f, {320, 180});
-        drawer->drawCachedText(text, font, layout, {20, 340}, 600.0f, 0, 1.0f, white, 1.0f);
+        drawer->drawCachedText(text, font, layout, {20, 340}, 600.0f, TextAlignment::Left, 1.0f, white, 1.0f);
         // Laid out afresh every frame, as the play state's score line is.
-        drawer->drawText(scoreLine, font, {20, 20}, 600.0f, 2, 0.5f, white, 1.0f);
+        drawer->drawText(scoreLine, font, {20, 20}, 600.0f, TextAlignment::Right, 0.5f, white, 1.0f);
         drawer->endFrame();
     }
 
