@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "render/AtlasRegion.h"
+#include "atlas/AtlasRegion.h"
 #include "render/Drawer.h"
-#include "render/TextureAtlas.h"
+#include "atlas/TextureAtlas.h"
 #include "render/TextureRecord.h"
 #include "text/FontAtlas.h"
 #include "text/FontFiles.h"

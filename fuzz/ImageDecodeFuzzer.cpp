@@ -1,4 +1,5 @@
-// ImageDecodeFuzzer: decodeImage on arbitrary bytes gives an empty image or a whole one.
+// ImageDecodeFuzzer: decodeImage on arbitrary bytes gives an empty image or a whole one,
+// through the SDL_image decoder the program entry registers.
 //
 // Bytes SDL_image takes for its XCF format are passed over: that reader (SDL_image 2.6) asks
 // for gigabytes on a broken header, copies into the allocation it did not get, and leaks on
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "FuzzCheck.h"
+#include "backend/common/SDLImageDecoder.h"
 #include "frame/ImageData.h"
 
 namespace {
@@ -23,6 +25,12 @@ bool readAsXcf(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static SDLImageDecoder decoder;
+    setImageDecoder(&decoder);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 0 && readAsXcf(data, size)) return -1;  // not kept in the corpus

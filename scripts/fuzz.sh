@@ -32,7 +32,7 @@ targets=("$@")
 if ! grep -qs '^TUNDRELIX_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DTUNDRELIX_FUZZ=ON -DTUNDRELIX_BUILD_TESTS=OFF -DTUNDRELIX_BUILD_BENCH=OFF \
+    -DTUNDRELIX_FUZZ=ON -DTUNDRELIX_BUILD_TESTS=OFF -DTUNDRELIX_BUILD_BENCH=OFF -DTUNDRELIX_WERROR=ON \
     "-DTUNDRELIX_SANITIZE=address,undefined,fuzzer-no-link" >/dev/null
 fi
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"

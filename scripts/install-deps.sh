@@ -21,6 +21,8 @@ packages=(
   # tests: a virtual display, synthetic input, image tools, desktop entry checks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
+  # package checks: Debian's package checker, AppStream validation, manual pages
+  lintian appstream groff-base man-db
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # benchmarks only: a peer renderer to compare against

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt on this machine, starts both installed
-# programs as a user would (from a fresh home: "--help", then a short windowed run under a
-# private Xvfb) and removes the package again, whatever happened.
+# Builds the Debian package, checks it with lintian (no error, no warning), installs it with
+# apt on this machine, checks what it installed (the programs in /usr/games, the font linked
+# to the font package's file, the manual pages, the desktop entry and the AppStream
+# metadata), starts both installed programs as a user would (from a fresh home: "--version"
+# and "--help", then a short windowed run under a private Xvfb) and removes the package
+# again, whatever happened.
 #   scripts/package-test.sh [build folder]        (default: build-package beside scripts/)
 # An existing build folder is used as it is configured (CI packages its test build).
 set -euo pipefail
@@ -15,10 +18,11 @@ bash "$root/scripts/install-deps.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_TESTS=OFF
 fi
-cmake --build "$build" --parallel "$(nproc)" --target tundrelix-sdl1 tundrelix-sdl2 tundrelix_fonts tundrelix_pitches
+cmake --build "$build" --parallel "$(nproc)" --target tundrelix-sdl1 tundrelix-sdl2 tundrelix_fonts tundrelix_pitches \
+  tundrelix-sdl1_man tundrelix-sdl2_man
 rm -f "$build"/tundrelix_*.deb
 (cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/tundrelix_*.deb)
+deb=$(realpath "$(ls "$build"/tundrelix_*.deb)")
 echo "package: $deb"
 dpkg-deb --field "$deb" Depends
 
@@ -40,16 +44,37 @@ fail() {
   exit 1
 }
 
+# Debian's checker: any error or warning fails the test; notes of the informational kind
+# are shown and not counted. (As root it says that it would rather not run as root.)
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian reports errors or warnings"
+
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "$deb"
-for path in /usr/bin/tundrelix-sdl1 /usr/bin/tundrelix-sdl2 /usr/lib/tundrelix/fonts /usr/lib/tundrelix/pitches \
-  /usr/share/applications/tundrelix.desktop /usr/share/icons/hicolor/256x256/apps/tundrelix.png \
-  /usr/share/doc/tundrelix/README.md; do
+app=org.tundrelix.Tundrelix
+for path in /usr/games/tundrelix-sdl1 /usr/games/tundrelix-sdl2 /usr/lib/tundrelix/fonts /usr/lib/tundrelix/pitches \
+  /usr/share/applications/$app.desktop /usr/share/metainfo/$app.metainfo.xml \
+  /usr/share/icons/hicolor/256x256/apps/tundrelix.png /usr/share/man/man6/tundrelix-sdl1.6.gz \
+  /usr/share/man/man6/tundrelix-sdl2.6.gz /usr/share/doc/tundrelix/README.md /usr/share/doc/tundrelix/copyright \
+  /usr/share/doc/tundrelix/changelog.gz; do
   [ -e "$path" ] || fail "$path is not installed"
 done
-desktop-file-validate /usr/share/applications/tundrelix.desktop || fail "the desktop entry is not valid"
+desktop-file-validate /usr/share/applications/$app.desktop || fail "the desktop entry is not valid"
+appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml || fail "the AppStream metadata is not valid"
+# The font is the font package's own file, reached through a link.
+font=/usr/lib/tundrelix/fonts/LeagueGothic.otf
+[ -L "$font" ] || fail "$font is a copy, not a link to the font package's file"
+[ -f "$font" ] || fail "$font leads nowhere: $(readlink "$font")"
+dpkg -S "$(readlink -f "$font")" | grep -q '^fonts-bebas-neue:' || fail "$font is not the font package's file"
+# The manual pages render as man shows them, with every groff warning on and none given.
+for page in tundrelix-sdl1 tundrelix-sdl2; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings=w -E UTF-8 -l -Tutf8 -Z \
+    "/usr/share/man/man6/$page.6.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "the manual page of $page warns: $warnings"
+done
 
 # A private X server on a free display; Xvfb writes the number it chose to standard output.
-Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.number" 2>"$work/xvfb.log" &
+# -noreset: the server stays as it is when its last client leaves, so that a program starting
+# just then is not refused.
+Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -noreset >"$work/xvfb.number" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$work/xvfb.number" ] && break
@@ -63,30 +88,28 @@ for program in tundrelix-sdl1 tundrelix-sdl2; do
   home="$work/home-$program"
   mkdir -p "$home"
 
+  # The version line, without a display and without touching the save folder.
+  out=$(env -u DISPLAY -u XDG_DATA_HOME HOME="$home" "/usr/games/$program" --version) ||
+    fail "$program --version failed"
+  printf '%s\n' "$out" | grep -qx 'Tundrelix [0-9.]* (SDL [0-9.]*)' || fail "$program --version printed: $out"
+  [ ! -e "$home/.local/share/Tundrelix" ] || fail "$program --version made the save folder"
+
   # The usage text, without a display; it starts with the title and names the program.
-  out=$(env -u DISPLAY -u XDG_DATA_HOME HOME="$home" "/usr/bin/$program" --help) || fail "$program --help failed"
+  out=$(env -u DISPLAY -u XDG_DATA_HOME HOME="$home" "/usr/games/$program" --help) || fail "$program --help failed"
   printf '%s\n' "$out" | grep -qx "Tundrelix" || fail "$program --help printed no title"
   printf '%s\n' "$out" | grep -q "^$program -help" || fail "$program --help does not name the program"
 
-  # A short windowed run: the window appears, SIGTERM ends the program with status 0. SDL 1.2
-  # now and then fails to reach a fresh X server at all; such a launch is tried again.
+  # A short windowed run: the window appears, SIGTERM ends the program with status 0.
+  # Started directly (not through a shell function), so that the signal reaches the program.
+  env -u XDG_DATA_HOME HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    "/usr/games/$program" -win -w 640 -h 360 >"$work/$program.out" 2>"$work/$program.err" &
+  program_pid=$!
   window=""
-  for attempt in 1 2 3; do
-    # Started directly (not through a shell function), so that the signal reaches the program.
-    env -u XDG_DATA_HOME HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy \
-      "/usr/bin/$program" -win -w 640 -h 360 >"$work/$program.out" 2>"$work/$program.err" &
-    program_pid=$!
-    for _ in $(seq 1 100); do
-      window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^Tundrelix$' 2>/dev/null | head -n 1) || true
-      [ -n "$window" ] && break
-      kill -0 "$program_pid" 2>/dev/null || break
-      sleep 0.2
-    done
+  for _ in $(seq 1 100); do
+    window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^Tundrelix$' 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
-    kill -0 "$program_pid" 2>/dev/null && break
-    wait "$program_pid" || true
-    program_pid=""
-    echo "$program: launch $attempt showed no window: $(cat "$work/$program.err")"
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.2
   done
   [ -n "$window" ] || fail "$program opened no window: $(cat "$work/$program.err")"
   sleep 1
@@ -98,7 +121,7 @@ for program in tundrelix-sdl1 tundrelix-sdl2; do
   for file in config.txt keyconfig.txt highScores.txt; do
     [ -s "$home/.local/share/Tundrelix/$file" ] || fail "$program left no $file"
   done
-  echo "$program: --help and a windowed run ended with status 0"
+  echo "$program: --version, --help and a windowed run ended with status 0"
 done
 
 echo "package test passed"

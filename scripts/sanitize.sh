@@ -27,7 +27,7 @@ configure() {  # folder, sanitizers, further cmake arguments
   shift 2
   cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNDRELIX_BUILD_TESTS=ON \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    -DTUNDRELIX_BUILD_BENCH=OFF "-DTUNDRELIX_SANITIZE=$sanitizers" "$@" >/dev/null
+    -DTUNDRELIX_BUILD_BENCH=OFF -DTUNDRELIX_WERROR=ON "-DTUNDRELIX_SANITIZE=$sanitizers" "$@" >/dev/null
 }
 
 status=0
@@ -47,8 +47,9 @@ if [ "$which" = all ] || [ "$which" = address ]; then
   export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
   common=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
   # Tests that draw through OpenGL on llvmpipe do not finish under AddressSanitizer (its code
-  # generator's threads stall), so the drawer suite and the text drawing tests are left out.
-  gl_tests='^BothDrawers/DrawerText\.'
+  # generator's threads stall), so the drawer suite, the text drawing tests and the game's
+  # drawer choice are left out.
+  gl_tests='^(BothDrawers/DrawerText|DrawerChoice)\.'
   # Unit suites and the soak: leaks checked, with full stacks for every allocation so that
   # the suppressions can name the system library a leak happens in.
   export ASAN_OPTIONS=$common:detect_leaks=1:fast_unwind_on_malloc=0

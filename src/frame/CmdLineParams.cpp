@@ -21,9 +21,11 @@ const wchar_t* const flagsLines[] = {
     L"--height [val] | -h [val]:\tSet the height of the window.",
     L"--window | -win:\t\tSets whether to start the game in a window rather than fullscreen.",
     L"--mute | -m:\t\tSwitches off the sound output.",
-    L"--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
-    L"ALSA, JACK, OSS, CoreAudio.",
+    // One line written as two literals; the brackets tell the compiler the join is meant.
+    (L"--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
+     L"ALSA, JACK, OSS, CoreAudio."),
     L"--help | -help:\t\t\t\tDisplay this help.",
+    L"--version | -v:\t\t\t\tPrint the version and exit.",
 };
 
 }  // namespace
@@ -87,6 +89,21 @@ void CmdLineParams::handleOption(const std::wstring& name, const std::wstring&) 
         out.flush();
         start = end + 1;
     }
+}
+
+bool CmdLineParams::versionRequested(const std::vector<std::wstring>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::wstring& argument) {
+        return argument == L"--version" || argument == L"-v";
+    });
+}
+
+std::wstring CmdLineParams::version() {
+    // The build gives the project's version as a narrow string literal.
+    return fromUtf8(TUNDRELIX_VERSION);
+}
+
+std::wstring CmdLineParams::versionText(const std::wstring& sdlVersion) {
+    return appTitle + L" " + version() + L" (SDL " + sdlVersion + L")\n";
 }
 
 std::wstring CmdLineParams::usageText() const {

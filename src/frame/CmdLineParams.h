@@ -4,7 +4,8 @@
 // effective value: from the command line if the flag is there, else from config.txt in the
 // save folder. On a first run (no config.txt) parse writes config.txt with the values in
 // effect, so that later runs without arguments behave the same. The "help" option belongs to
-// CmdLineParams itself and prints the usage text.
+// CmdLineParams itself and prints the usage text. "--version" / "-v" is no option of the
+// table: the program entry answers it before anything else starts (versionRequested).
 #pragma once
 
 #include <ostream>
@@ -40,6 +41,13 @@ public:
     const std::vector<CommandOption>& options() const { return optionTable; }
     // The usage text, each line ended by a line feed.
     std::wstring usageText() const;
+
+    // Whether "--version" or "-v" is among `arguments`.
+    static bool versionRequested(const std::vector<std::wstring>& arguments);
+    // The program's version, "major.minor.patch" (the project's, set by the build).
+    static std::wstring version();
+    // "Tundrelix <version> (SDL <sdlVersion>)" and a line feed.
+    static std::wstring versionText(const std::wstring& sdlVersion);
 
 private:
     std::vector<std::wstring> argumentList;

@@ -1,8 +1,9 @@
-// ImageData: decoded RGBA8 pixels, and the platform image decoders that produce them.
+// ImageData: decoded RGBA8 pixels, and the two calls that produce them.
 //
-// The decoders are declared here, in the platform-neutral frame, and defined by each SDL
-// backend (SDL_image does the decoding), so that the drawers and the load list can decode
-// built-in pictures without knowing which SDL they run on.
+// decodeImage and loadImageFile forward to the image decoder the program entry registers
+// (frame/ImageDecoder.h; each SDL backend has one on SDL_image), so that the drawers and the
+// load list can decode built-in pictures without knowing which SDL they run on. With no
+// decoder registered, both give an empty image.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,10 @@ struct ImageData {
     bool empty() const { return pixels == nullptr; }
 };
 
-// Decodes an image held in memory (any format SDL_image reads; the game uses PNG).
-// 32-bit images are copied as they are, 24-bit ones get alpha 255, other depths give an
-// empty image, as does anything SDL_image cannot read.
+// Decodes an image held in memory (any format the decoder reads; the game uses PNG). The SDL
+// decoders copy 32-bit images as they are, give 24-bit ones alpha 255, and give an empty
+// image for other depths and for anything SDL_image cannot read.
 ImageData decodeImage(const unsigned char* bytes, std::size_t byteCount);
 
-// Loads an image file; the wide path is converted to UTF-8 for SDL_image.
+// Loads an image file; the SDL decoders convert the wide path to UTF-8 for SDL_image.
 ImageData loadImageFile(const std::wstring& path);

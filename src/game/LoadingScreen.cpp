@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "atlas/TextureAtlas.h"
 #include "audio/SoundFileLoader.h"
 #include "audio/Sounder.h"
 #include "frame/ImageData.h"
@@ -11,7 +12,6 @@
 #include "game/LoadList.h"
 #include "render/Drawer.h"
 #include "render/SingleImage.h"
-#include "render/TextureAtlas.h"
 
 // Phases in loading order.
 static constexpr int atlasPhase = 0;

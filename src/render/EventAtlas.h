@@ -3,7 +3,7 @@
 // A 2048 × 512 PNG compiled into the program and its table of six named banners.
 #pragma once
 
-#include "render/TextureAtlas.h"
+#include "atlas/TextureAtlas.h"
 
 class EventAtlas : public TextureAtlas {
 public:

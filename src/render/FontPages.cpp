@@ -3,7 +3,7 @@
 
 #include <GL/glew.h>
 
-#include "render/AtlasRegion.h"
+#include "atlas/AtlasRegion.h"
 #include "render/TextureUpload.h"
 #include "text/FontFiles.h"
 

@@ -17,11 +17,6 @@
 #include "render/TextureUpload.h"
 #include "text/FreetypeFontAtlas.h"
 
-template <class Record>
-const std::wstring GLDrawerBase<Record>::defaultLineName = L"-default-line-";
-template <class Record>
-const std::wstring GLDrawerBase<Record>::frameBufferImageName = L"-frame-buffer-image-";
-
 // The fixed-function drawer draws any record with a texture; the shader drawer needs the
 // record's own quad.
 template <>

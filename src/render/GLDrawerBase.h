@@ -94,8 +94,8 @@ protected:
     // Unit normal of the segment p -> q, (0, 0) for a zero-length segment.
     static TwoFloats segmentNormal(const TwoFloats& p, const TwoFloats& q);
 
-    static const std::wstring defaultLineName;
-    static const std::wstring frameBufferImageName;
+    static inline const std::wstring defaultLineName = L"-default-line-";
+    static inline const std::wstring frameBufferImageName = L"-frame-buffer-image-";
 
     DisplayGeometry geometry;
     std::map<std::wstring, Record> textures;

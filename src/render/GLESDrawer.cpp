@@ -8,12 +8,12 @@
 #include <cmath>
 #include <set>
 
+#include "atlas/TextureAtlas.h"
 #include "frame/AppSettings.h"
 #include "frame/TextEncoding.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
 #include "render/ShaderSources.h"
-#include "render/TextureAtlas.h"
 #include "render/TextureUpload.h"
 
 static const std::wstring defaultShaderName = L"-default-shader-";

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "atlas/TextureAtlas.h"
 #include "frame/AppSettings.h"
 #include "frame/TextEncoding.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
-#include "render/TextureAtlas.h"
 #include "render/TextureUpload.h"
 
 // GL takes angles in degrees.

@@ -4,7 +4,7 @@
 // order is the order of the quads in the shader drawer's shared buffer, so it never changes.
 #pragma once
 
-#include "render/TextureAtlas.h"
+#include "atlas/TextureAtlas.h"
 
 class MainAtlas : public TextureAtlas {
 public:

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/AtlasRegion.h"
+#include "atlas/AtlasRegion.h"
 #include "render/TextureRecord.h"
 
 class TextureUpload {

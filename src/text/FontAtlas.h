@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "render/AtlasRegion.h"
-#include "render/TextureAtlas.h"
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 #include "text/GlyphInfo.h"
 
 class FontAtlas : public TextureAtlas {

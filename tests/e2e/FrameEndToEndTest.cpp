@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,7 +31,8 @@ std::string usageText(const std::string& program) {
            "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, "
            "MME, "
            "ALSA, JACK, OSS, CoreAudio.\n"
-           "--help | -help:\t\t\t\tDisplay this help.\n";
+           "--help | -help:\t\t\t\tDisplay this help.\n"
+           "--version | -v:\t\t\t\tPrint the version and exit.\n";
 }
 
 const std::string defaultKeyConfig =
@@ -112,6 +114,23 @@ TEST_P(FrameEndToEnd, HelpPrintsTheUsageTextAndExitsWithoutNeedingADisplay) {
     ProgramRunner::Result second = runner->wait(30);
     EXPECT_EQ(second.exitStatus, 0);
     EXPECT_EQ(second.standardOutput, "");
+}
+
+TEST_P(FrameEndToEnd, VersionPrintsOneLineAndExitsWithoutADisplayOrAnyFile) {
+    runner->setEnvironment("DISPLAY", std::nullopt);
+    // The SDL generation of the program: "tundrelix-sdl1" runs on 1.2, "tundrelix-sdl2" on 2.
+    const std::string sdl = GetParam() == "tundrelix-sdl1" ? "1\\.2\\.[0-9]+" : "2\\.[0-9]+\\.[0-9]+";
+    for (const char* flag : {"--version", "-v"}) {
+        ProgramRunner::Result result = runner->run({"-win", flag});
+        ASSERT_TRUE(result.exited) << flag;
+        EXPECT_EQ(result.exitStatus, 0) << flag;
+        EXPECT_TRUE(std::regex_match(
+            result.standardOutput, std::regex("Tundrelix [0-9]+\\.[0-9]+\\.[0-9]+ \\(SDL " + sdl + "\\)\n")))
+            << flag << ": " << result.standardOutput;
+        EXPECT_EQ(result.standardError, "") << flag;
+        // Nothing of the save folder is made or written, config.txt least of all.
+        EXPECT_FALSE(fs::exists(runner->saveFolder())) << flag;
+    }
 }
 
 TEST_P(FrameEndToEnd, FirstWindowedRunSavesItsSettingsAndASecondPlainRunReopensTheSameWindow) {

@@ -110,10 +110,51 @@ TEST_F(InstalledGame, PutsProgramsFoldersLinksDesktopEntryIconsAndDocumentsInThe
     const fs::path doc = root() / "share" / "doc" / "tundrelix";
     EXPECT_GT(fs::file_size(doc / "README.md"), 0u);
     EXPECT_GT(fs::file_size(doc / "LeagueGothic-licence.txt"), 0u);
+    EXPECT_GT(fs::file_size(doc / "LICENSE"), 0u);
+}
+
+TEST_F(InstalledGame, ManualPagesOfBothProgramsRenderWithoutAWarning) {
+    ProgramRunner tools("tundrelix-sdl2");
+    for (const char* program : {"tundrelix-sdl1", "tundrelix-sdl2"}) {
+        SCOPED_TRACE(program);
+        const fs::path page = root() / "share" / "man" / "man6" / (std::string(program) + ".6.gz");
+        ASSERT_TRUE(fs::is_regular_file(page));
+        // Rendered as man(1) would, with every groff warning on; the warnings are the output.
+        std::string warnings;
+        EXPECT_EQ(tools.runTool({"sh", "-c", "zcat \"$0\" | groff -man -ww -Tutf8 -z 2>&1", page.string()},
+                                &warnings),
+                  0);
+        EXPECT_EQ(warnings, "");
+        std::string text;
+        ASSERT_EQ(
+            tools.runTool({"sh", "-c", "zcat \"$0\" | groff -man -Tutf8 -P -cbou 2>/dev/null", page.string()},
+                          &text),
+            0);
+        // The page names its program and tells what the readers look for.
+        EXPECT_NE(text.find(program), std::string::npos);
+        for (const char* heading : {"OPTIONS", "KEYS", "FILES", "ENVIRONMENT", "EXIT STATUS"})
+            EXPECT_NE(text.find(heading), std::string::npos) << heading;
+        for (const char* word :
+             {"--version", "highScores.txt", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "XDG_DATA_HOME"})
+            EXPECT_NE(text.find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(InstalledGame, AppStreamMetadataIsValidAndNamesTheDesktopEntry) {
+    const fs::path metainfo = root() / "share" / "metainfo" / "org.tundrelix.Tundrelix.metainfo.xml";
+    ASSERT_TRUE(fs::is_regular_file(metainfo));
+    ProgramRunner tools("tundrelix-sdl2");
+    std::string report;
+    EXPECT_EQ(tools.runTool({"appstreamcli", "validate", "--no-net", metainfo.string()}, &report), 0)
+        << report;
+    const std::string xml = readFile(metainfo);
+    EXPECT_NE(xml.find("<launchable type=\"desktop-id\">org.tundrelix.Tundrelix.desktop</launchable>"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(root() / "share" / "applications" / "org.tundrelix.Tundrelix.desktop"));
 }
 
 TEST_F(InstalledGame, DesktopEntryIsValidAndStartsTheSdl2ProgramAsAGame) {
-    const fs::path desktop = root() / "share" / "applications" / "tundrelix.desktop";
+    const fs::path desktop = root() / "share" / "applications" / "org.tundrelix.Tundrelix.desktop";
     ASSERT_TRUE(fs::exists(desktop));
     ProgramRunner tools("tundrelix-sdl2");
     std::string complaints;

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "frame/CmdLineParams.h"
+#include "frame/TextEncoding.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -167,8 +169,35 @@ TEST_F(CmdLineParamsTest, HelpPrintsTheUsageTextWithTheProgramsName) {
         "--mute | -m:\t\tSwitches off the sound output.\n"
         "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
         "ALSA, JACK, OSS, CoreAudio.\n"
-        "--help | -help:\t\t\t\tDisplay this help.\n");
+        "--help | -help:\t\t\t\tDisplay this help.\n"
+        "--version | -v:\t\t\t\tPrint the version and exit.\n");
     EXPECT_EQ(handler.calls, (Calls{{L"help", L""}}));
+}
+
+TEST_F(CmdLineParamsTest, VersionIsAskedByEitherFlagAnywhereAndByNothingElse) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        bool asked;
+    };
+    const Case cases[] = {
+        {{L"--version"}, true},
+        {{L"-v"}, true},
+        {{L"-win", L"-w", L"640", L"-v"}, true},
+        {{}, false},
+        {{L"-version"}, false},
+        {{L"--verbose"}, false},
+        {{L"-V"}, false},
+        {{L"-w", L"640"}, false},
+    };
+    for (const Case& c : cases) {
+        std::wstring joined;
+        for (const std::wstring& argument : c.arguments) joined += argument + L" ";
+        EXPECT_EQ(CmdLineParams::versionRequested(c.arguments), c.asked) << toUtf8(joined);
+    }
+    EXPECT_EQ(CmdLineParams::versionText(L"2.26.5"), L"Tundrelix " + CmdLineParams::version() + L" (SDL 2.26.5)\n");
+    // The version is the project's, three numbers.
+    EXPECT_TRUE(std::regex_match(toUtf8(CmdLineParams::version()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
+        << toUtf8(CmdLineParams::version());
 }
 
 TEST_F(CmdLineParamsTest, EmptyDefaultsAreStoredAsZero) {

@@ -118,7 +118,11 @@ TEST_F(KeyManagerTest, SavedTextKeepsEqualKeysInBindingOrder) {
 TEST_F(KeyManagerTest, HostileFilesLoadWithoutTrouble) {
     std::string binary;
     for (int i = 0; i < 50000; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
-    const std::string files[] = {std::string(4 * 1024 * 1024, 'k') + " Space\nAction z\n", binary};
+    // A 4 MiB key name, built in place: g++ 12 at -O1 mistakes a temporary of that size
+    // copied into the array for an overrun of the array.
+    std::string longKey(4 * 1024 * 1024, 'k');
+    longKey += " Space\nAction z\n";
+    const std::string files[] = {longKey, binary};
     for (const std::string& file : files) {
         writeFile(file);
         KeyManager keys(path().wstring());

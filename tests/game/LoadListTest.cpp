@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "atlas/TextureAtlas.h"
 #include "audio/VorbisfileLoader.h"
 #include "frame/Paths.h"
 #include "game/LoadList.h"
 #include "render/SingleImage.h"
-#include "render/TextureAtlas.h"
 
 TEST(LoadListTest, RegistersTheGamesImagesFontsAndAtlasesAndNothingElse) {
     LoadList list;

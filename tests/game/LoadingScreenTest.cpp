@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 #include "audio/SoundFileLoader.h"
 #include "audio/Sounder.h"
 #include "audio/VorbisfileLoader.h"
@@ -16,9 +18,7 @@
 #include "game/LoadList.h"
 #include "game/LoadingScreen.h"
 #include "game/TitleScreen.h"
-#include "render/AtlasRegion.h"
 #include "render/SingleImage.h"
-#include "render/TextureAtlas.h"
 #include "support/OggVorbisWriter.h"
 #include "support/RecordingDrawer.h"
 #include "support/TestApplication.h"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 #include "frame/AppSettings.h"
-#include "render/AtlasRegion.h"
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
 #include "render/QuadBatch.h"
 #include "render/SideBySideAtlas.h"
-#include "render/TextureAtlas.h"
 #include "support/AllocationCounter.h"
 #include "text/TextLayout.h"
 

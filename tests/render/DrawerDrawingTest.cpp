@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 #include "frame/AppSettings.h"
-#include "render/AtlasRegion.h"
 #include "render/DrawerUnderTest.h"
 #include "render/SideBySideAtlas.h"
-#include "render/TextureAtlas.h"
 
 using Rgb = GLTestContext::Rgb;
 using Box = GLTestContext::Picture::Box;

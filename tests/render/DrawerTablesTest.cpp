@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "render/AtlasRegion.h"
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 #include "render/BlendMode.h"
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
 #include "render/SideBySideAtlas.h"
-#include "render/TextureAtlas.h"
 #include "render/TextureRecord.h"
 
 using Rgb = GLTestContext::Rgb;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "render/AtlasRegion.h"
-#include "render/TextureAtlas.h"
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 
 class SideBySideAtlas : public TextureAtlas {
 public:

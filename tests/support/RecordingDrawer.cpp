@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "render/AtlasRegion.h"
-#include "render/TextureAtlas.h"
+#include "atlas/AtlasRegion.h"
+#include "atlas/TextureAtlas.h"
 
 // One built-in picture or atlas region in pixels, with the side of the image it lives in.
 struct BuiltInSize {

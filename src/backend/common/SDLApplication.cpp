@@ -6,10 +6,6 @@
 
 #include "frame/ImageData.h"
 
-// The window icon: Icon32.png, compiled into the render library by its image-embedding step.
-extern const unsigned char icon32Png[];
-extern const std::size_t icon32PngSize;
-
 namespace {
 
 // An axis position is a signed 16-bit value; this scales it to [-1, 1).
@@ -54,7 +50,7 @@ void SDLApplication::requestGLAttributes(bool trueColour) {
 }
 
 void SDLApplication::withIconSurface(const std::function<void(SDL_Surface*)>& setIcon) {
-    ImageData icon = decodeImage(icon32Png, icon32PngSize);
+    ImageData icon = windowIcon();
     if (!icon.empty()) {
         // A surface over the icon's RGBA bytes, which outlive it.
 #if SDL_BYTEORDER == SDL_BIG_ENDIAN

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplicationFrame.h"
 #include "backend/common/SDLKeyManager.h"
-#include "frame/ApplicationFrame.h"
 
 class SDLApplication : public ApplicationFrame {
 public:

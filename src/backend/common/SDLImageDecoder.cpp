@@ -1,13 +1,12 @@
-// SDLImageDecoder: decodeImage and loadImageFile on SDL_image. The calls used here (memory
-// streams, IMG_Load_RW, IMG_Load, locking a surface) read the same on SDL_image 1.2 and 2, so
-// each backend compiles this one file against its own SDL_image.
+// SDLImageDecoder: images decoded by SDL_image into RGBA8 pixels.
+#include "backend/common/SDLImageDecoder.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <climits>
 #include <cstring>
 
-#include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
 
 namespace {
@@ -47,14 +46,14 @@ ImageData takePixels(SDL_Surface* surface) {
 
 }  // namespace
 
-ImageData decodeImage(const unsigned char* bytes, std::size_t byteCount) {
+ImageData SDLImageDecoder::decode(const unsigned char* bytes, std::size_t byteCount) {
     if (!bytes || byteCount == 0 || byteCount > static_cast<std::size_t>(INT_MAX)) return {};
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(byteCount));
     if (!stream) return {};
     return takePixels(IMG_Load_RW(stream, 1));
 }
 
-ImageData loadImageFile(const std::wstring& path) {
+ImageData SDLImageDecoder::loadFile(const std::wstring& path) {
     std::string narrow = toUtf8(path);
     if (narrow.empty()) return {};
     return takePixels(IMG_Load(narrow.c_str()));

@@ -1,6 +1,6 @@
 // ApplicationFrame: start-up, main loop, state switching, input delivery and teardown,
 // shared by both SDL backends.
-#include "frame/ApplicationFrame.h"
+#include "app/ApplicationFrame.h"
 
 #include <algorithm>
 #include <csignal>
@@ -19,6 +19,7 @@
 #include "game/LoadList.h"
 #include "game/LoadingScreen.h"
 #include "render/Drawer.h"
+#include "render/EmbeddedImages.h"
 
 namespace {
 
@@ -264,6 +265,10 @@ void ApplicationFrame::deliverMouseReleased(int button, float pixelX, float pixe
 
 void ApplicationFrame::deliverMouseWheel(int direction) {
     if (current) current->mouseWheel(direction);
+}
+
+ImageData ApplicationFrame::windowIcon() {
+    return decodeImage(icon32Png, icon32PngSize);
 }
 
 void ApplicationFrame::teardown() {

@@ -6,7 +6,7 @@
 // the drawer takes over when it uploads the page.
 #pragma once
 
-#include "render/AtlasRegion.h"
+#include "atlas/AtlasRegion.h"
 
 class TextureAtlas {
 public:

@@ -1,4 +1,6 @@
-// ApplicationFrame: the part of the application both SDL backends share.
+// ApplicationFrame: the part of the application both SDL backends share, and the one class
+// that knows the concrete subsystems: it makes the drawer, the audio device and the sounder
+// through the game's hooks and starts the game's loading screen.
 //
 // Start-up order, the state registry and changeState, the dispatch of input to the current
 // state with the action list, the conversion between window pixels and game units, the
@@ -20,6 +22,7 @@
 #include "frame/Application.h"
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
+#include "frame/ImageData.h"
 #include "frame/TwoFloats.h"
 
 class AudioDevice;
@@ -97,6 +100,10 @@ protected:
     virtual void warpMouse(float pixelX, float pixelY) = 0;
     // Closes the joysticks and the window and shuts the platform library down.
     virtual void shutdownPlatform() = 0;
+
+    // The built-in window icon (Icon32.png) decoded by the registered image decoder; empty
+    // when it cannot be decoded. The caller owns the pixels.
+    static ImageData windowIcon();
 
     // The backend's destructor calls this: closes the audio device, shuts the platform down
     // and then releases the members in reverse order of their making.

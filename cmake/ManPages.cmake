@@ -1,0 +1,28 @@
+# Manual pages: docs/man/tundrelix.6.in made into one page per program (section 6, the
+# games), compressed the way Debian wants them (gzip -9 without a name or a time stamp, so
+# the same source gives the same bytes), and installed in share/man/man6.
+find_program(TUNDRELIX_GZIP gzip REQUIRED)
+set(TUNDRELIX_RELEASE_DATE 2026-12-21)
+
+# tundrelix_add_man_page(PROGRAM SDL_NAME OTHER_PROGRAM OTHER_SDL_NAME)
+function(tundrelix_add_man_page program sdl_name other_program other_sdl_name)
+  set(PROGRAM ${program})
+  string(TOUPPER ${program} PROGRAM_UPPER)
+  set(SDL_NAME ${sdl_name})
+  set(OTHER_PROGRAM ${other_program})
+  set(OTHER_SDL_NAME ${other_sdl_name})
+  set(VERSION ${PROJECT_VERSION})
+  set(RELEASE_DATE ${TUNDRELIX_RELEASE_DATE})
+  set(page ${PROJECT_BINARY_DIR}/man/${program}.6)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/tundrelix.6.in ${page} @ONLY)
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND ${TUNDRELIX_GZIP} -9 -n -c ${page} > ${page}.gz
+    DEPENDS ${page}
+    COMMENT "Compressing the manual page of ${program}")
+  add_custom_target(${program}_man ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endfunction()
+
+tundrelix_add_man_page(tundrelix-sdl2 "SDL 2" tundrelix-sdl1 "SDL 1.2")
+tundrelix_add_man_page(tundrelix-sdl1 "SDL 1.2" tundrelix-sdl2 "SDL 2")
