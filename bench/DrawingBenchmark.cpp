@@ -304,7 +304,7 @@ void replayFrame(benchmark::State& state, Drawer& drawer, Show show) {
     state.SetLabel(frame.name);
 }
 
-template <class DrawerClass>
+template <class DrawerClass, bool batched = true>
 void replayedFrames(benchmark::State& state) {
     GLTestContext context(SpriteScene::screenWidth, SpriteScene::screenHeight);
     if (!context.ok()) {
@@ -316,6 +316,7 @@ void replayedFrames(benchmark::State& state) {
     auto drawer = std::make_shared<DrawerClass>();
     drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings());
     loadGameResources(app, drawer, sounder);
+    drawer->setBatching(batched);
     replayFrame(state, *drawer, [&] {
         context.swap();
         glFinish();
@@ -562,6 +563,18 @@ BENCHMARK_TEMPLATE(replayedFrames, GLESDrawer)
     ->UseRealTime();
 BENCHMARK_TEMPLATE(replayedFrames, GLImmediateDrawer)
     ->Name("Replay/GLImmediateDrawer")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(replayedFrames, GLESDrawer, false)
+    ->Name("ReplayPerDraw/GLESDrawer")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(replayedFrames, GLImmediateDrawer, false)
+    ->Name("ReplayPerDraw/GLImmediateDrawer")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

@@ -181,6 +181,14 @@ for k, frame in enumerate(frames):
         if b.get("missing pictures"):
             note += " (%d draws found no picture)" % b["missing pictures"]
         row("replayed %s frame, %s" % (frame, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note, b["spread"])
+    for p in ("GLESDrawer", "GLImmediateDrawer"):
+        b = get("ReplayPerDraw/%s/%d" % (p, k))
+        if b:
+            note = "process CPU %.1f ms/frame" % (b["cpu"] * 1e3)
+            if sdl:
+                note += "; %.2fx the SDL_Renderer replay's process CPU" % (b["cpu"] / sdl["cpu"])
+            row("replayed %s frame, %s per-draw path" % (frame, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note,
+                b["spread"])
 
 section("Sound: TundrelixSounder::render of 4096 frames (real-time factor, one core)")
 for label, name, plain, goal in (("no voice", "noVoices", None, None),

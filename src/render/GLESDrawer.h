@@ -6,11 +6,11 @@
 // layout becomes a cached batch of glyph quads (TextGeometryCache).
 //
 // While the built-in program is current, sprites, sprite parts, tiles, colour quads, lines
-// and glyphs are not drawn one by one but collected (QuadBatch) and drawn by a program of
-// the drawer's own that takes colour from the vertices, one call per run of quads on one
-// texture. A user program, ribbons and kept text go through the per-draw path above, which
-// setBatching(false) selects for everything (the reference the batch is compared with).
-// The application picks
+// and glyphs are not drawn one by one but collected (QuadBatch) and drawn by programs of the
+// drawer's own that take colour from the vertices (one for textured quads, one that fetches
+// no texture for colour quads), one call per run of quads on one texture. A user program,
+// ribbons and kept text go through the per-draw path above, which setBatching(false)
+// selects for everything (the reference the batch is compared with). The application picks
 // this drawer whenever glesDrawerUsable() holds. The texture table, fonts and the other
 // parts both drawers share are GLDrawerBase's.
 #pragma once
@@ -103,7 +103,7 @@ private:
     // Deletes the removed records' quads and forgets kept text drawn from the texture.
     void recordsRemoved(std::uint32_t texture, const std::vector<GLESTextureRecord>& removed) override;
     void createSharedArrays();
-    // The batch program, its vertex array and buffers.
+    // The batch programs, their vertex array and buffers.
     void createBatchObjects();
     // True when the next quad is collected instead of drawn on its own.
     bool batchable() const;
