@@ -205,6 +205,18 @@ for label, name, plain, goal in (("no voice", "noVoices", None, None),
         notes.append("%.1fx the plain voices (%.1fx real time)" % (rt / get(plain)["realtime"], get(plain)["realtime"]))
     row(label, "%.1fx real time" % rt, "; ".join(notes), b["spread"])
 
+section("Sound: a real game's notes (short and restarting), one game frame of audio at a time")
+b, p = get("realGame"), get("realGamePlainVoices")
+if b:
+    row("a busy game (%.0f voices playing on average)" % b.get("voices", 0.0), "%.1fx real time" % b["realtime"],
+        "%.1fx the plain voices (%.1fx real time)" % (b["realtime"] / p["realtime"], p["realtime"]) if p else "")
+
+section("SDL audio callback on one 1024-frame block (23 ms): its cost as a share of the block")
+for label, name in (("24 voices", "sdlCallbackTypicalGame"), ("192 voices", "sdlCallbackAllVoices")):
+    b = get(name)
+    if b:
+        row(label, "%.2f %% of the block" % (100 * b.get("share", 0.0)), "%.2f ms a block" % (b["seconds"] * 1e3))
+
 section("Start-up (exec to the first title frame) and peak resident memory of a 30-second game")
 s1, s2 = startup.get("tundrelix-sdl1.startup_ms"), startup.get("tundrelix-sdl2.startup_ms")
 for prog in ("tundrelix-sdl1", "tundrelix-sdl2"):

@@ -12,10 +12,10 @@
 namespace {
 // A pitch file's numbers are four times the stored frequency (Hz).
 constexpr float fileToHz = 0.25f;
-// Numbers outside this range of the file's unit are not a note anyone could hear once the
-// instruments' octave and doubling rules have been applied; such lines are skipped.
-constexpr double lowestFileNumber = 20;
-constexpr double highestFileNumber = 20000;
+// The frequency a line gives (its number times fileToHz) must be one a listener can hear;
+// lines outside this range, in Hz, are skipped.
+constexpr double lowestHz = 20;
+constexpr double highestHz = 20000;
 // x in [0, 1] is spread over the eight entries with this factor, so that 1 still gives 7.
 constexpr float indexSpread = 7.99f;
 }  // namespace
@@ -31,7 +31,8 @@ bool PitchTable::parseLine(const std::wstring& line, float& number) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end == text.data()) return false;
-    if (!std::isfinite(value) || value < lowestFileNumber || value > highestFileNumber) return false;
+    const double hz = value * fileToHz;
+    if (!std::isfinite(value) || hz < lowestHz || hz > highestHz) return false;
     number = static_cast<float>(value);
     return true;
 }
@@ -52,9 +53,11 @@ void PitchTable::loadFrom(const std::wstring& folder) {
 void PitchTable::loadFile(const std::wstring& path) {
     TextFile file(path);
     std::wstring line;
-    for (int k = 0; !file.readLine(line); ++k) {
+    // Only the first eight lines are used, so the rest of the file is never read: a huge
+    // file costs no more than a short one when a game starts.
+    for (int k = 0; k < entryCount && !file.readLine(line); ++k) {
         float number = 0;
-        if (k < entryCount && parseLine(line, number)) entries[k] = number * fileToHz;
+        if (parseLine(line, number)) entries[k] = number * fileToHz;
     }
 }
 

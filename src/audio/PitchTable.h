@@ -16,7 +16,8 @@ public:
     // The same from a random entry of `folder`; the table is left as it is when the folder is
     // missing or empty or the chosen entry is not a readable ".txt" file.
     void loadFrom(const std::wstring& folder);
-    // Reads one pitch file; lines that are not a usable pitch leave their entry unchanged.
+    // Reads the first eight lines of one pitch file; lines that are not a usable pitch leave
+    // their entry unchanged.
     void loadFile(const std::wstring& path);
     // The pitch selected by x in [0, 1]: entry 0 at 0, entry 7 at 1.
     float at(float x) const;
@@ -25,7 +26,8 @@ public:
     void setEntry(int index, float hz) { entries[index] = hz; }
 
     // Parses a pitch-file line: leading blanks skipped, anything after the number ignored.
-    // True (with the number in `number`) only for a finite number in the audible range.
+    // True (with the number in `number`) only for a finite number whose frequency (a quarter
+    // of it) lies in the audible range, 20 to 20000 Hz.
     static bool parseLine(const std::wstring& line, float& number);
 
 private:

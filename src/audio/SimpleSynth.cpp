@@ -6,28 +6,20 @@
 #include "audio/WaveTables.h"
 
 namespace {
-// Parameter names by index; stored parameter sets use indices 0..15.
-const char* const parameterNames[SimpleSynth::lastParameterIndex + 1] = {"waveAmount",
-                                                                         "filterCutoff",
-                                                                         "filterRes",
-                                                                         "filterAttackCurve",
-                                                                         "filterReleaseCurve",
-                                                                         "filterAttackTime",
-                                                                         "filterReleaseTime",
-                                                                         "filterEnvAmount",
-                                                                         "attackCurve",
-                                                                         "releaseCurve",
-                                                                         "attackTime",
-                                                                         "releaseTime",
-                                                                         "noteLength",
-                                                                         "distGain",
-                                                                         "octave",
-                                                                         "detunedSawAmount",
-                                                                         "level"};
 
 // Detuned sawtooth frequency relative to the main oscillators.
 constexpr float detuneRatio = 0.999f;
 
+// The mappings of normalised values (raw = false) to what a parameter stores.
+float cutoffFromNormalised(float x) {
+    return 0.5f * SimpleSynth::slowCurve(x) + 0.5f * x;
+}
+float noteLengthFromNormalised(float x) {
+    return 0.95f * x + 0.05f;
+}
+float distGainFromNormalised(float x) {
+    return 3 * x + 1;
+}
 // The octave multiplier of a normalised option index 0..4.
 float octaveFromOption(float x) {
     if (x < 0.9f) return 4;
@@ -36,6 +28,39 @@ float octaveFromOption(float x) {
     if (x < 3.9f) return 0.5f;
     return 0.25f;
 }
+
+// One parameter: its name, the member it is stored in (a float, or a curve flag stored as
+// value > 0.5 whether raw or not), and what a normalised value maps to (none: stored as it is).
+struct Parameter {
+    const char* name;
+    float SimpleSynth::*value;
+    bool SimpleSynth::*flag;
+    float (*fromNormalised)(float);
+};
+
+// By index; stored parameter sets use indices 0..15, "level" (16) is not counted.
+using Voice = SimpleSynth;
+// clang-format off
+const Parameter parameters[SimpleSynth::lastParameterIndex + 1] = {
+    {"waveAmount",         &Voice::waveAmount,        nullptr,                    nullptr},
+    {"filterCutoff",       &Voice::filterCutoff,      nullptr,                    cutoffFromNormalised},
+    {"filterRes",          &Voice::filterRes,         nullptr,                    nullptr},
+    {"filterAttackCurve",  nullptr,                   &Voice::filterAttackCurve,  nullptr},
+    {"filterReleaseCurve", nullptr,                   &Voice::filterReleaseCurve, nullptr},
+    {"filterAttackTime",   &Voice::filterAttackTime,  nullptr,                    nullptr},
+    {"filterReleaseTime",  &Voice::filterReleaseTime, nullptr,                    nullptr},
+    {"filterEnvAmount",    &Voice::filterEnvAmount,   nullptr,                    nullptr},
+    {"attackCurve",        nullptr,                   &Voice::attackCurve,        nullptr},
+    {"releaseCurve",       nullptr,                   &Voice::releaseCurve,       nullptr},
+    {"attackTime",         &Voice::attackTime,        nullptr,                    nullptr},
+    {"releaseTime",        &Voice::releaseTime,       nullptr,                    nullptr},
+    {"noteLength",         &Voice::noteLength,        nullptr,                    noteLengthFromNormalised},
+    {"distGain",           &Voice::distGain,          nullptr,                    distGainFromNormalised},
+    {"octave",             &Voice::octave,            nullptr,                    octaveFromOption},
+    {"detunedSawAmount",   &Voice::detunedSawAmount,  nullptr,                    nullptr},
+    {"level",              &Voice::level,             nullptr,                    nullptr},
+};
+// clang-format on
 
 }  // namespace
 
@@ -53,14 +78,14 @@ float SimpleSynth::wrapFar(float phase) {
 void SimpleSynth::noteOn(float f, int delaySamples) {
     const WaveTables& tables = WaveTables::instance();
     f *= octave;
-    frequency = f;
-    detuneFrequency = f * detuneRatio;
+    running.frequency = f;
+    running.detuneFrequency = f * detuneRatio;
     int table = WaveTables::tableFor(f);
-    sawTable = tables.saw(table);
-    squareTable = tables.square(table);
-    noteTime = 0;
-    delayPending = true;
-    delayCounter = delaySamples;
+    running.sawTable = tables.saw(table);
+    running.squareTable = tables.square(table);
+    running.noteTime = 0;
+    running.delayPending = true;
+    running.delayCounter = delaySamples;
     playing.store(true, std::memory_order_release);
 }
 
@@ -76,14 +101,14 @@ void SimpleSynth::render(float* frames, int count) {
     const float filterReleaseStart = duration - filterRelease;
 
     for (int frame = 0; frame < count; ++frame) {
-        if (delayPending && delayCounter >= 0) {
-            --delayCounter;
-            if (delayCounter > 0) continue;
-            delayPending = false;
+        if (running.delayPending && running.delayCounter >= 0) {
+            --running.delayCounter;
+            if (running.delayCounter > 0) continue;
+            running.delayPending = false;
         }
 
-        noteTime += timeStep;
-        const float t = noteTime;
+        running.noteTime += running.timeStep;
+        const float t = running.noteTime;
         if (t > duration) {
             playing.store(false, std::memory_order_release);
             return;
@@ -93,19 +118,19 @@ void SimpleSynth::render(float* frames, int count) {
         const float z = filterEnvAmount * envelope(t, filterAttack, filterReleaseStart, filterRelease,
                                                    filterAttackCurve, filterReleaseCurve);
 
-        const float saw = readTable(sawTable, phase);
-        const float square = readTable(squareTable, phase);
+        const float saw = readTable(running.sawTable, running.phase);
+        const float square = readTable(running.squareTable, running.phase);
         float s = (1 - waveAmount) * saw + waveAmount * square;
-        if (detunedSawAmount > 0) s += detunedSawAmount * readTable(sawTable, detunePhase);
+        if (detunedSawAmount > 0) s += detunedSawAmount * readTable(running.sawTable, running.detunePhase);
 
-        phase = advancePhase(phase, phaseStep(frequency));
-        detunePhase = advancePhase(detunePhase, phaseStep(detuneFrequency));
+        running.phase = advancePhase(running.phase, phaseStep(running.frequency));
+        running.detunePhase = advancePhase(running.detunePhase, phaseStep(running.detuneFrequency));
 
         const float base = filterCutoff * cutoffRangeHz;
         const float cutoff =
             z >= 0 ? cutoffFloorHz + base + z * (cutoffSweepTopHz - base) : cutoffFloorHz + base + z * base;
-        filter.set(cutoff, filterRes);
-        const float y = filter.process(s);
+        running.filter.set(cutoff, filterRes);
+        const float y = running.filter.process(s);
 
         const float v = std::tanh(distGain * y) * (e * voiceGain * level);
         frames[2 * frame] += v;
@@ -114,85 +139,24 @@ void SimpleSynth::render(float* frames, int count) {
 }
 
 void SimpleSynth::setParameter(const std::string& name, float value, bool raw) {
-    const bool flag = value > 0.5f;
-    if (name == "waveAmount") {
-        waveAmount = value;
-    } else if (name == "filterCutoff") {
-        filterCutoff = raw ? value : 0.5f * slowCurve(value) + 0.5f * value;
-    } else if (name == "filterRes") {
-        filterRes = value;
-    } else if (name == "filterAttackCurve") {
-        filterAttackCurve = flag;
-    } else if (name == "filterReleaseCurve") {
-        filterReleaseCurve = flag;
-    } else if (name == "filterAttackTime") {
-        filterAttackTime = value;
-    } else if (name == "filterReleaseTime") {
-        filterReleaseTime = value;
-    } else if (name == "filterEnvAmount") {
-        filterEnvAmount = value;
-    } else if (name == "attackCurve") {
-        attackCurve = flag;
-    } else if (name == "releaseCurve") {
-        releaseCurve = flag;
-    } else if (name == "attackTime") {
-        attackTime = value;
-    } else if (name == "releaseTime") {
-        releaseTime = value;
-    } else if (name == "noteLength") {
-        noteLength = raw ? value : 0.95f * value + 0.05f;
-    } else if (name == "distGain") {
-        distGain = raw ? value : 3 * value + 1;
-    } else if (name == "octave") {
-        octave = raw ? value : octaveFromOption(value);
-    } else if (name == "detunedSawAmount") {
-        detunedSawAmount = value;
-    } else if (name == "level") {
-        level = value;
+    for (const Parameter& p : parameters) {
+        if (name != p.name) continue;
+        if (p.flag != nullptr) {
+            this->*p.flag = value > 0.5f;
+        } else {
+            this->*p.value = raw || p.fromNormalised == nullptr ? value : p.fromNormalised(value);
+        }
+        return;
     }
 }
 
 float SimpleSynth::parameter(unsigned int index) {
-    switch (index) {
-        case 0:
-            return waveAmount;
-        case 1:
-            return filterCutoff;
-        case 2:
-            return filterRes;
-        case 3:
-            return filterAttackCurve ? 1 : 0;
-        case 4:
-            return filterReleaseCurve ? 1 : 0;
-        case 5:
-            return filterAttackTime;
-        case 6:
-            return filterReleaseTime;
-        case 7:
-            return filterEnvAmount;
-        case 8:
-            return attackCurve ? 1 : 0;
-        case 9:
-            return releaseCurve ? 1 : 0;
-        case 10:
-            return attackTime;
-        case 11:
-            return releaseTime;
-        case 12:
-            return noteLength;
-        case 13:
-            return distGain;
-        case 14:
-            return octave;
-        case 15:
-            return detunedSawAmount;
-        case 16:
-            return level;
-        default:
-            return 0;
-    }
+    if (index > lastParameterIndex) return 0;
+    const Parameter& p = parameters[index];
+    if (p.flag != nullptr) return this->*p.flag ? 1 : 0;
+    return this->*p.value;
 }
 
 std::string SimpleSynth::parameterName(unsigned int index) {
-    return index <= lastParameterIndex ? parameterNames[index] : "";
+    return index <= lastParameterIndex ? parameters[index].name : "";
 }

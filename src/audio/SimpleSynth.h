@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "audio/LadderLowPass.h"
 #include "audio/MonophonicSynth.h"
+#include "audio/VoiceState.h"
 
 class SimpleSynth final : public MonophonicSynth {
 public:
@@ -103,15 +103,18 @@ public:
     float octave = 1;
     float level = 1;
     int tableLength = 1024;
-    const float* sawTable = nullptr;
-    const float* squareTable = nullptr;
-    float phase = 0;  // table samples, [0, 1024]
-    float detunePhase = 0;
-    float frequency = 440;  // Hz
-    float detuneFrequency = 439;
-    LadderLowPass filter;
-    float noteTime = 0;  // seconds since the note started
-    float timeStep = 1.0f / 44100;
-    bool delayPending = false;
-    int delayCounter = 0;  // samples
+
+    // The running state: the note's tables and frequencies, phases, filter, note time and
+    // start delay.
+    const VoiceState& state() const { return running; }
+    // Puts the voice in a given running state, for a state no note reaches by itself (a
+    // blown-up filter, a note time one step from the end). Not while the audio thread renders
+    // the voice.
+    void setState(const VoiceState& state) { running = state; }
+
+private:
+    // Renders the running state of many voices at once, in its lanes.
+    friend class SimpleSynthBatch;
+
+    VoiceState running;
 };

@@ -15,6 +15,10 @@
 #include "audio/LadderLowPass.h"
 #include "audio/SimpleSynth.h"
 
+#if defined(__x86_64__)
+// The vector pass is written for x86-64 (its lane masks, its AVX2 build); elsewhere the
+// voices are rendered one by one with their plain computation, at the end of this file.
+
 // Eight-lane floats are returned by value from helpers that are always inlined and never leave
 // this file, so the calling convention the baseline build would give them never applies.
 // (Arguments go by reference, which keeps the compiler's note about that convention away.)
@@ -212,11 +216,12 @@ const float silentTable[SimpleSynth::tableSize] = {};
 
 }  // namespace
 
-bool SimpleSynthBatch::wideRegisters = true;
-
 float SimpleSynthBatch::tanhApprox(float x) {
     return tanhLanes(splat(x))[0];
 }
+#endif  // defined(__x86_64__)
+
+bool SimpleSynthBatch::wideRegisters = true;
 
 void SimpleSynthBatch::renderVoices(SimpleSynth* voices, int voiceCount, float* frames, int frameCount) {
     const Target target{voices, voiceCount, frames};
@@ -243,6 +248,7 @@ void SimpleSynthBatch::render(const Target* targets, int targetCount, int frameC
     if (count > 0) renderLanes(group, outputs, count, frameCount);
 }
 
+#if defined(__x86_64__)
 namespace {
 
 // The filter of four lanes: the resonance and sample time as the voices have them, the
@@ -281,6 +287,7 @@ inline __attribute__((always_inline)) void storeState(const FilterLanes& lanes, 
 // takes them at its start, and the voices' running state.
 struct Group {
     SimpleSynth* voices[lanes];
+    VoiceState* states[lanes];  // the voices' running states, taken over for the block
     float* outputs[lanes];
     int count = 0;
     F8 duration{}, attack{}, release{}, releaseStart{}, filterAttack{}, filterRelease{}, filterReleaseStart{};
@@ -321,8 +328,9 @@ struct alignas(32) FrameData {
 constexpr int chunkFrames = 32;
 
 // Takes over up to eight voices: their constants, their state and the start delay.
-inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* voices, float* const* outputs,
-                                                 int count, int frameCount) {
+inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* voices,
+                                                 VoiceState* const* states, float* const* outputs, int count,
+                                                 int frameCount) {
     g.count = count;
     g.oneBuffer = count == lanes;
     for (int l = 1; l < count; ++l) g.oneBuffer = g.oneBuffer && outputs[l] == outputs[0];
@@ -335,21 +343,23 @@ inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* v
     for (int l = 0; l < lanes; ++l) {
         g.sawTable[l] = g.squareTable[l] = silentTable;
         g.voices[l] = l < count ? voices[l] : nullptr;
+        g.states[l] = l < count ? states[l] : nullptr;
         g.outputs[l] = l < count ? outputs[l] : nullptr;
     }
     for (FilterLanes& f : g.filter) f.cutoff = F4{} + std::numeric_limits<float>::quiet_NaN();
     for (int l = 0; l < count; ++l) {
-        SimpleSynth& v = *voices[l];
+        const SimpleSynth& v = *voices[l];
+        VoiceState& state = *states[l];
         // The start delay: a pending delay of c samples skips c - 1 frames.
-        if (v.delayPending && v.delayCounter >= 0) {
-            const int skip = v.delayCounter > 1 ? v.delayCounter - 1 : 0;
+        if (state.delayPending && state.delayCounter >= 0) {
+            const int skip = state.delayCounter > 1 ? state.delayCounter - 1 : 0;
             if (skip >= frameCount) {
-                v.delayCounter -= frameCount;
+                state.delayCounter -= frameCount;
                 continue;
             }
             g.startFrame[l] = skip;
-            v.delayCounter -= skip + 1;
-            v.delayPending = false;
+            state.delayCounter -= skip + 1;
+            state.delayPending = false;
         }
         g.live[l] = -1;
 
@@ -376,19 +386,19 @@ inline __attribute__((always_inline)) void setUp(Group& g, SimpleSynth* const* v
         g.waveAmount[l] = v.waveAmount;
         g.detunedSawAmount[l] = v.detunedSawAmount;
         g.detuned = g.detuned || v.detunedSawAmount > 0;
-        g.step[l] = SimpleSynth::phaseStep(v.frequency);
-        g.detuneStep[l] = SimpleSynth::phaseStep(v.detuneFrequency);
+        g.step[l] = SimpleSynth::phaseStep(state.frequency);
+        g.detuneStep[l] = SimpleSynth::phaseStep(state.detuneFrequency);
         FilterLanes& fl = g.filter[l / halfLanes];
         const int m = l % halfLanes;
         fl.resonance[m] = v.filterRes;
-        fl.sampleTime[m] = v.filter.sampleTime;
-        loadState(fl, m, v.filter);
-        g.noteTime[l] = v.noteTime;
-        g.phase[l] = v.phase;
-        g.detunePhase[l] = v.detunePhase;
-        g.timeStep[l] = v.timeStep;
-        g.sawTable[l] = v.sawTable;
-        g.squareTable[l] = v.squareTable;
+        fl.sampleTime[m] = state.filter.sampleTime;
+        loadState(fl, m, state.filter);
+        g.noteTime[l] = state.noteTime;
+        g.phase[l] = state.phase;
+        g.detunePhase[l] = state.detunePhase;
+        g.timeStep[l] = state.timeStep;
+        g.sawTable[l] = state.sawTable;
+        g.squareTable[l] = state.squareTable;
     }
 }
 
@@ -666,13 +676,14 @@ inline __attribute__((always_inline)) void finish(Group& g) {
     constexpr double floorCutoff = LadderLowPass::minimumCutoffHz;
     for (int l = 0; l < g.count; ++l) {
         SimpleSynth& v = *g.voices[l];
+        VoiceState& state = *g.states[l];
         if (g.live[l] == 0 && g.ended[l] == 0) continue;  // delayed through the whole block
-        v.noteTime = g.noteTime[l];
-        v.phase = g.phase[l];
-        v.detunePhase = g.detunePhase[l];
+        state.noteTime = g.noteTime[l];
+        state.phase = g.phase[l];
+        state.detunePhase = g.detunePhase[l];
         const FilterLanes& fl = g.filter[l / halfLanes];
         const int m = l % halfLanes;
-        LadderLowPass& f = v.filter;
+        LadderLowPass& f = state.filter;
         storeState(fl, m, f);
         if (g.everActive[l] != 0) {
             f.x = fl.x0p[m];  // every step leaves the stage-1 input in both
@@ -700,13 +711,21 @@ inline __attribute__((always_inline)) void recurrence(Group* group, FrameData (*
             FrameData& d = data[i][j];
             for (int h = 0; h < halves; ++h) {
                 const I4 active = half(d.active, h);
-                if (anyLane(active)) filterStep(group[i].filter[h], d.half[h], d.y[h], active);
+                if (anyLane(active)) {
+                    filterStep(group[i].filter[h], d.half[h], d.y[h], active);
+                } else {
+                    // Nothing is computed for a half without a playing lane, but the output
+                    // pass takes both halves through tanh together: it gets zeros, not
+                    // whatever the frame's memory held.
+                    d.y[h] = F4{};
+                }
             }
         }
 }
 
 // The whole pass over up to sixteen voices, compiled once for each instruction set below.
-inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* voices, float* const* outputs,
+inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* voices,
+                                                           VoiceState* const* states, float* const* outputs,
                                                            int count, int frameCount) {
     // Groups of eight lanes side by side: their filter recurrences are independent chains of
     // dependent steps, which the processor works on at the same time. The groups of earlier
@@ -716,7 +735,8 @@ inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* v
     Group group[maxGroups];
     for (int i = 0; i < groups; ++i) {
         const int left = count - i * lanes;
-        setUp(group[i], voices + i * lanes, outputs + i * lanes, left < lanes ? left : lanes, frameCount);
+        setUp(group[i], voices + i * lanes, states + i * lanes, outputs + i * lanes,
+              left < lanes ? left : lanes, frameCount);
     }
     FrameData data[maxGroups][chunkFrames];
 
@@ -741,13 +761,14 @@ inline __attribute__((always_inline)) void renderLanesBody(SimpleSynth* const* v
 }
 
 // Wide registers where the processor has them; every operation rounds the same either way.
-__attribute__((target("avx2"))) void renderLanesWide(SimpleSynth* const* voices, float* const* outputs,
-                                                     int count, int frameCount) {
-    renderLanesBody(voices, outputs, count, frameCount);
+__attribute__((target("avx2"))) void renderLanesWide(SimpleSynth* const* voices, VoiceState* const* states,
+                                                     float* const* outputs, int count, int frameCount) {
+    renderLanesBody(voices, states, outputs, count, frameCount);
 }
 
-void renderLanesBaseline(SimpleSynth* const* voices, float* const* outputs, int count, int frameCount) {
-    renderLanesBody(voices, outputs, count, frameCount);
+void renderLanesBaseline(SimpleSynth* const* voices, VoiceState* const* states, float* const* outputs,
+                         int count, int frameCount) {
+    renderLanesBody(voices, states, outputs, count, frameCount);
 }
 
 }  // namespace
@@ -757,9 +778,23 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, float* const* out
     // Chosen at the first call rather than by the loader, which keeps the choice out of the
     // way of tools that start before the program does (sanitizer run-times).
     static const bool wide = __builtin_cpu_supports("avx2");
+    // The voices' running states, which only the voice itself and this pass may write.
+    VoiceState* states[passLanes];
+    for (int i = 0; i < count; ++i) states[i] = &voices[i]->running;
     if (wide && wideRegisters) {
-        renderLanesWide(voices, outputs, count, frameCount);
+        renderLanesWide(voices, states, outputs, count, frameCount);
     } else {
-        renderLanesBaseline(voices, outputs, count, frameCount);
+        renderLanesBaseline(voices, states, outputs, count, frameCount);
     }
 }
+#else   // the plain voices, one after another, where the vector pass is not built
+
+float SimpleSynthBatch::tanhApprox(float x) {
+    return std::tanh(x);
+}
+
+void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, float* const* outputs, int count,
+                                   int frameCount) {
+    for (int i = 0; i < count; ++i) voices[i]->render(outputs[i], frameCount);
+}
+#endif  // defined(__x86_64__)

@@ -7,7 +7,8 @@
 // floating-point arithmetic as SimpleSynth::render, in the same order, so the voices' states
 // evolve exactly as they would there; only tanh is computed through an exponential of its
 // own, within 3e-7 of the exact value. Idle voices are not touched at all: the game thread
-// may be starting a note on them.
+// may be starting a note on them. The vector pass is built for x86-64; on other processors
+// the voices are rendered one by one with SimpleSynth::render, in the same order.
 #pragma once
 
 class SimpleSynth;

@@ -3,9 +3,9 @@
 
 void StereoDelay::process(float* frames, int frameCount) {
     float length = sampleRate * delayTime;
-    // The write position cycles through `length` slots and the tap reads one slot past it,
-    // so the cycle must stay inside the line; a zero, negative or NaN delay would let the
-    // position run off the end.
+    // The write position cycles through `length` slots and the tap reads the slot it will
+    // write next, so the cycle must stay inside the line; a zero, negative or NaN delay would
+    // let the position run off the end.
     constexpr float longestCycle = static_cast<float>(lineLength - 2);
     if (!(length >= 1)) length = 1;
     if (length > longestCycle) length = longestCycle;
@@ -24,8 +24,13 @@ void StereoDelay::process(float* frames, int frameCount) {
         lineR[i] = lineR[i] * gain + inRight;
         position += 1;
         if (position > length) position -= length;
-        frames[2 * frame] = (1 - mix) * inLeft + mix * lineL[i + 1];
-        frames[2 * frame + 1] = (1 - mix) * inRight + mix * lineR[i + 1];
+        // The tap is the slot the next frame writes, the oldest one: written one cycle
+        // earlier. Within a cycle that is the slot after i; at the wrap it is the cycle's
+        // first slot, not the one past its end, which is never written and would drop one
+        // sample of every echo.
+        const int tap = static_cast<int>(position);
+        frames[2 * frame] = (1 - mix) * inLeft + mix * lineL[tap];
+        frames[2 * frame + 1] = (1 - mix) * inRight + mix * lineR[tap];
     }
     writePosition = position;
 }

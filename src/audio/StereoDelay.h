@@ -1,7 +1,8 @@
 // StereoDelay: a feedback echo on interleaved stereo frames, with two-second delay lines.
 //
-// The echo tap is the slot after the one just written, so an echo arrives about one delay
-// time after the sound and repeats at `feedback` times the previous level.
+// The echo tap is the slot the next frame will write, last written one cycle earlier, so an
+// echo arrives about one delay time after the sound, repeats at `feedback` times the previous
+// level and never skips a sample.
 #pragma once
 
 class StereoDelay {

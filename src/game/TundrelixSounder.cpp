@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "audio/DenormalGuard.h"
 #include "audio/SimpleSynthBatch.h"
 #include "audio/SynthParameterSets.h"
 
@@ -25,6 +26,8 @@ TundrelixSounder::TundrelixSounder() : mixBuffers{} {
 
 void TundrelixSounder::render(const float*, float* output, int frameCount) {
     if (output == nullptr) return;
+    // Decaying echoes and filter states reach zero instead of lingering as denormals.
+    const DenormalGuard flushDenormals;
     for (int done = 0; done < frameCount; done += maxBlockFrames)
         renderSlice(output + 2 * done, std::min(maxBlockFrames, frameCount - done));
 }
@@ -55,6 +58,7 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
     for (const float* buffer : mixBuffers) {
         for (int s = 0; s < samples; ++s) output[s] += buffer[s];
     }
+    if (limiting) limiter.process(output, frameCount);
 }
 
 void TundrelixSounder::addSoundFile(std::shared_ptr<SoundFileLoader>) {}

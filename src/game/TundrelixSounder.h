@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "audio/PeakLimiter.h"
 #include "audio/PitchTable.h"
 #include "audio/PolyphonicSynth.h"
 #include "audio/Sounder.h"
@@ -41,6 +42,10 @@ public:
     StereoDelay echoes[instrumentCount];
     // Instruments 1..5 mix into these before they are added to the output.
     float mixBuffers[instrumentCount - 1][2 * maxBlockFrames];
+    // After the mix: keeps the output within full scale when many notes start together.
+    PeakLimiter limiter;
+    // False leaves the mix unlimited and undelayed (for comparisons).
+    bool limiting = true;
     PitchTable pitches;
 
 private:

@@ -2,13 +2,20 @@
 // folder, and the scales shipped beside the program.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/PitchTable.h"
@@ -86,6 +93,36 @@ TEST_F(PitchTableFiles, OnlyTheFirstEightOfTenLinesAreStored) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(table.entry(i), (400.0f + 40 * i) * 0.25f) << i;
 }
 
+TEST_F(PitchTableFiles, ReadingStopsAfterTheEighthLine) {
+    // A pipe whose writer sends a byte-order mark and eight lines and then holds it open: a
+    // reader that went on to the end of the file would wait for more until the writer gives
+    // up. The writer gives up only after a long wait, so the test cannot hang.
+    const fs::path pipe = folder / "endless.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> loaded{false}, gaveUp{false};
+    std::thread writer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int fd = -1;
+        // Non-blocking open fails until the reader has opened its end.
+        while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+            fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) std::this_thread::yield();
+        }
+        if (fd < 0) return;
+        std::string text = "\xEF\xBB\xBF";
+        for (int i = 0; i < 8; ++i) text += std::to_string(800 + 80 * i) + "\n";
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        while (!loaded && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        gaveUp = !loaded;
+        ::close(fd);
+    });
+    table.loadFile(pipe.wstring());
+    loaded = true;
+    writer.join();
+    EXPECT_FALSE(gaveUp) << "the reader waited for a ninth line";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(table.entry(i), (800.0f + 80 * i) * 0.25f) << i;
+}
+
 TEST_F(PitchTableFiles, AByteOrderMarkAndCarriageReturnsAreNotPartOfTheNumbers) {
     table.loadFile(write("marked.txt",
                          "\xEF\xBB\xBF"
@@ -102,10 +139,27 @@ TEST_F(PitchTableFiles, LinesThatAreNotAnAudiblePitchLeaveTheirEntryAsItWas) {
     };
     const Case cases[] = {
         {"  880 Hz", true, 220},  // leading blanks skipped, trailing text ignored
-        {"\t1e3", true, 250},    {"+440", true, 110},  {"440.", true, 110},  {"nan", false, 0},
-        {"inf", false, 0},       {"-inf", false, 0},   {"1e39", false, 0},   {"-440", false, 0},
-        {"0", false, 0},         {"1e-30", false, 0},  {"880000", false, 0}, {"abc", false, 0},
-        {"", false, 0},          {"Hz 880", false, 0},
+        {"\t1e3", true, 250},
+        {"+440", true, 110},
+        {"440.", true, 110},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"-inf", false, 0},
+        {"1e39", false, 0},
+        {"-440", false, 0},
+        {"0", false, 0},
+        {"1e-30", false, 0},
+        {"880000", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"Hz 880", false, 0},
+        // The audible range holds for the frequency, a quarter of the number: 20 to 20000 Hz.
+        {"79.9", false, 0},
+        {"80", true, 20},
+        {"40", false, 0},
+        {"30000", true, 7500},
+        {"80000", true, 20000},
+        {"80004", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -51,22 +51,22 @@ TEST(PolyphonicSynthNotes, EachNoteTakesTheFirstIdleVoiceAndANoteForAFullInstrum
     for (int n = 0; n < PolyphonicSynth::voiceCount; ++n) synth->startNote(100.0f + n);
     for (int v = 0; v < PolyphonicSynth::voiceCount; ++v) {
         ASSERT_TRUE(synth->voices[v].isPlaying()) << v;
-        ASSERT_EQ(synth->voices[v].frequency, 100.0f + v) << v;
+        ASSERT_EQ(synth->voices[v].state().frequency, 100.0f + v) << v;
     }
     synth->startNote(999);
     for (int v = 0; v < PolyphonicSynth::voiceCount; ++v) {
-        ASSERT_EQ(synth->voices[v].frequency, 100.0f + v) << "no voice is stolen: " << v;
-        ASSERT_EQ(synth->voices[v].noteTime, 0) << "no note restarts: " << v;
+        ASSERT_EQ(synth->voices[v].state().frequency, 100.0f + v) << "no voice is stolen: " << v;
+        ASSERT_EQ(synth->voices[v].state().noteTime, 0) << "no note restarts: " << v;
     }
 
     // Voices 5 and 20 fall idle; the next note goes to 5, the one after to 20.
     renderUntilIdle(synth->voices[5]);
     renderUntilIdle(synth->voices[20]);
     synth->startNote(777);
-    EXPECT_EQ(synth->voices[5].frequency, 777);
+    EXPECT_EQ(synth->voices[5].state().frequency, 777);
     EXPECT_FALSE(synth->voices[20].isPlaying());
     synth->startNote(555);
-    EXPECT_EQ(synth->voices[20].frequency, 555);
+    EXPECT_EQ(synth->voices[20].state().frequency, 555);
 }
 
 TEST(PolyphonicSynthRender, MixesExactlyThePlayingVoicesInIndexOrder) {

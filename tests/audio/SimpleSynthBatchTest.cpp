@@ -18,12 +18,12 @@ namespace {
 
 void expectSameVoiceState(const SimpleSynth& a, const SimpleSynth& b) {
     EXPECT_EQ(a.isPlaying(), b.isPlaying());
-    EXPECT_EQ(a.noteTime, b.noteTime);
-    EXPECT_EQ(a.phase, b.phase);
-    EXPECT_EQ(a.detunePhase, b.detunePhase);
-    EXPECT_EQ(a.delayPending, b.delayPending);
-    EXPECT_EQ(a.delayCounter, b.delayCounter);
-    const LadderLowPass &f = a.filter, &g = b.filter;
+    EXPECT_EQ(a.state().noteTime, b.state().noteTime);
+    EXPECT_EQ(a.state().phase, b.state().phase);
+    EXPECT_EQ(a.state().detunePhase, b.state().detunePhase);
+    EXPECT_EQ(a.state().delayPending, b.state().delayPending);
+    EXPECT_EQ(a.state().delayCounter, b.state().delayCounter);
+    const LadderLowPass &f = a.state().filter, &g = b.state().filter;
     EXPECT_EQ(f.y1, g.y1);
     EXPECT_EQ(f.y2, g.y2);
     EXPECT_EQ(f.y3, g.y3);
@@ -153,18 +153,23 @@ TEST(SimpleSynthBatch, FilterBlowUpsAreClearedAsInThePlainVoice) {
         if (block == 4) {
             // Poison a few filters mid-note, the same way in both instruments.
             for (PolyphonicSynth* synth : {pair.plain.get(), pair.batched.get()}) {
-                synth->voices[1].filter.y2 = nan;
-                synth->voices[2].filter.y4 = inf;
-                synth->voices[3].filter.y4 = 1e300;
-                synth->voices[5].filter.x0Previous = -inf;
+                auto poison = [synth](int v, double LadderLowPass::*value, double with) {
+                    VoiceState state = synth->voices[v].state();
+                    state.filter.*value = with;
+                    synth->voices[v].setState(state);
+                };
+                poison(1, &LadderLowPass::y2, nan);
+                poison(2, &LadderLowPass::y4, inf);
+                poison(3, &LadderLowPass::y4, 1e300);
+                poison(5, &LadderLowPass::x0Previous, -inf);
             }
         }
         pair.renderAndCompare(block % 2 == 0 ? 1024 : 333);
         if (HasFailure()) return;
     }
     for (const SimpleSynth& voice : pair.batched->voices) {
-        EXPECT_TRUE(std::isfinite(voice.filter.y4));
-        EXPECT_TRUE(std::isfinite(voice.filter.x0Previous));
+        EXPECT_TRUE(std::isfinite(voice.state().filter.y4));
+        EXPECT_TRUE(std::isfinite(voice.state().filter.x0Previous));
     }
 }
 

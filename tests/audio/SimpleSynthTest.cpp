@@ -138,10 +138,10 @@ TEST(SimpleSynthNoteOn, OctaveTwoAt440HzPlays880HzFromTableTwoWithTheDetuneAt879
     voice.setParameter("octave", 2, true);
     voice.noteOn(440, 0);
     EXPECT_TRUE(voice.isPlaying());
-    EXPECT_FLOAT_EQ(voice.frequency, 880);
-    EXPECT_FLOAT_EQ(voice.detuneFrequency, 879.12f);
-    EXPECT_EQ(voice.sawTable, WaveTables::instance().saw(2));
-    EXPECT_EQ(voice.squareTable, WaveTables::instance().square(2));
+    EXPECT_FLOAT_EQ(voice.state().frequency, 880);
+    EXPECT_FLOAT_EQ(voice.state().detuneFrequency, 879.12f);
+    EXPECT_EQ(voice.state().sawTable, WaveTables::instance().saw(2));
+    EXPECT_EQ(voice.state().squareTable, WaveTables::instance().square(2));
 }
 
 TEST(SimpleSynthNoteOn, KeepsTheOscillatorPhaseOfThePreviousNote) {
@@ -149,11 +149,11 @@ TEST(SimpleSynthNoteOn, KeepsTheOscillatorPhaseOfThePreviousNote) {
     voice.noteOn(300, 0);
     std::vector<float> buffer(2 * 1000, 0.0f);
     voice.render(buffer.data(), 1000);
-    const float phase = voice.phase;
+    const float phase = voice.state().phase;
     ASSERT_GT(phase, 0);
     voice.noteOn(500, 0);
-    EXPECT_EQ(voice.phase, phase);
-    EXPECT_EQ(voice.noteTime, 0);
+    EXPECT_EQ(voice.state().phase, phase);
+    EXPECT_EQ(voice.state().noteTime, 0);
 }
 
 TEST(SimpleSynthRender, AFreshVoiceAddsNothingAndStaysIdle) {
@@ -190,7 +190,7 @@ TEST(SimpleSynthRender, DefaultNoteEndsAtTheFirstSamplePastOneSecondAndLeavesThe
     std::vector<float> buffer(2 * frames, untouched);
     voice.render(buffer.data(), frames);
     EXPECT_FALSE(voice.isPlaying());
-    EXPECT_FLOAT_EQ(voice.noteTime, accumulatedTime(endStep));
+    EXPECT_FLOAT_EQ(voice.state().noteTime, accumulatedTime(endStep));
     // The last sample inside the note is still in full sustain...
     EXPECT_NE(buffer[2 * (endStep - 2)], untouched);
     // ...and from the sample past the end on nothing is added.
@@ -215,7 +215,7 @@ TEST(SimpleSynthRender, NoteLengthParameterSetsTheDuration) {
     std::vector<float> buffer(2 * 20000, 0.0f);
     voice.render(buffer.data(), 20000);
     EXPECT_FALSE(voice.isPlaying());
-    EXPECT_FLOAT_EQ(voice.noteTime, accumulatedTime(firstStepPast(0.2f)));
+    EXPECT_FLOAT_EQ(voice.state().noteTime, accumulatedTime(firstStepPast(0.2f)));
 }
 
 TEST(SimpleSynthRender, StartDelaySkipsOneFrameFewerThanItsLength) {
@@ -231,7 +231,7 @@ TEST(SimpleSynthRender, StartDelaySkipsOneFrameFewerThanItsLength) {
         const float untouched = 9;
         std::vector<float> buffer(2 * 10, untouched);
         voice.render(buffer.data(), 10);
-        EXPECT_FLOAT_EQ(voice.noteTime, accumulatedTime(10 - c.skipped));
+        EXPECT_FLOAT_EQ(voice.state().noteTime, accumulatedTime(10 - c.skipped));
         for (int f = 0; f < c.skipped; ++f) EXPECT_EQ(buffer[2 * f], untouched) << f;
     }
 }
@@ -241,10 +241,10 @@ TEST(SimpleSynthRender, StartDelayCarriesOverRenderCalls) {
     voice.noteOn(440, 300);
     std::vector<float> buffer(2 * 100, 0.0f);
     for (int call = 0; call < 2; ++call) voice.render(buffer.data(), 100);
-    EXPECT_EQ(voice.noteTime, 0);
-    EXPECT_TRUE(voice.delayPending);
+    EXPECT_EQ(voice.state().noteTime, 0);
+    EXPECT_TRUE(voice.state().delayPending);
     voice.render(buffer.data(), 100);  // frames 200..299: 299 skipped in all, then one step
-    EXPECT_FLOAT_EQ(voice.noteTime, accumulatedTime(1));
+    EXPECT_FLOAT_EQ(voice.state().noteTime, accumulatedTime(1));
 }
 
 TEST(SimpleSynthRender, PhaseAdvancesByTableLengthOverSamplesPerCycle) {
@@ -252,8 +252,8 @@ TEST(SimpleSynthRender, PhaseAdvancesByTableLengthOverSamplesPerCycle) {
     voice.noteOn(441, 0);  // 100 samples per cycle: 10.24 table samples per step
     std::vector<float> buffer(2 * 10, 0.0f);
     voice.render(buffer.data(), 10);
-    EXPECT_NEAR(voice.phase, 102.4f, 1e-3);
-    EXPECT_NEAR(voice.detunePhase, 10 * 1024 / (44100 / (441 * 0.999f)), 1e-3);
+    EXPECT_NEAR(voice.state().phase, 102.4f, 1e-3);
+    EXPECT_NEAR(voice.state().detunePhase, 10 * 1024 / (44100 / (441 * 0.999f)), 1e-3);
 }
 
 TEST(SimpleSynthRender, ZeroReleaseTimeEndsInSilenceRatherThanNaN) {
@@ -263,8 +263,11 @@ TEST(SimpleSynthRender, ZeroReleaseTimeEndsInSilenceRatherThanNaN) {
     voice.setParameter("releaseTime", 0, true);
     voice.setParameter("noteLength", 0.25f, true);  // a duration of 0.5 s, exact in floats
     voice.noteOn(440, 0);
-    voice.noteTime = 0.5f - 1.0f / 44100;  // one step before the end
-    ASSERT_EQ(voice.noteTime + voice.timeStep, 0.5f) << "the next sample lands exactly on the end";
+    VoiceState nearTheEnd = voice.state();
+    nearTheEnd.noteTime = 0.5f - 1.0f / 44100;  // one step before the end
+    voice.setState(nearTheEnd);
+    ASSERT_EQ(voice.state().noteTime + voice.state().timeStep, 0.5f)
+        << "the next sample lands exactly on the end";
     float frames[2 * 4] = {};
     voice.render(frames, 4);
     for (float v : frames) EXPECT_TRUE(std::isfinite(v));
@@ -280,10 +283,10 @@ TEST(SimpleSynthRender, OutOfRangeFrequenciesKeepTheOscillatorInsideItsTable) {
         voice.noteOn(f, 0);
         std::vector<float> buffer(2 * 2000, 0.0f);
         voice.render(buffer.data(), 2000);
-        EXPECT_GE(voice.phase, 0);
-        EXPECT_LE(voice.phase, 1024);
-        EXPECT_GE(voice.detunePhase, 0);
-        EXPECT_LE(voice.detunePhase, 1024);
+        EXPECT_GE(voice.state().phase, 0);
+        EXPECT_LE(voice.state().phase, 1024);
+        EXPECT_GE(voice.state().detunePhase, 0);
+        EXPECT_LE(voice.state().detunePhase, 1024);
         for (float v : buffer) ASSERT_TRUE(std::isfinite(v));
     }
 }

@@ -2,6 +2,7 @@
 // setting keeps the loop inside its two-second lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -95,5 +96,30 @@ TEST(StereoDelay, AnyDelaySettingKeepsTheLoopInsideTheLines) {
             ASSERT_LT(delay->writePosition, StereoDelay::lineLength - 1);
         }
         for (float v : block) ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(StereoDelay, ASineThroughTheEchoLeavesATailWithoutASingleDroppedSample) {
+    // The game's delay times, whole and fractional cycles alike. A dropped tap sample shows
+    // as an exact zero in the tail, where only the echoes of a sine that is never exactly
+    // zero itself remain.
+    for (float seconds : {0.125f, 0.167f, 0.25f, 0.33f, 10.0f / 44100}) {
+        SCOPED_TRACE(seconds);
+        auto delay = std::make_unique<StereoDelay>();
+        delay->setDelay(seconds);
+        delay->setFeedback(0.75f);
+        constexpr int input = 44100, tail = 44100;
+        std::vector<float> block(2 * (input + tail), 0.0f);
+        for (int f = 0; f < input; ++f) {
+            const float v = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * f / 44100 + 0.3));
+            block[2 * f] = v;
+            block[2 * f + 1] = -v;
+        }
+        for (int done = 0; done < input + tail; done += 4096)
+            delay->process(block.data() + 2 * done, std::min(4096, input + tail - done));
+        int zeros = 0;
+        for (int f = input; f < input + tail; ++f)
+            if (block[2 * f] == 0 || block[2 * f + 1] == 0) ++zeros;
+        EXPECT_EQ(zeros, 0);
     }
 }

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "audio/VorbisfileLoader.h"
 #include "frame/Paths.h"
 #include "game/TundrelixSounder.h"
+#include "support/AudioAnalysis.h"
 #include "support/GameSoundScript.h"
 
 namespace {
@@ -70,7 +72,7 @@ TEST(TundrelixSounder, RendersSilenceOverWhateverWasInTheBlockWhenNoNoteWasPlaye
 TEST(TundrelixSounder, PlayerFiredAtEntry220PlaysAt880Hz) {
     auto sounder = sounderWithPitches(220);
     sounder->playPlayerFired(0);
-    EXPECT_FLOAT_EQ(sounder->synths[0].voices[0].frequency, 880);  // 2 x 220 x octave 2
+    EXPECT_FLOAT_EQ(sounder->synths[0].voices[0].state().frequency, 880);  // 2 x 220 x octave 2
     // Measured in the output, before the first echo comes in.
     const std::vector<float> out = renderFrames(*sounder, 4096);
     EXPECT_NEAR(strongestFrequency(out, 0, 4096, 100, 5000), 880, 3);
@@ -95,7 +97,7 @@ TEST(TundrelixSounder, EveryTriggerPlaysItsOwnInstrumentAtItsPitchRule) {
         (sounder.get()->*c.trigger)(0.45f);  // trunc(0.45 x 7.99) = entry 3
         for (int i = 0; i < TundrelixSounder::instrumentCount; ++i)
             EXPECT_EQ(sounder->synths[i].voices[0].isPlaying(), i == c.instrument) << i;
-        EXPECT_FLOAT_EQ(sounder->synths[c.instrument].voices[0].frequency, c.hz);
+        EXPECT_FLOAT_EQ(sounder->synths[c.instrument].voices[0].state().frequency, c.hz);
         // Measured once the filter sweeps have settled and before the first echo.
         const std::vector<float> out = renderFrames(*sounder, 8192);
         EXPECT_NEAR(strongestFrequency(out, 3840, 1664, 60, 3000), c.hz, 3);
@@ -109,23 +111,74 @@ TEST(TundrelixSounder, EchoRepeatsEveryEighthSecondAtThreeQuartersOfTheLevelBefo
     sounder->playPlayerFired(0);
     const int note = int(0.04 * sampleRate);
     const std::vector<float> out = renderFrames(*sounder, sampleRate);
-    // The repeat starts about 0.125 s (5512 samples) after the sound.
+    // The sound starts once it has passed the limiter's look-ahead (its first sample, of the
+    // oscillator at phase 0, is 0); the repeat starts about 0.125 s (5512 samples) after that.
+    int start = 0;
+    while (start < sampleRate && out[2 * start] == 0) ++start;
+    EXPECT_EQ(start, PeakLimiter::delayFrames + 1);
     int onset = -1;
-    for (int f = note + 10; f < sampleRate && onset < 0; ++f)
+    for (int f = start + note + 10; f < sampleRate && onset < 0; ++f)
         if (out[2 * f] != 0) onset = f;
-    EXPECT_NEAR(onset, 5512, 3);
+    EXPECT_NEAR(onset - start, 5512, 3);
     // Dry and first echo both come at the wet mix of 0.5; every later repeat at 0.75 of the
     // one before.
-    const double dry = rms(out, 0, note);
-    double previous = rms(out, 5512, note);
+    const double dry = rms(out, start, note);
+    double previous = rms(out, start + 5512, note);
     EXPECT_NEAR(previous / dry, 1.0, 0.01);
     for (int n = 2; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        const double level = rms(out, 5512 * n, note);
+        const double level = rms(out, start + 5512 * n, note);
         EXPECT_NEAR(level / previous, 0.75, 0.01);
         previous = level;
     }
     EXPECT_FALSE(sounder->synths[0].voices[0].isPlaying());
+}
+
+TEST(TundrelixSounder, EveryInstrumentsEchoHasItsOwnDelayAndRepeatsAtThreeQuartersOfTheLevel) {
+    struct Case {
+        const char* instrument;
+        int index;
+        void (TundrelixSounder::*trigger)(float);
+        double delaySeconds;
+    };
+    const Case cases[] = {
+        {"player fired", 0, &TundrelixSounder::playPlayerFired, 0.125},
+        {"enemy destroyed", 1, &TundrelixSounder::playEnemyDestroyed, 0.25},
+        {"edit", 2, &TundrelixSounder::playEditEvent, 0.33},
+        {"mine destroyed", 3, &TundrelixSounder::playMineDestroyed, 0.167},
+        {"pickup", 4, &TundrelixSounder::playPickup, 0.167},
+        {"enemy fired", 5, &TundrelixSounder::playEnemyFired, 0.125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        auto sounder = sounderWithPitches(220);
+        // A short note (0.04 s) so that the note and its repeats do not overlap.
+        for (SimpleSynth& voice : sounder->synths[c.index].voices)
+            voice.setParameter("noteLength", 0.02f, true);
+        ((*sounder).*c.trigger)(0);
+        const int note = int(0.04 * sampleRate);
+        const std::vector<float> left =
+            AudioAnalysis::channelOf(renderFrames(*sounder, 2 * sampleRate), 2, 0);
+        const std::size_t start = AudioAnalysis::firstAbove(left, 0);
+        ASSERT_LT(start, left.size());
+        // The first repeat starts one delay (less a sample) after the sound.
+        const double delay = c.delaySeconds * sampleRate;
+        const std::size_t onset = AudioAnalysis::firstAbove(left, 0, start + note + 10);
+        EXPECT_NEAR(double(onset - start), delay, 3);
+        // Dry and first echo both come at the wet mix of 0.5; every later repeat at 0.75 of
+        // the one before.
+        auto levelOfRepeat = [&](int n) {
+            const std::size_t from = start + static_cast<std::size_t>(std::lround(n * (delay - 1)));
+            return AudioAnalysis::rms(left, from, from + note);
+        };
+        const double dry = levelOfRepeat(0);
+        ASSERT_GT(dry, 1e-4);
+        EXPECT_NEAR(levelOfRepeat(1) / dry, 1.0, 0.01);
+        for (int n = 2; n <= 4; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_NEAR(levelOfRepeat(n) / levelOfRepeat(n - 1), 0.75, 0.01);
+        }
+    }
 }
 
 TEST(TundrelixSounder, AThirtyThirdNoteWithinOneNoteLengthIsSilent) {
@@ -136,7 +189,7 @@ TEST(TundrelixSounder, AThirtyThirdNoteWithinOneNoteLengthIsSilent) {
         with32->playEnemyFired(0);
     }
     with33->playEnemyFired(1);  // would be the only note at entry 7
-    for (const SimpleSynth& voice : with33->synths[5].voices) EXPECT_FLOAT_EQ(voice.frequency, 220);
+    for (const SimpleSynth& voice : with33->synths[5].voices) EXPECT_FLOAT_EQ(voice.state().frequency, 220);
     const std::vector<float> a = renderFrames(*with33, 20000);
     const std::vector<float> b = renderFrames(*with32, 20000);
     EXPECT_EQ(a, b);
@@ -223,4 +276,28 @@ TEST(TundrelixSounder, ABusyGameInEveryShippedScaleStaysAudibleAndBelowFullScale
         EXPECT_LT(peak, 1.0);
         EXPECT_GT(std::sqrt(sum / out.size()), 0.01);
     }
+}
+
+TEST(TundrelixSounder, EchoesDecayToZeroInsteadOfDenormalsAndTheCallersFloatModeIsKept) {
+    auto sounder = sounderWithPitches(220);
+    for (int i = 0; i < TundrelixSounder::instrumentCount; ++i) {
+        sounder->synths[i].startNote(440);
+    }
+    // 200 seconds: a note's echoes at 0.75 a repeat pass the smallest normal float within a
+    // minute, and then stay denormal for ever unless they are flushed.
+    std::vector<float> block(2 * 4096);
+    for (int done = 0; done < 200 * sampleRate; done += 4096) sounder->render(nullptr, block.data(), 4096);
+    for (const StereoDelay& echo : sounder->echoes) {
+        int denormal = 0;
+        for (int i = 0; i < StereoDelay::lineLength; ++i) {
+            if (std::fpclassify(echo.lineLeft[i]) == FP_SUBNORMAL ||
+                std::fpclassify(echo.lineRight[i]) == FP_SUBNORMAL)
+                ++denormal;
+        }
+        EXPECT_EQ(denormal, 0);
+    }
+    // Outside render this thread still computes denormals.
+    volatile float smallest = std::numeric_limits<float>::min();
+    const float half = smallest / 2;
+    EXPECT_EQ(std::fpclassify(half), FP_SUBNORMAL);
 }

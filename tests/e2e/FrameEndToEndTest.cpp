@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 
 namespace {
@@ -39,13 +40,6 @@ const std::string defaultKeyConfig =
     bom +
     "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
     "Escape Escape\nAction Space\nAction z\n";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What identifies one write of a file: its inode and modification time.
 struct FileStamp {
@@ -103,7 +97,7 @@ TEST_P(FrameEndToEnd, HelpPrintsTheUsageTextAndExitsWithoutNeedingADisplay) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, usageText(GetParam()));
     // Help is never remembered: the first run's config.txt records it off.
-    EXPECT_EQ(readFile(runner->saveFolder() / "config.txt"),
+    EXPECT_EQ(fileBytes(runner->saveFolder() / "config.txt"),
               bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
     EXPECT_FALSE(fs::exists(runner->saveFolder() / "highScores.txt"));
 
@@ -136,9 +130,9 @@ TEST_P(FrameEndToEnd, VersionPrintsOneLineAndExitsWithoutADisplayOrAnyFile) {
 TEST_P(FrameEndToEnd, FirstWindowedRunSavesItsSettingsAndASecondPlainRunReopensTheSameWindow) {
     runWindowedAndQuit({"-win", "-w", "640", "-h", "360"}, 640, 360);
     const fs::path folder = runner->saveFolder();
-    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeyConfig);
-    EXPECT_EQ(readFile(folder / "highScores.txt"), bom + "0\n0\n");
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeyConfig);
+    EXPECT_EQ(fileBytes(folder / "highScores.txt"), bom + "0\n0\n");
     // No temporary file of the replacing writes is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 
@@ -147,9 +141,9 @@ TEST_P(FrameEndToEnd, FirstWindowedRunSavesItsSettingsAndASecondPlainRunReopensT
     runWindowedAndQuit({}, 640, 360);
     EXPECT_EQ(stampOf(folder / "config.txt"), config) << "config.txt was rewritten";
     EXPECT_EQ(stampOf(folder / "keyconfig.txt"), keys) << "keyconfig.txt was rewritten";
-    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"), defaultKeyConfig);
-    EXPECT_EQ(readFile(folder / "highScores.txt"), bom + "0\n0\n");
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeyConfig);
+    EXPECT_EQ(fileBytes(folder / "highScores.txt"), bom + "0\n0\n");
 }
 
 TEST_P(FrameEndToEnd, FreshAccountWithoutADataFolderStillGetsItsSaveFolder) {
@@ -164,7 +158,7 @@ TEST_P(FrameEndToEnd, AFileWhereTheSaveFolderShouldBeLeavesTheProgramRunningAndT
     fs::create_directories(runner->saveFolder().parent_path());
     { std::ofstream(runner->saveFolder()) << "not a folder"; }
     runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
-    EXPECT_EQ(readFile(runner->saveFolder()), "not a folder");
+    EXPECT_EQ(fileBytes(runner->saveFolder()), "not a folder");
 }
 
 TEST_P(FrameEndToEnd, HostileSaveFilesDoNotStopTheProgram) {
@@ -183,7 +177,7 @@ TEST_P(FrameEndToEnd, HostileSaveFilesDoNotStopTheProgram) {
     }
     // The window size comes from the command line; the files only must not harm anything.
     runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
-    EXPECT_EQ(readFile(runner->saveFolder() / "highScores.txt"), bom + "0\n0\n");
+    EXPECT_EQ(fileBytes(runner->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
 TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyQuitsTheTitleScreen) {
@@ -210,7 +204,7 @@ TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyQuitsTheTitleScreen) {
     ProgramRunner::Result result = runner->wait(10);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(readFile(runner->saveFolder() / "keyconfig.txt"), keys);
+    EXPECT_EQ(fileBytes(runner->saveFolder() / "keyconfig.txt"), keys);
 }
 
 TEST_P(FrameEndToEnd, NoDisplayEndsWithStatusOneAndAMessageOnStandardError) {

@@ -15,12 +15,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/XvfbServer.h"
 
@@ -287,7 +287,7 @@ protected:
                            20) != 0) {
             return false;
         }
-        const std::string bytes = readFile(raw);
+        const std::string bytes = fileBytes(raw);
         if (bytes.size() != static_cast<std::size_t>(displayWidth) * displayHeight * 3) return false;
         const int left = windowKnown ? std::clamp(windowX, 0, displayWidth - 1) : 0;
         const int top = windowKnown ? std::clamp(windowY, 0, displayHeight - 1) : 0;
@@ -364,13 +364,6 @@ protected:
             earlierAt = nowAt;
         }
         return false;
-    }
-
-    static std::string readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
     }
 
     int displayWidth = 0;
@@ -455,7 +448,7 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
 
     // Best and last score: both the score of the one game played (the first game is always a
     // new best), after the byte-order mark.
-    const std::string scores = readFile(runner->saveFolder() / "highScores.txt");
+    const std::string scores = fileBytes(runner->saveFolder() / "highScores.txt");
     ASSERT_GE(scores.size(), 3u) << "highScores.txt missing or empty";
     EXPECT_EQ(scores.substr(0, 3), "\xEF\xBB\xBF");
     std::istringstream lines(scores.substr(3));

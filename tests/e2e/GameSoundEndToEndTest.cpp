@@ -92,8 +92,8 @@ protected:
             runner->setEnvironment("SDL_AUDIODRIVER", "disk");
             runner->setEnvironment("SDL_DISKAUDIOFILE", capture.string());
             // SDL 1.2 waits 150 ms after each block by default, longer than a block plays;
-            // 90 ms is about one block of 4096 frames.
-            runner->setEnvironment("SDL_DISKAUDIODELAY", "90");
+            // 23 ms is about one block of 1024 frames.
+            runner->setEnvironment("SDL_DISKAUDIODELAY", "23");
         } else {
             capture = runner->home() / "alsa-file.raw";
             std::ofstream config(runner->home() / ".asoundrc");

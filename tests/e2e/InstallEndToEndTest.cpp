@@ -7,11 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 #include "support/TemporaryFolder.h"
@@ -20,16 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Width and height from a PNG file's header; 0 when it is no PNG.
 void pngSize(const fs::path& path, int& width, int& height) {
-    const std::string bytes = readFile(path);
+    const std::string bytes = fileBytes(path);
     width = height = 0;
     if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return;
     auto big = [&](std::size_t at) {
@@ -147,7 +140,7 @@ TEST_F(InstalledGame, AppStreamMetadataIsValidAndNamesTheDesktopEntry) {
     std::string report;
     EXPECT_EQ(tools.runTool({"appstreamcli", "validate", "--no-net", metainfo.string()}, &report), 0)
         << report;
-    const std::string xml = readFile(metainfo);
+    const std::string xml = fileBytes(metainfo);
     EXPECT_NE(xml.find("<launchable type=\"desktop-id\">org.tundrelix.Tundrelix.desktop</launchable>"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(root() / "share" / "applications" / "org.tundrelix.Tundrelix.desktop"));
@@ -160,7 +153,7 @@ TEST_F(InstalledGame, DesktopEntryIsValidAndStartsTheSdl2ProgramAsAGame) {
     std::string complaints;
     EXPECT_EQ(tools.runTool({"desktop-file-validate", desktop.string()}, &complaints), 0) << complaints;
     EXPECT_EQ(complaints, "");
-    const std::string entry = readFile(desktop);
+    const std::string entry = fileBytes(desktop);
     EXPECT_EQ(desktopValue(entry, "Type"), "Application");
     EXPECT_EQ(desktopValue(entry, "Exec"), "tundrelix-sdl2");
     EXPECT_EQ(desktopValue(entry, "Icon"), "tundrelix");

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 
@@ -32,13 +33,6 @@ constexpr int windowHeight = 720;
 constexpr int centreX = windowWidth / 2;
 constexpr int centreY = windowHeight / 2;
 const std::string bom = "\xEF\xBB\xBF";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One captured picture of the window, RGB rows from the top.
 struct Picture {
@@ -214,13 +208,13 @@ TEST_P(PlayedAsAPlayer, TitleClickSteerHoldStillUntilGameOverThenEscapeTwiceQuit
     EXPECT_EQ(result.standardOutput, "");
 
     const fs::path folder = runner->saveFolder();
-    EXPECT_EQ(readFile(folder / "config.txt"), bom + "-a SDL\n-h 720\n-help 0\n-m 0\n-w 1280\n-win 1\n");
-    EXPECT_EQ(readFile(folder / "keyconfig.txt"),
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 720\n-help 0\n-m 0\n-w 1280\n-win 1\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\n"
                   "P1Up CursorUp\nEscape Escape\nAction Space\nAction z\n");
     // The one game's score is both the best and the last.
-    const std::string scores = readFile(folder / "highScores.txt");
+    const std::string scores = fileBytes(folder / "highScores.txt");
     ASSERT_GE(scores.size(), 3u);
     EXPECT_EQ(scores.substr(0, 3), bom);
     std::istringstream lines(scores.substr(3));
@@ -256,7 +250,7 @@ TEST_P(RebindingEscape, AKeyconfigThatMovesEscapeToQIsObeyedAndKeptAsItWas) {
     EXPECT_FALSE(result.timedOut) << "q did not quit";
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(readFile(runner.saveFolder() / "keyconfig.txt"), keys);
+    EXPECT_EQ(fileBytes(runner.saveFolder() / "keyconfig.txt"), keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, RebindingEscape, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

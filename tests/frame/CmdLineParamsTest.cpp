@@ -9,6 +9,7 @@
 
 #include "frame/CmdLineParams.h"
 #include "frame/TextEncoding.h"
+#include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -27,13 +28,6 @@ public:
 };
 
 using Calls = std::vector<std::pair<std::wstring, std::wstring>>;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CmdLineParamsTest : public ::testing::Test {
 protected:
@@ -66,13 +60,13 @@ protected:
 
 TEST_F(CmdLineParamsTest, FirstRunWithoutArgumentsWritesTheDefaults) {
     EXPECT_EQ(parse({}), Calls{});
-    EXPECT_EQ(readBytes(configPath()), bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
+    EXPECT_EQ(fileBytes(configPath()), bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
 }
 
 TEST_F(CmdLineParamsTest, FirstRunRecordsTheCommandLineValues) {
     EXPECT_EQ(parse({L"-win", L"--width", L"640", L"-h", L"360", L"-a", L"ALSA"}),
               (Calls{{L"width", L"640"}, {L"height", L"360"}, {L"window", L""}, {L"audioAPI", L"ALSA"}}));
-    EXPECT_EQ(readBytes(configPath()), bom + "-a ALSA\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
+    EXPECT_EQ(fileBytes(configPath()), bom + "-a ALSA\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n");
 }
 
 TEST_F(CmdLineParamsTest, CommandLineTakesPrecedenceAndTheFileIsNeverRewritten) {
@@ -83,7 +77,7 @@ TEST_F(CmdLineParamsTest, CommandLineTakesPrecedenceAndTheFileIsNeverRewritten) 
     // value do not, because the command line is not empty.
     EXPECT_EQ(parse({L"-w", L"800"}),
               (Calls{{L"width", L"800"}, {L"height", L"720"}, {L"audioAPI", L"SDL"}}));
-    EXPECT_EQ(readBytes(configPath()), file);
+    EXPECT_EQ(fileBytes(configPath()), file);
 }
 
 TEST_F(CmdLineParamsTest, FlagsFromTheFileApplyOnlyWhenTheCommandLineIsEmpty) {
@@ -123,13 +117,13 @@ TEST_F(CmdLineParamsTest, AValueThatIsAnotherFlagIsStillThatFlag) {
 
 TEST_F(CmdLineParamsTest, AValuedOptionLastOnTheCommandLineGetsAnEmptyValue) {
     EXPECT_EQ(parse({L"-a"}), (Calls{{L"audioAPI", L""}}));
-    EXPECT_EQ(readBytes(configPath()), bom + "-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
+    EXPECT_EQ(fileBytes(configPath()), bom + "-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
 }
 
 TEST_F(CmdLineParamsTest, HelpIsNeverWrittenOnOrReadFromTheFile) {
     EXPECT_EQ(parse({L"--help"}), (Calls{{L"help", L""}}));
     EXPECT_NE(usage.str().find("Usage:"), std::string::npos);
-    EXPECT_EQ(readBytes(configPath()), bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
+    EXPECT_EQ(fileBytes(configPath()), bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
     // An old file that has help on does not turn it on for a plain start.
     writeConfig("-help 1\n-w 9\n");
     usage.str("");
@@ -146,7 +140,7 @@ TEST_F(CmdLineParamsTest, UnreadableConfigActsAsIfEmptyAndIsNotReplaced) {
 TEST_F(CmdLineParamsTest, ASaveFolderThatCannotBeMadeStillDeliversTheCommandLine) {
     { std::ofstream(folder.path() / "Tundrelix") << "a file"; }
     EXPECT_EQ(parse({L"-h", L"200"}), (Calls{{L"height", L"200"}}));
-    EXPECT_EQ(readBytes(folder.path() / "Tundrelix"), "a file");
+    EXPECT_EQ(fileBytes(folder.path() / "Tundrelix"), "a file");
 }
 
 TEST_F(CmdLineParamsTest, HelpPrintsTheUsageTextWithTheProgramsName) {
@@ -194,7 +188,8 @@ TEST_F(CmdLineParamsTest, VersionIsAskedByEitherFlagAnywhereAndByNothingElse) {
         for (const std::wstring& argument : c.arguments) joined += argument + L" ";
         EXPECT_EQ(CmdLineParams::versionRequested(c.arguments), c.asked) << toUtf8(joined);
     }
-    EXPECT_EQ(CmdLineParams::versionText(L"2.26.5"), L"Tundrelix " + CmdLineParams::version() + L" (SDL 2.26.5)\n");
+    EXPECT_EQ(CmdLineParams::versionText(L"2.26.5"),
+              L"Tundrelix " + CmdLineParams::version() + L" (SDL 2.26.5)\n");
     // The version is the project's, three numbers.
     EXPECT_TRUE(std::regex_match(toUtf8(CmdLineParams::version()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
         << toUtf8(CmdLineParams::version());

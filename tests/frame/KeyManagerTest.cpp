@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "frame/KeyManager.h"
+#include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -14,13 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string bom = "\xEF\xBB\xBF";
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The game's default bindings, in the order the game adds them.
 void bindDefaults(KeyManager& keys) {
@@ -59,7 +52,7 @@ TEST_F(KeyManagerTest, FirstRunWritesTheDefaultsInKeyOrder) {
         EXPECT_EQ(actionsOf(keys, L"z"), Actions{L"Action"});
         EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
     }
-    EXPECT_EQ(readBytes(path()),
+    EXPECT_EQ(fileBytes(path()),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
                   "Escape Escape\nAction Space\nAction z\n");
@@ -73,7 +66,7 @@ TEST_F(KeyManagerTest, AnExistingFileIsNeverRewritten) {
         EXPECT_FALSE(keys.needsSave());
         bindDefaults(keys);
     }
-    EXPECT_EQ(readBytes(path()), file);
+    EXPECT_EQ(fileBytes(path()), file);
 }
 
 TEST_F(KeyManagerTest, DefaultsAreAddedOnlyForActionsTheFileLeavesUnbound) {
@@ -129,7 +122,7 @@ TEST_F(KeyManagerTest, HostileFilesLoadWithoutTrouble) {
         bindDefaults(keys);
         EXPECT_FALSE(keys.needsSave());
     }
-    EXPECT_EQ(readBytes(path()), binary);
+    EXPECT_EQ(fileBytes(path()), binary);
 }
 
 TEST_F(KeyManagerTest, UnreadableFileGivesOnlyTheAdmittedDefaultsAndIsLeftAlone) {

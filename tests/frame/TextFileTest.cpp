@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "frame/TextFile.h"
+#include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Every line readLine hands over, until it reports the end.
@@ -121,7 +114,7 @@ TEST(TextFile, WritingStartsWithAByteOrderMarkAndAddsNothing) {
         file.writeText(L"-a SDL\n");
         file.writeText(L"Gr\u00fc\u00dfe", true);
     }
-    EXPECT_EQ(readBytes(folder.file("out.txt")),
+    EXPECT_EQ(fileBytes(folder.file("out.txt")),
               "\xEF\xBB\xBF-a SDL\nGr\xC3\xBC\xC3\x9F"
               "e");
 }
@@ -133,7 +126,7 @@ TEST(TextFile, WritingCreatesTheMissingFoldersOfItsPath) {
         TextFile out(file.wstring());
         out.writeText(L"0\n0\n");
     }
-    EXPECT_EQ(readBytes(file),
+    EXPECT_EQ(fileBytes(file),
               "\xEF\xBB\xBF"
               "0\n0\n");
 }
@@ -147,13 +140,13 @@ TEST(TextFile, OldContentStaysUntilTheNewFileIsCompleteAndNoTemporaryFileRemains
         TextFile file(folder.file("scores.txt").wstring());
         file.writeText(L"7\n", true);
         // Mid-write, a reader (or a crash) still finds the complete old file.
-        EXPECT_EQ(readBytes(folder.file("scores.txt")),
+        EXPECT_EQ(fileBytes(folder.file("scores.txt")),
                   "\xEF\xBB\xBF"
                   "5\n3\n");
         file.writeText(L"5\n");
         EXPECT_TRUE(file.close());
     }
-    EXPECT_EQ(readBytes(folder.file("scores.txt")),
+    EXPECT_EQ(fileBytes(folder.file("scores.txt")),
               "\xEF\xBB\xBF"
               "7\n5\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
@@ -170,7 +163,7 @@ TEST(TextFile, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_FALSE(file.close());
     }
     EXPECT_TRUE(fs::is_directory(folder.file("config.txt")));
-    EXPECT_EQ(readBytes(folder.file("config.txt") / "inside"), "kept");
+    EXPECT_EQ(fileBytes(folder.file("config.txt") / "inside"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
@@ -182,7 +175,7 @@ TEST(TextFile, WritingIntoAFolderThatCannotBeMadeWritesNothing) {
         file.writeText(L"-w 640\n", true);
         EXPECT_TRUE(file.openFailed());
     }
-    EXPECT_EQ(readBytes(folder.file("Tundrelix")), "a file");
+    EXPECT_EQ(fileBytes(folder.file("Tundrelix")), "a file");
 }
 
 TEST(TextFile, ReplacedFileIsReadableByOthers) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "game/TundrelixGlobalData.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -15,13 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string bom = "\xEF\xBB\xBF";
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class TundrelixGlobalDataTest : public ::testing::Test {
 protected:
@@ -69,12 +62,12 @@ TEST_F(TundrelixGlobalDataTest, BothScoresAreWrittenOnEveryExit) {
         data.setHighScore(2500);
         data.setLastScore(-3);
     }
-    EXPECT_EQ(readBytes(path()), bom + "2500\n-3\n");
+    EXPECT_EQ(fileBytes(path()), bom + "2500\n-3\n");
     // A run in which nothing changes writes the same values back, without the old extra
     // text.
     writeFile("10 best\n4\nthird\n");
     { TundrelixGlobalData data(path().wstring()); }
-    EXPECT_EQ(readBytes(path()), bom + "10\n4\n");
+    EXPECT_EQ(fileBytes(path()), bom + "10\n4\n");
 }
 
 TEST_F(TundrelixGlobalDataTest, HostileFilesGiveZerosAndAreReplacedCleanly) {
@@ -84,7 +77,7 @@ TEST_F(TundrelixGlobalDataTest, HostileFilesGiveZerosAndAreReplacedCleanly) {
     for (const std::string& file : files) {
         writeFile(file);
         { TundrelixGlobalData data(path().wstring()); }
-        std::string written = readBytes(path());
+        std::string written = fileBytes(path());
         EXPECT_EQ(written.substr(0, 3), bom);
         EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
     }
@@ -99,7 +92,7 @@ TEST_F(TundrelixGlobalDataTest, TheDefaultFileLivesInTheSaveFolder) {
         TundrelixGlobalData data;
         data.setHighScore(11);
     }
-    EXPECT_EQ(readBytes(file), bom + "11\n0\n");
+    EXPECT_EQ(fileBytes(file), bom + "11\n0\n");
     TundrelixGlobalData again;
     EXPECT_EQ(again.highScore, 11);
 }
@@ -110,7 +103,7 @@ TEST_F(TundrelixGlobalDataTest, AFileWhereTheSaveFolderShouldBeIsLeftAlone) {
         TundrelixGlobalData data(path().wstring());
         data.setHighScore(5);
     }
-    EXPECT_EQ(readBytes(folder.path() / "Tundrelix"), "blocking file");
+    EXPECT_EQ(fileBytes(folder.path() / "Tundrelix"), "blocking file");
 }
 
 }  // namespace

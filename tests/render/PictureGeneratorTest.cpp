@@ -5,18 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "render/EmbeddedImages.h"
+#include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
-
-static std::vector<unsigned char> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The generator is built into the same folder as the test programs.
 static std::filesystem::path generatorPath() {
@@ -40,8 +33,8 @@ TEST(PictureGenerator, RunningItAgainWritesTheEmbeddedPicturesByteForByte) {
             if (name == embeddedImages[i].fileName) match = &embeddedImages[i];
         }
         ASSERT_NE(match, nullptr) << "the generator wrote a picture the program does not carry";
-        std::vector<unsigned char> written = readFile(entry.path());
-        std::vector<unsigned char> carried(match->bytes, match->bytes + match->size);
+        const std::string written = fileBytes(entry.path());
+        const std::string carried(reinterpret_cast<const char*>(match->bytes), match->size);
         EXPECT_TRUE(written == carried) << "differs from the committed file";
         ++compared;
     }

@@ -18,6 +18,7 @@
 
 #include "robustness/ProgramCopy.h"
 #include "robustness/TitleScreenProbe.h"
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/XvfbServer.h"
 
@@ -37,11 +38,6 @@ std::string randomBytes(std::size_t count, unsigned seed) {
 void writeFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The byte-order mark, then two lines of a decimal integer each (a minus sign allowed).
@@ -116,7 +112,7 @@ const HostileCase cases[] = {
     {"ATruncatedFontFile",
      [](const Places& at) {
          const fs::path font = at.program / "fonts" / "LeagueGothic.otf";
-         const std::string whole = readFile(font);
+         const std::string whole = fileBytes(font);
          writeFile(font, whole.substr(0, whole.size() / 3));
      },
      std::nullopt},
@@ -167,7 +163,7 @@ TEST_P(HostileFilesTest, TheGameShowsItsTitleQuitsCleanlyAndKeepsEveryOtherFile)
 
     const bool saveIsFolder = fs::is_directory(places.save);
     const auto saveBefore = ProgramCopy::contentsOf(places.save);
-    const std::string saveFileBefore = saveIsFolder ? "" : readFile(places.save);
+    const std::string saveFileBefore = saveIsFolder ? "" : fileBytes(places.save);
     const auto fontsBefore = ProgramCopy::contentsOf(places.program / "fonts");
     const auto pitchesBefore = ProgramCopy::contentsOf(places.program / "pitches");
 
@@ -184,7 +180,7 @@ TEST_P(HostileFilesTest, TheGameShowsItsTitleQuitsCleanlyAndKeepsEveryOtherFile)
     EXPECT_EQ(ProgramCopy::contentsOf(places.program / "pitches"), pitchesBefore);
     if (!saveIsFolder) {
         ASSERT_FALSE(fs::is_directory(places.save));
-        EXPECT_EQ(readFile(places.save), saveFileBefore);
+        EXPECT_EQ(fileBytes(places.save), saveFileBefore);
         return;
     }
     const auto saveAfter = ProgramCopy::contentsOf(places.save);

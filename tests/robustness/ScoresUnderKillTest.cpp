@@ -8,11 +8,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "robustness/TitleScreenProbe.h"
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/XvfbServer.h"
 
@@ -30,11 +30,6 @@ constexpr double exitTimeoutSeconds = 20;
 constexpr int timedExits = 3;
 // How long the title screen is waited for before the program is asked to quit, in seconds.
 constexpr double titleTimeoutSeconds = 60;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class ScoresUnderKillTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -76,7 +71,7 @@ TEST_P(ScoresUnderKillTest, AKillDuringTheExitLeavesTheOldOrTheNewScoresFileWhol
     fs::create_directories(runner->saveFolder());
     std::ofstream(scores, std::ios::binary) << "00042\n7 points\n";
     ASSERT_GT(quitAndKill(exitTimeoutSeconds), 0) << "the program did not start";
-    ASSERT_EQ(readFile(scores), bom + "42\n7\n");
+    ASSERT_EQ(fileBytes(scores), bom + "42\n7\n");
     // The first run also wrote config.txt and keyconfig.txt; later exits write the scores only.
     double exitSeconds = exitTimeoutSeconds;
     for (int i = 0; i < timedExits; ++i) {
@@ -100,7 +95,7 @@ TEST_P(ScoresUnderKillTest, AKillDuringTheExitLeavesTheOldOrTheNewScoresFileWhol
         // An exit that ended before its kill is one more undisturbed exit: a quicker one
         // moves the later kills earlier.
         if (!killed) exitSeconds = std::min(exitSeconds, seconds);
-        const std::string now = readFile(scores);
+        const std::string now = fileBytes(scores);
         EXPECT_TRUE(now == old || now == fresh)
             << "round " << i << " (kill after " << killAfter << " s): \"" << now << "\"";
     }

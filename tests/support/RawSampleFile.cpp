@@ -2,17 +2,14 @@
 #include "support/RawSampleFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 
-static std::vector<unsigned char> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+#include "support/FileBytes.h"
 
 std::vector<std::int16_t> RawSampleFile::readInt16(const std::filesystem::path& path) {
-    std::vector<unsigned char> bytes = readBytes(path);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
+    const std::string file = fileBytes(path);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::vector<std::int16_t> samples(file.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[2 * i]) |
                                                static_cast<std::uint16_t>(bytes[2 * i + 1] << 8));
@@ -21,8 +18,9 @@ std::vector<std::int16_t> RawSampleFile::readInt16(const std::filesystem::path& 
 }
 
 std::vector<float> RawSampleFile::readFloat32(const std::filesystem::path& path) {
-    std::vector<unsigned char> bytes = readBytes(path);
-    std::vector<float> samples(bytes.size() / 4);
+    const std::string file = fileBytes(path);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::vector<float> samples(file.size() / 4);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         std::uint32_t bits = static_cast<std::uint32_t>(bytes[4 * i]) |
                              static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |

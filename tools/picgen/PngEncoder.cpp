@@ -1,5 +1,5 @@
 // PngEncoder: the PNG container, row filters and the zlib stream.
-#include "PngEncoder.h"
+#include "picgen/PngEncoder.h"
 
 #include <zlib.h>
 
@@ -32,10 +32,10 @@ static int paeth(int a, int b, int c) {
     return c;
 }
 
-// Filters one row with filter `type` (0 none, 1 sub, 2 up, 3 average, 4 Paeth).
+// Filters one row of `bytesPerPixel`-byte pixels with filter `type` (0 none, 1 sub, 2 up,
+// 3 average, 4 Paeth).
 static void filterRow(int type, const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
-                      std::uint8_t* out) {
-    const int bytesPerPixel = 4;
+                      std::size_t bytesPerPixel, std::uint8_t* out) {
     for (std::size_t i = 0; i < length; ++i) {
         int a = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
         int b = previous ? previous[i] : 0;
@@ -64,18 +64,20 @@ static void filterRow(int type, const std::uint8_t* row, const std::uint8_t* pre
 
 // The usual heuristic: the filter whose output, read as signed bytes, has the smallest sum
 // of magnitudes. Ties go to the lower filter number, so the choice is fixed.
-static std::vector<std::uint8_t> filterImage(int width, int height, const std::vector<std::uint8_t>& rgba) {
-    std::size_t stride = static_cast<std::size_t>(width) * 4;
+static std::vector<std::uint8_t> filterImage(const std::uint8_t* pixels, int width, int height,
+                                             int channels) {
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(channels);
+    std::size_t stride = static_cast<std::size_t>(width) * bytesPerPixel;
     std::vector<std::uint8_t> filtered;
     filtered.reserve((stride + 1) * height);
     std::vector<std::uint8_t> candidate(stride), best(stride);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba.data() + y * stride;
+        const std::uint8_t* row = pixels + y * stride;
         const std::uint8_t* previous = y > 0 ? row - stride : nullptr;
         long bestCost = -1;
         int bestType = 0;
         for (int type = 0; type <= 4; ++type) {
-            filterRow(type, row, previous, stride, candidate.data());
+            filterRow(type, row, previous, stride, bytesPerPixel, candidate.data());
             long cost = 0;
             for (std::uint8_t v : candidate) cost += v < 128 ? v : 256 - v;
             if (bestCost < 0 || cost < bestCost) {
@@ -104,27 +106,28 @@ static std::vector<std::uint8_t> deflateBytes(const std::vector<std::uint8_t>& i
     return out;
 }
 
-std::vector<std::uint8_t> PngEncoder::encode(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> PngEncoder::encode(const std::uint8_t* pixels, int width, int height,
+                                             int channels) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<std::uint8_t> out(signature, signature + 8);
 
     std::vector<std::uint8_t> header;
     putBigEndian32(header, static_cast<std::uint32_t>(width));
     putBigEndian32(header, static_cast<std::uint32_t>(height));
-    header.push_back(8);  // bits per channel
-    header.push_back(6);  // colour type: RGBA
-    header.push_back(0);  // deflate
-    header.push_back(0);  // adaptive filtering
-    header.push_back(0);  // not interlaced
+    header.push_back(8);                                          // bits per channel
+    header.push_back(channels == 1 ? 0 : channels == 3 ? 2 : 6);  // colour type: grey, RGB, RGBA
+    header.push_back(0);                                          // deflate
+    header.push_back(0);                                          // adaptive filtering
+    header.push_back(0);                                          // not interlaced
     putChunk(out, "IHDR", header);
-    putChunk(out, "IDAT", deflateBytes(filterImage(width, height, rgba)));
+    putChunk(out, "IDAT", deflateBytes(filterImage(pixels, width, height, channels)));
     putChunk(out, "IEND", {});
     return out;
 }
 
 bool PngEncoder::write(const std::string& path, int width, int height,
                        const std::vector<std::uint8_t>& rgba) {
-    std::vector<std::uint8_t> bytes = encode(width, height, rgba);
+    std::vector<std::uint8_t> bytes = encode(rgba.data(), width, height, 4);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -15,9 +15,9 @@
 #include "BannerPainter.h"
 #include "Canvas.h"
 #include "IconPainter.h"
-#include "PngEncoder.h"
 #include "ScenePreview.h"
 #include "SpriteAtlasPainter.h"
+#include "picgen/PngEncoder.h"
 
 static const char* const defaultFontPath = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf";
 

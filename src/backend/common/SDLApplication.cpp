@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 
+#include "backend/common/SDLAudioDevice.h"
+
 #include "frame/ImageData.h"
 
 namespace {
@@ -81,6 +83,9 @@ void SDLApplication::prepareInputAndImages() {
 void SDLApplication::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
+    // Once a frame, on this thread: an SDL audio callback that keeps falling behind gets
+    // longer blocks.
+    if (auto* sdlAudio = dynamic_cast<SDLAudioDevice*>(audioDevice().get())) sdlAudio->keepUp();
 }
 
 void SDLApplication::handleEvent(const SDL_Event& event) {

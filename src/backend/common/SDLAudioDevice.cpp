@@ -2,6 +2,8 @@
 #include "backend/common/SDLAudioDevice.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +17,11 @@ int SDLAudioDevice::scratchSamples = 0;
 static constexpr float int16FullScale = 32767.0f;
 // SDL audio specs hold the channel count in one byte.
 static constexpr int maxSdlChannels = 255;
+// A callback overruns when it takes more than this share of its block's duration; this many
+// overruns among the last 64 callbacks mean it cannot keep up. A single slow call (the thread
+// preempted once) is not enough.
+static constexpr double overrunShare = 0.75;
+static constexpr int overrunsToDouble = 3;
 
 SDLAudioDevice::~SDLAudioDevice() {
     close();
@@ -50,7 +57,7 @@ bool SDLAudioDevice::open() {
     desired->freq = static_cast<int>(sampleRateHz);
     desired->format = AUDIO_S16LSB;
     desired->channels = static_cast<Uint8>(channels);
-    desired->samples = framesPerCallback;
+    desired->samples = static_cast<Uint16>(requestedFrames);
     desired->callback = &SDLAudioDevice::audioCallback;
     desired->userdata = this;
     // Without a spec to receive what the hardware offers, SDL keeps the requested format,
@@ -65,13 +72,26 @@ bool SDLAudioDevice::open() {
     outputChannelCount = spec->channels;
     sampleRateHz = spec->freq;
 
-    scratchSamples =
-        std::max(static_cast<int>(spec->size) / 2, static_cast<int>(spec->samples) * spec->channels);
+    // The requested block; anything longer that SDL hands over is done in pieces of it.
+    scratchSamples = requestedFrames * spec->channels;
     scratch = std::make_unique<float[]>(scratchSamples);
+    overrunHistory = 0;
+    fallingBehind.store(false, std::memory_order_relaxed);
     isOpen = true;
     SDL_UnlockAudio();
     SDL_PauseAudio(0);
     return true;
+}
+
+void SDLAudioDevice::keepUp() {
+    if (!isOpen || !fallingBehind.load(std::memory_order_acquire)) return;
+    if (requestedFrames >= maxFramesPerCallback) {
+        fallingBehind.store(false, std::memory_order_relaxed);
+        return;
+    }
+    close();
+    requestedFrames = std::min(2 * requestedFrames, maxFramesPerCallback);
+    open();
 }
 
 void SDLAudioDevice::close() {
@@ -99,30 +119,48 @@ double SDLAudioDevice::sampleRate() const {
 }
 
 void SDLAudioDevice::audioCallback(void* userData, Uint8* stream, int length) {
-    auto* device = static_cast<SDLAudioDevice*>(userData);
+    static_cast<SDLAudioDevice*>(userData)->fillStream(stream, length);
+}
+
+void SDLAudioDevice::fillStream(Uint8* stream, int length) {
+    const auto start = std::chrono::steady_clock::now();
     // The field itself, not the virtual accessor: while a backend's device is being destroyed
     // its vtable pointer is rewritten before the base destructor closes SDL audio, and this
     // thread may still be inside a callback until then.
-    int channels = device->outputChannelCount;
-    if (channels < 1 || length < 0) return;
-    int frames = (length / 2) / channels;
-    // Never more than the scratch buffer holds, whatever length SDL passes.
-    frames = std::min(frames, scratchSamples / channels);
-    int samples = frames * channels;
+    const int channels = outputChannelCount;
+    if (channels < 1 || length < 0 || scratchSamples < channels) return;
+    const int frames = (length / 2) / channels;
+    const int pieceFrames = scratchSamples / channels;
     float* block = scratch.get();
 
-    for (int i = 0; i < samples; ++i) {
-        auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(stream[2 * i]) |
-                                               static_cast<std::uint16_t>(stream[2 * i + 1] << 8));
-        block[i] = static_cast<float>(value) / int16FullScale;
+    for (int first = 0; first < frames; first += pieceFrames) {
+        const int pieceLength = std::min(pieceFrames, frames - first);
+        const int samples = pieceLength * channels;
+        Uint8* piece = stream + 2 * first * channels;
+        for (int i = 0; i < samples; ++i) {
+            auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(piece[2 * i]) |
+                                                   static_cast<std::uint16_t>(piece[2 * i + 1] << 8));
+            block[i] = static_cast<float>(value) / int16FullScale;
+        }
+        if (callback != nullptr) callback->processAudio(block, block, pieceLength);
+        for (int i = 0; i < samples; ++i) {
+            // A NaN from a misbehaving callback becomes silence rather than an undefined
+            // conversion.
+            float clamped = std::isnan(block[i]) ? 0.0f : std::clamp(block[i], -1.0f, 1.0f);
+            auto value = static_cast<std::int16_t>(std::trunc(clamped * int16FullScale));
+            auto bits = static_cast<std::uint16_t>(value);
+            piece[2 * i] = static_cast<Uint8>(bits & 0xFF);
+            piece[2 * i + 1] = static_cast<Uint8>(bits >> 8);
+        }
     }
-    if (device->callback != nullptr) device->callback->processAudio(block, block, frames);
-    for (int i = 0; i < samples; ++i) {
-        // A NaN from a misbehaving callback becomes silence rather than an undefined conversion.
-        float clamped = std::isnan(block[i]) ? 0.0f : std::clamp(block[i], -1.0f, 1.0f);
-        auto value = static_cast<std::int16_t>(std::trunc(clamped * int16FullScale));
-        auto bits = static_cast<std::uint16_t>(value);
-        stream[2 * i] = static_cast<Uint8>(bits & 0xFF);
-        stream[2 * i + 1] = static_cast<Uint8>(bits >> 8);
-    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    timeCallback(took.count(), frames);
+}
+
+void SDLAudioDevice::timeCallback(double seconds, int frames) {
+    if (frames <= 0 || !(sampleRateHz > 0)) return;
+    const bool overran = seconds > overrunShare * frames / sampleRateHz;
+    overrunHistory = (overrunHistory << 1) | (overran ? 1u : 0u);
+    if (overran && std::popcount(overrunHistory) >= overrunsToDouble)
+        fallingBehind.store(true, std::memory_order_release);
 }

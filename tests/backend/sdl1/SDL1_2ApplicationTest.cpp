@@ -2,7 +2,7 @@
 // which arrives as mouse buttons 4 and 5.
 #include <SDL.h>
 
-#include "backend/BackendApplicationCases.h"
+#include "backend/common/BackendApplicationCases.h"
 #include "backend/sdl1/SDL1_2Application.h"
 #include "backend/sdl1/SDL1_2AudioDevice.h"
 

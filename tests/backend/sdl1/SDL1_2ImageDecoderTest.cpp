@@ -1,2 +1,2 @@
 // Tests of decodeImage and loadImageFile on SDL_image 1.2.
-#include "backend/ImageDecoderCases.h"
+#include "backend/common/ImageDecoderCases.h"

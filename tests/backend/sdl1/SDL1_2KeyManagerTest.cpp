@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "backend/KeyManagerCases.h"
+#include "backend/common/KeyManagerCases.h"
 #include "backend/sdl1/SDL1_2KeyManager.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the SDL 1.2 threads and critical sections through their factories.
-#include "backend/ThreadCases.h"
+#include "backend/common/ThreadCases.h"
 #include "backend/sdl1/SDL1_2CriticalSection.h"
 #include "backend/sdl1/SDL1_2Thread.h"
 

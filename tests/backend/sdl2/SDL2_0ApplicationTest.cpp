@@ -2,7 +2,7 @@
 // event.
 #include <SDL.h>
 
-#include "backend/BackendApplicationCases.h"
+#include "backend/common/BackendApplicationCases.h"
 #include "backend/sdl2/SDL2_0Application.h"
 #include "backend/sdl2/SDL2_0AudioDevice.h"
 

@@ -1,5 +1,5 @@
 // Tests of the SDL 2 threads and critical sections through their factories.
-#include "backend/ThreadCases.h"
+#include "backend/common/ThreadCases.h"
 #include "backend/sdl2/SDL2_0CriticalSection.h"
 #include "backend/sdl2/SDL2_0Thread.h"
 

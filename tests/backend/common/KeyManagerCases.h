@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/SdlEvents.h"
+#include "backend/common/SdlEvents.h"
 #include "support/TemporaryFolder.h"
 
 namespace key_cases {

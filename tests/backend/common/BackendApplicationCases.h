@@ -11,14 +11,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "audio/AudioDeviceCallback.h"
 #include "audio/PortAudioDevice.h"
-#include "backend/SdlEvents.h"
+#include "backend/common/SdlEvents.h"
 #include "frame/Application.h"
 #include "frame/CmdLineParams.h"
 #include "frame/GameState.h"
@@ -26,6 +27,7 @@
 #include "game/TundrelixSounder.h"
 #include "render/Drawer.h"
 #include "support/DiskAudioOutput.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "support/XvfbServer.h"
@@ -101,13 +103,6 @@ private:
 
 inline GameStateCreator<RecordingState> recorderCreator;
 inline GameStateCreator<RecordingState> otherRecorderCreator;
-
-inline std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One application under test, in a home folder of its own, with SDL audio on the disk
 // driver.
@@ -457,18 +452,67 @@ TYPED_TEST_P(BackendApplication, MuteSilencesTheSoundButKeepsTheDeviceRunning) {
     }
 }
 
+// A state that ends the loop once the application's SDL audio blocks have grown to their
+// longest, or after half a minute.
+class BlockWatcher : public GameState {
+public:
+    BlockWatcher(Application* application, std::shared_ptr<Sounder> sounder)
+        : GameState(application, std::move(sounder)), start(application->ticks()) {}
+    static inline std::function<int()> blockFrames;
+    static inline int longest = 0;
+    void update() override {
+        if (blockFrames() >= longest || application->ticks() - start > 30000) quit();
+    }
+    void draw(std::shared_ptr<Drawer>) override {}
+    std::wstring name() override { return L"BlockWatcher"; }
+
+private:
+    std::uint32_t start;
+};
+
+inline GameStateCreator<BlockWatcher> blockWatcherCreator;
+
+// Stands in for the application's audio callback, slower on purpose than any block lasts.
+class SlowSdlCallback : public AudioDeviceCallback {
+public:
+    void processAudio(const float*, float* output, int frameCount) override {
+        std::fill(output, output + 2 * frameCount, 0.0f);
+        SDL_Delay(110);  // 4096 frames last 93 ms
+    }
+};
+
+TYPED_TEST_P(BackendApplication, TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks) {
+    DiskAudioOutput output;
+    this->start({L"-win", L"-w", L"160", L"-h", L"90"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    auto* device = dynamic_cast<typename TypeParam::SdlAudioDevice*>(this->app->audioDevice().get());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->blockFrames(), 1024);
+    SlowSdlCallback slow;
+    SDL_LockAudio();  // the audio thread reads the callback under this lock
+    device->setCallback(&slow);
+    SDL_UnlockAudio();
+    BlockWatcher::blockFrames = [device] { return device->blockFrames(); };
+    BlockWatcher::longest = TypeParam::SdlAudioDevice::maxFramesPerCallback;
+    this->app->registerState(L"BlockWatcher", &blockWatcherCreator, false);
+    this->app->changeState(L"BlockWatcher", L"");
+    this->app->run();
+    EXPECT_EQ(device->blockFrames(), 4096);
+    this->app.reset();  // closes the device before the slow callback goes
+}
+
 TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
     this->app.reset();
     const std::string bom = "\xEF\xBB\xBF";
-    EXPECT_EQ(readBytes(this->saveFolder() / "config.txt"),
+    EXPECT_EQ(fileBytes(this->saveFolder() / "config.txt"),
               bom + "-a SDL\n-h 180\n-help 0\n-m 0\n-w 320\n-win 1\n");
-    EXPECT_EQ(readBytes(this->saveFolder() / "keyconfig.txt"),
+    EXPECT_EQ(fileBytes(this->saveFolder() / "keyconfig.txt"),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
                   "Escape Escape\nAction Space\nAction z\n");
-    EXPECT_EQ(readBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
+    EXPECT_EQ(fileBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
 TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhere) {
@@ -498,17 +542,15 @@ TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
     app.run();  // returns at once
 }
 
-REGISTER_TYPED_TEST_SUITE_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
-                            SizesBelowOnePixelMeanTheDisplaysSize,
-                            EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
-                            HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
-                            ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
-                            MouseAndJoystickInputIsTranslatedForTheState,
-                            JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
-                            StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
-                            QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
-                            TheLoopRunsAtMostSixtyFramesPerSecond,
-                            MuteSilencesTheSoundButKeepsTheDeviceRunning, AFirstRunLeavesItsThreeFilesBehind,
-                            WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
+REGISTER_TYPED_TEST_SUITE_P(
+    BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
+    SizesBelowOnePixelMeanTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
+    HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
+    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseAndJoystickInputIsTranslatedForTheState,
+    JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
+    StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag, QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
+    TheLoopRunsAtMostSixtyFramesPerSecond, MuteSilencesTheSoundButKeepsTheDeviceRunning,
+    TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks, AFirstRunLeavesItsThreeFilesBehind,
+    WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
 
 }  // namespace backend_cases

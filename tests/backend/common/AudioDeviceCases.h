@@ -8,10 +8,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include "audio/AudioDeviceCallback.h"
 
 #include "support/DiskAudioOutput.h"
 #include "support/PatternAudioCallback.h"
@@ -58,10 +64,14 @@ TYPED_TEST_P(SdlAudioDevice, WritesClampedTruncatedSixteenBitSamplesOfTheCallbac
         this->device->setChannels(0, c.channels);
         ASSERT_TRUE(this->device->open());
         ASSERT_TRUE(callback.waitForCalls(3));
-        this->device->close();
 
-        // Every call gets SDL's 4096-frame block (16384 bytes for two channels), converted
-        // in place: the same scratch block is the input and the output.
+        // Every call gets SDL's 1024-frame block (4096 bytes for two channels), converted
+        // in place: the same scratch block is the input and the output. A callback this quick
+        // keeps the short blocks.
+        EXPECT_EQ(this->device->blockFrames(), 1024);
+        this->device->keepUp();
+        EXPECT_EQ(this->device->blockFrames(), 1024);
+        this->device->close();
         EXPECT_EQ(callback.smallestFrameCount(), TypeParam::framesPerCallback);
         EXPECT_EQ(callback.largestFrameCount(), TypeParam::framesPerCallback);
         EXPECT_TRUE(callback.inputAlwaysOutput());
@@ -179,7 +189,87 @@ TYPED_TEST_P(SdlAudioDevice, OpenRefusesASpecWithoutChannelsOrWithAnUnusableRate
     this->device->close();  // before the callback goes out of scope
 }
 
+TYPED_TEST_P(SdlAudioDevice, BlocksLargerThanRequestedAreFilledInPiecesWithEverySampleWritten) {
+    this->startSdl();
+    ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+    PatternAudioCallback callback(floatPattern, 2);
+    this->device->setCallback(&callback);
+    ASSERT_TRUE(this->device->open());
+    ASSERT_TRUE(callback.waitForCalls(1));
+    const int requested = this->device->blockFrames();
+    // SDL may hand the callback more than it was asked for: 1, 2 and 3.5 requested blocks.
+    for (double times : {1.0, 2.0, 3.5}) {
+        SCOPED_TRACE(testing::Message() << times << " requested blocks");
+        const int frames = static_cast<int>(times * requested);
+        // Bytes no pattern sample has, so that any sample left unwritten shows.
+        std::vector<Uint8> stream(static_cast<std::size_t>(frames) * 2 * 2, 0x5A);
+        SDL_LockAudio();  // SDL's own thread stays out of the callback meanwhile
+        this->device->fillStream(stream.data(), static_cast<int>(stream.size()));
+        SDL_UnlockAudio();
+        std::vector<std::int16_t> written(stream.size() / 2);
+        for (std::size_t i = 0; i < written.size(); ++i)
+            written[i] = static_cast<std::int16_t>(stream[2 * i] | (stream[2 * i + 1] << 8));
+        // The pattern runs on unbroken through the whole block, from wherever it stood.
+        bool someStart = false;
+        for (std::size_t start = 0; start < int16Pattern.size() && !someStart; ++start) {
+            bool all = true;
+            for (std::size_t i = 0; i < written.size() && all; ++i)
+                all = written[i] == int16Pattern[(start + i) % int16Pattern.size()];
+            someStart = all;
+        }
+        EXPECT_TRUE(someStart) << "a sample of the block was not the callback's";
+    }
+    this->device->close();
+    EXPECT_EQ(callback.largestFrameCount(), requested) << "no piece is longer than the scratch buffer";
+}
+
+// A callback that takes longer than the longest block lasts, on purpose.
+class SlowAudioCallback : public AudioDeviceCallback {
+public:
+    void processAudio(const float*, float* output, int frameCount) override {
+        std::fill(output, output + 2 * frameCount, 0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(110));  // 4096 frames last 93 ms
+        largest.store(std::max(largest.load(), frameCount));
+        ++callCount;
+    }
+    // Waits for `more` calls from now on, with a generous timeout.
+    bool waitForMoreCalls(int more) const {
+        const int target = callCount.load() + more;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (callCount.load() < target && std::chrono::steady_clock::now() < deadline) SDL_Delay(5);
+        return callCount.load() >= target;
+    }
+    std::atomic<int> callCount{0};
+    std::atomic<int> largest{0};
+};
+
+TYPED_TEST_P(SdlAudioDevice, ACallbackThatFallsBehindGetsBlocksTwiceAsLongButNeverBeyond4096Frames) {
+    this->startSdl();
+    ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+    SlowAudioCallback callback;
+    this->device->setCallback(&callback);
+    ASSERT_TRUE(this->device->open());
+    // The main loop's keepUp, once a frame, until the blocks stop growing.
+    std::vector<int> sizes = {this->device->blockFrames()};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (sizes.back() < TypeParam::maxFramesPerCallback && std::chrono::steady_clock::now() < deadline) {
+        this->device->keepUp();
+        if (this->device->blockFrames() != sizes.back()) sizes.push_back(this->device->blockFrames());
+        SDL_Delay(16);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{1024, 2048, 4096}));
+    // Still too slow at 4096 frames: the blocks stay at 4096.
+    ASSERT_TRUE(callback.waitForMoreCalls(4));
+    for (int frame = 0; frame < 10; ++frame) this->device->keepUp();
+    EXPECT_EQ(this->device->blockFrames(), 4096);
+    ASSERT_TRUE(callback.waitForMoreCalls(1));
+    this->device->close();
+    EXPECT_EQ(callback.largest.load(), 4096);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SdlAudioDevice, WritesClampedTruncatedSixteenBitSamplesOfTheCallbacksFloats,
+                            BlocksLargerThanRequestedAreFilledInPiecesWithEverySampleWritten,
+                            ACallbackThatFallsBehindGetsBlocksTwiceAsLongButNeverBeyond4096Frames,
                             ReportsTheRequestedFormatBecauseSdlConvertsToTheHardwaresOwn,
                             SecondOpenOfTheDeviceOrOfAnotherFailsWhileTheFirstKeepsPlaying,
                             CloseStopsTheCallbacksAndOpenAfterCloseStartsThemAgain,

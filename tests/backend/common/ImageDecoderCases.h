@@ -11,7 +11,7 @@
 
 #include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
-#include "support/PngEncoder.h"
+#include "picgen/PngEncoder.h"
 #include "support/TemporaryFolder.h"
 
 namespace image_cases {
