@@ -87,7 +87,26 @@ void GLDrawerBase<Record>::flushBatch() {}
 template <class Record>
 void GLDrawerBase<Record>::setBatching(bool on) {
     flushBatch();
+    windowUntouched = false;
     batchingOn = on;
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::coversUntouchedWindow(const TwoFloats& pos, const TwoFloats& size, float alpha,
+                                                 const std::array<float, 16>& m) const {
+    static const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const DisplayGeometry::Viewport& v = geometry.viewport;
+    return windowUntouched && batchingOn && alpha >= 1.0f && blendModeSet == 0 && m == identity && v.x == 0 &&
+           v.y == 0 && v.width == geometry.window.x && v.height == geometry.window.y && pos.x <= 0 &&
+           pos.y <= 0 && pos.x + size.x >= geometry.virtualArea.x && pos.y + size.y >= geometry.virtualArea.y;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::clearWindowTo(const ThreeFloats& colour) {
+    glClearColor(colour.x, colour.y, colour.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    windowUntouched = false;
 }
 
 template <class Record>
@@ -198,6 +217,7 @@ void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
 template <class Record>
 void GLDrawerBase<Record>::setBlendMode(int mode) {
     flushBatch();
+    blendModeSet = mode;
     if (mode == 0 || mode == 1) {
         glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
         if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);

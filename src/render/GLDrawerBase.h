@@ -9,6 +9,7 @@
 // instantiated for the two drawers' record types in GLDrawerBase.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -76,6 +77,14 @@ protected:
     // the collected quads depend on (textures, blending, programs, viewport, frame buffer)
     // and before the window is read or cleared. Does nothing here.
     virtual void flushBatch();
+    // True when an opaque rectangle from pos over size, drawn through the model transform m,
+    // would be the first thing on the whole window since beginFrame cleared it, under normal
+    // blending: then clearing the window to its colour gives the same picture without a
+    // blended pass over every pixel (the game's backgrounds start so).
+    bool coversUntouchedWindow(const TwoFloats& pos, const TwoFloats& size, float alpha,
+                               const std::array<float, 16>& m) const;
+    // Clears the window to the colour (the frame then counts as drawn on).
+    void clearWindowTo(const ThreeFloats& colour);
     // Makes the 1 x 1 opaque white texture that untextured quads sample in a batch, so that
     // colour quads and textured quads are drawn by the same program.
     void createWhiteTexture();
@@ -108,6 +117,10 @@ protected:
     // Textures whose wrap mode drawTiled has switched to repeat.
     std::set<std::uint32_t> repeatingTextures;
     std::uint32_t whiteTexture = 0;
+    // Nothing has been drawn since beginFrame cleared the window, and drawing still goes to
+    // the whole window (not a sub-viewport or the render image).
+    bool windowUntouched = false;
+    int blendModeSet = 0;  // the last setBlendMode
     bool loaderReady = false;
     bool batchingOn = true;
 };

@@ -284,6 +284,7 @@ bool GLESDrawer::batchable() const {
 }
 
 QuadBatch& GLESDrawer::batchFor(std::uint32_t texture) {
+    windowUntouched = false;
     if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
     batch.setTexture(texture);
     return batch;
@@ -315,6 +316,7 @@ void GLESDrawer::flushBatch() {
 }
 
 void GLESDrawer::perDraw() {
+    windowUntouched = false;
     flushBatch();
     if (!boundBatchProgram) return;
     glUseProgram(currentProgram->program);
@@ -473,6 +475,7 @@ void GLESDrawer::deleteShaderProgram(const std::wstring& name) {
 
 void GLESDrawer::useShaderProgram(const std::wstring& name) {
     flushBatch();
+    windowUntouched = false;
     currentProgramName = name.empty() ? defaultShaderName : name;
     currentProgram = &programs[currentProgramName];
     if (loaderReady && glUseProgram) glUseProgram(currentProgram->program);
@@ -494,6 +497,7 @@ void GLESDrawer::setUniform(const std::wstring& uniformName, float value) {
 void GLESDrawer::beginFrame() {
     flushBatch();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    windowUntouched = true;
     modelview.loadIdentity();
     // With the batch program bound the current program's uniform is written when a per-draw
     // operation next needs it.
@@ -831,6 +835,10 @@ void GLESDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const Thr
                           float alpha) {
     if (colourQuadArray == 0) return;
     if (batchable()) {
+        if (batch.empty() && coversUntouchedWindow(pos, size, alpha, modelview.current())) {
+            clearWindowTo(colour);
+            return;
+        }
         const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
         const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
         batchFor(whiteTexture)

@@ -152,6 +152,7 @@ void GLImmediateDrawer::deleteShaderProgram(const std::wstring& name) {
 
 void GLImmediateDrawer::useShaderProgram(const std::wstring& name) {
     flushBatch();
+    windowUntouched = false;
     currentProgramName = name;
     currentProgram = &programs[name];
     if (glUseProgramObjectARB) glUseProgramObjectARB(currentProgram->program);
@@ -166,11 +167,13 @@ void GLImmediateDrawer::setUniform(const std::wstring& uniformName, float value)
 void GLImmediateDrawer::beginFrame() {
     flushBatch();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    windowUntouched = true;
     glLoadIdentity();
     model.loadIdentity();
 }
 
 QuadBatch& GLImmediateDrawer::batchFor(std::uint32_t texture) {
+    windowUntouched = false;
     if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
     batch.setTexture(texture);
     return batch;
@@ -410,6 +413,7 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
     TextureRecord* r = lineTexture(textureName);
     if (!r) return;
     flushBatch();
+    windowUntouched = false;
     bindTexture(r->texture, false);
     prepareTextured(colours[0], alphas[0]);
     TwoFloats previous = segmentNormal(points[0], points[1]);
@@ -444,6 +448,10 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
 void GLImmediateDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
                                  float alpha) {
     if (batchable()) {
+        if (batch.empty() && coversUntouchedWindow(pos, size, alpha, model.current())) {
+            clearWindowTo(colour);
+            return;
+        }
         const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
         batchFor(whiteTexture)
             .addRect(Affine2D::fromColumnMajor(model.current()), pos.x, pos.y, pos.x + size.x, pos.y + size.y,
@@ -500,6 +508,7 @@ void GLImmediateDrawer::rotateAbout(float angle, const TwoFloats& centre) {
 
 void GLImmediateDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
     flushBatch();
+    windowUntouched = false;
     applyViewport(geometry.subViewport(pos, size));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -523,6 +532,7 @@ void GLImmediateDrawer::resetViewport() {
 void GLImmediateDrawer::beginRenderToImage() {
     if (!frameBuffer) return;
     flushBatch();
+    windowUntouched = false;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glMatrixMode(GL_PROJECTION);

@@ -346,5 +346,44 @@ TEST_P(BatchCostTest, CollectedQuadsAreDrawnBeforeEveryStateChange) {
     }
 }
 
+// A frame that starts with an opaque rectangle over the whole window (the game's backgrounds)
+// gets it by clearing the window to its colour instead of blending every pixel; anything else
+// is drawn.
+TEST_P(BatchCostTest, AnOpaqueFirstRectangleOverTheWholeWindowIsAClear) {
+    struct Case {
+        const char* what;
+        std::function<void(Drawer&)> before;
+        float alpha;
+        int drawCalls;
+    };
+    const std::vector<Case> cases = {
+        {"first and opaque", [](Drawer&) {}, 1.0f, 0},
+        {"translucent", [](Drawer&) {}, 0.5f, 1},
+        {"after a sprite",
+         [](Drawer& d) {
+             d.drawSprite(L"First", {0, 0}, {1, 1}, {1, 1, 1}, 1.0f);
+         },
+         1.0f, 2},
+        {"moved by translate",
+         [](Drawer& d) {
+             d.translate({1, 0});
+         },
+         1.0f, 1},
+        {"under additive blending", [](Drawer& d) { d.setBlendMode(1); }, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawer->beginFrame();
+        c.before(*drawer);
+        GLCallCounter counter;
+        drawer->fillRect({0, 0}, {640, 360}, {0.0f, 0.0f, 1.0f}, c.alpha);
+        GLTestContext::Picture picture = screen();
+        EXPECT_EQ(counter.counts().drawElements, c.drawCalls);
+        EXPECT_TRUE(picture.near(320, 180, {0, 0, c.alpha < 1.0f ? 128 : 255}, 2));
+        drawer->setBlendMode(0);
+        drawer->endFrame();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDrawers, BatchCostTest,
                          testing::Values(DrawerKind::Shader, DrawerKind::FixedFunction), drawerKindName);

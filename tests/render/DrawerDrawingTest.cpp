@@ -76,6 +76,13 @@ static std::vector<DrawingCase> drawingCases() {
          },
          Box{100, 50, 40, 20},
          {{110, 60, {255, 0, 0}}, {99, 60, black}, {140, 60, black}, {110, 70, black}}},
+        {"an opaque fillRect over the whole game area, first in the frame, fills the window",
+         [](Drawer& d) {
+             d.fillRect({0, 0}, {640, 360}, {0.2f, 0.4f, 0.6f}, 1.0f);
+             d.fillRect({10, 10}, {20, 20}, red, 1.0f);
+         },
+         Box{0, 0, 640, 360},
+         {{5, 5, {51, 102, 153}, 1}, {635, 355, {51, 102, 153}, 1}, {20, 20, {255, 0, 0}}}},
         {"fillRect blends its opacity over what is already drawn",
          [](Drawer& d) {
              d.fillRect({0, 0}, {100, 100}, blue, 1.0f);
