@@ -85,8 +85,8 @@ struct ScaledArena {
         // Copied and pasted with the clipboard ability; beyond what one paste run may fill,
         // the remaining copies are added the same way a paste adds them.
         state.ability = Pickup::clipboardKind;
-        state.keyPressed(L"", L"c", 1);
-        for (int k = 0; k < pastes; ++k) state.keyPressed(L"", L"v", 1);
+        state.keyPressed(L"", L"c", Modifier::ctrl);
+        for (int k = 0; k < pastes; ++k) state.keyPressed(L"", L"v", Modifier::ctrl);
         state.ability = GamePlayState::noAbility;
         state.clipboardTimer = 0;
         const std::size_t wanted = std::size_t(fired) * (1 + pastes);

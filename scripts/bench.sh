@@ -16,7 +16,8 @@ jobs=$(nproc)
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_BENCH=ON -DTUNDRELIX_BUILD_TESTS=ON \
     >"$build/bench-configure.log" 2>&1 || { cat "$build/bench-configure.log"; exit 1; }
-targets=(bench_ArenaScalingBenchmark bench_DrawingBenchmark bench_SoundBenchmark bench_StartupBenchmark)
+targets=(bench_ArenaScalingBenchmark bench_DrawingBenchmark bench_SoundBenchmark bench_StartupBenchmark
+    bench_FixedStepBenchmark)
 if grep -q '^SFML_GRAPHICS_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
     targets+=(bench_SfmlSpritesBenchmark)
 fi
@@ -42,6 +43,8 @@ run() {
 # The simulation on one core: the benchmark runs on the calling thread only.
 run ArenaScalingBenchmark 7
 run SoundBenchmark 7
+# Real time on the real clock: 90 drawings a repetition, a few seconds each.
+run FixedStepBenchmark 3
 # Drawing: the engine's program and the SFML program take turns.
 for turn in 1 2 3 4 5; do
     run DrawingBenchmark 1 ".$turn"
@@ -122,6 +125,18 @@ if p and h:
     row("500 shard and 500 bullet copies made and released: pools / heap",
         "%.0f / %.0f us" % (p["seconds"] * 1e6, h["seconds"] * 1e6),
         "pools %.1fx faster" % (h["seconds"] / p["seconds"]))
+
+section("Main loop: updates held per second while each drawing takes 16, 33 or 50 ms (heavy arena, clock paced)")
+def heldRate(ms, fixed):
+    for name, b in medians.items():
+        if name.startswith("heldUpdateRate/drawingMs:%d/fixedStep:%d" % (ms, fixed)):
+            return b
+for ms in (16, 33, 50):
+    f, o = heldRate(ms, 1), heldRate(ms, 0)
+    if f:
+        row("drawing %d ms: fixed step" % ms,
+            "%.1f updates/s, %.1f drawings/s" % (f["updatesPerSecond"], f["drawingsPerSecond"]),
+            "one update per drawing: %.1f updates/s" % o["updatesPerSecond"] if o else "")
 
 section("Drawing: rotated tinted 32x32 atlas sprites, 1280x720, llvmpipe on Xvfb, vsync off, linear filtering everywhere")
 peers = ["GLESDrawer", "GLImmediateDrawer", "SDL_Renderer", "SFML", "SFML_VertexArray"]

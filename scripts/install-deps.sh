@@ -21,6 +21,9 @@ packages=(
   # tests: a virtual display, synthetic input, image tools, desktop entry checks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
+  # a small window manager, for the test that switches SDL 2 to full screen and back (a bare
+  # X server has nobody to carry out a full-screen request)
+  jwm
   # package checks: Debian's package checker, AppStream validation, manual pages
   lintian appstream groff-base man-db
   # fuzzing and sanitizers

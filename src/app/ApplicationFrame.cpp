@@ -18,6 +18,7 @@
 #include "frame/TextEncoding.h"
 #include "game/LoadList.h"
 #include "game/LoadingScreen.h"
+#include "render/DisplayGeometry.h"
 #include "render/Drawer.h"
 #include "render/EmbeddedImages.h"
 
@@ -107,10 +108,17 @@ void ApplicationFrame::init(CmdLineParams& params) {
         fail(failure);
         return;
     }
+    choosePacing();
+
+    fullScreenNow = !windowedMode;
 
     gameDrawer = appSettings.createDrawer();
     if (gameDrawer) {
-        gameDrawer->initialise(windowWidth, windowHeight, appSettings);
+        // Full screen on the desktop and high-density displays give a drawable of a size
+        // other than the one asked for.
+        int drawableWidth = windowWidth, drawableHeight = windowHeight;
+        drawableSize(drawableWidth, drawableHeight);
+        gameDrawer->initialise(drawableWidth, drawableHeight, appSettings);
         gameAreaSize = gameDrawer->virtualSize();
     } else {
         gameAreaSize = TwoFloats(static_cast<float>(appSettings.virtualWidth),
@@ -176,17 +184,41 @@ void ApplicationFrame::processAudio(const float* input, float* output, int frame
     }
 }
 
+void ApplicationFrame::choosePacing() {
+    const int interval = FramePacer::swapIntervalFor(displayRefreshRate());
+    // Off a multiple of 60 Hz the clock paces the drawings; vertical sync then stays on at
+    // every refresh, so that a drawing is never torn.
+    const bool accepted = vsync && setSwapInterval(interval > 0 ? interval : 1);
+    pacer.choosePacing(interval, accepted);
+}
+
+void ApplicationFrame::setFrameClock(FrameClock& clock) {
+    pacer = FramePacer(clock);
+    if (platformStarted) choosePacing();
+}
+
 void ApplicationFrame::run() {
+    // One turn per drawing: the updates that are due (60 a second of wall time, at most 4
+    // in a row), each after the events that came before it, then one drawing.
     while (!quitFlag) {
-        pollEvents();
-        if (terminationRequested) quit();
-        if (current) current->update();
-        if (gameDrawer) gameDrawer->beginFrame();
-        if (current && gameDrawer) current->draw(gameDrawer);
-        if (gameDrawer) gameDrawer->endFrame();
-        swapBuffers();
-        pacer.waitForNextFrame();
+        const int updates = pacer.updatesDue();
+        for (int i = 0; i < updates && !quitFlag; ++i) runUpdate();
+        drawAndSwap();
+        pacer.drawingShown();
     }
+}
+
+void ApplicationFrame::runUpdate() {
+    pollEvents();
+    if (terminationRequested) quit();
+    if (current) current->update();
+}
+
+void ApplicationFrame::drawAndSwap() {
+    if (gameDrawer) gameDrawer->beginFrame();
+    if (current && gameDrawer) current->draw(gameDrawer);
+    if (gameDrawer) gameDrawer->endFrame();
+    swapBuffers();
 }
 
 void ApplicationFrame::quit() {
@@ -196,12 +228,41 @@ void ApplicationFrame::quit() {
 TwoFloats ApplicationFrame::toGameUnits(float pixelX, float pixelY) {
     TwoFloats pixel(pixelX, pixelY);
     if (!gameDrawer) return pixel;
-    return pixel / gameDrawer->windowSize() * gameDrawer->virtualSize();
+    return DisplayGeometry::letterboxed(gameDrawer->windowSize(), gameDrawer->virtualSize())
+        .toGameUnits(pixel);
 }
 
 TwoFloats ApplicationFrame::toWindowPixels(const TwoFloats& position) {
     if (!gameDrawer) return position;
-    return position / gameDrawer->virtualSize() * gameDrawer->windowSize();
+    return DisplayGeometry::letterboxed(gameDrawer->windowSize(), gameDrawer->virtualSize())
+        .toWindowPixels(position);
+}
+
+void ApplicationFrame::windowResized(int drawableWidth, int drawableHeight) {
+    if (!gameDrawer || drawableWidth < 1 || drawableHeight < 1) return;
+    const TwoFloats size(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    if (size == gameDrawer->windowSize()) return;
+    gameDrawer->resizeWindow(drawableWidth, drawableHeight);
+}
+
+void ApplicationFrame::focusChanged(bool focused) {
+    hasFocus = focused;
+    notifyPaused();
+}
+
+void ApplicationFrame::minimisedChanged(bool isMinimised) {
+    minimised = isMinimised;
+    notifyPaused();
+}
+
+void ApplicationFrame::notifyPaused() {
+    if (!current || statePaused == paused()) return;
+    statePaused = paused();
+    current->setPaused(statePaused);
+}
+
+void ApplicationFrame::toggleFullScreen() {
+    if (switchFullScreen(!fullScreenNow)) fullScreenNow = !fullScreenNow;
 }
 
 void ApplicationFrame::setMousePosition(const TwoFloats& position) {
@@ -222,33 +283,38 @@ void ApplicationFrame::changeState(std::wstring name, std::wstring) {
     // The old state goes first, so that two instances of one state never live at once.
     current.reset();
     current = found->second->create(this, gameSounder);
+    // A state made while the window is away starts paused.
+    statePaused = false;
+    notifyPaused();
 }
 
-void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, int modifier) {
+template <class Call>
+void ApplicationFrame::deliverToEachAction(const Call& call) {
+    static const std::wstring noAction;
     if (actions.empty()) {
-        if (current) current->keyPressed(L"", keyName, modifier);
+        if (current) call(*current, noAction);
         return;
     }
+    // By index: the list stays as it is while a state handles an action, but the state may
+    // change between two actions.
     for (std::size_t i = 0; i < actions.size(); ++i)
-        if (current) current->keyPressed(actions[i], keyName, modifier);
+        if (current) call(*current, actions[i]);
 }
 
-void ApplicationFrame::deliverKeyReleased(const std::wstring& keyName, int modifier) {
-    if (actions.empty()) {
-        if (current) current->keyReleased(L"", keyName, modifier);
-        return;
-    }
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        if (current) current->keyReleased(actions[i], keyName, modifier);
+void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, Modifier modifier) {
+    deliverToEachAction(
+        [&](GameState& state, const std::wstring& action) { state.keyPressed(action, keyName, modifier); });
+}
+
+void ApplicationFrame::deliverKeyReleased(const std::wstring& keyName, Modifier modifier) {
+    deliverToEachAction(
+        [&](GameState& state, const std::wstring& action) { state.keyReleased(action, keyName, modifier); });
 }
 
 void ApplicationFrame::deliverJoystickAxis(float value, int joystick, int axis) {
-    if (actions.empty()) {
-        if (current) current->joystickAxis(L"", value, joystick, axis);
-        return;
-    }
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        if (current) current->joystickAxis(actions[i], value, joystick, axis);
+    deliverToEachAction([&](GameState& state, const std::wstring& action) {
+        state.joystickAxis(action, value, joystick, axis);
+    });
 }
 
 void ApplicationFrame::deliverMouseMoved(float pixelX, float pixelY) {

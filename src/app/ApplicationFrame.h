@@ -4,7 +4,8 @@
 //
 // Start-up order, the state registry and changeState, the dispatch of input to the current
 // state with the action list, the conversion between window pixels and game units, the
-// audio callback, the teardown order and the frame-rate cap are written here once. A backend
+// audio callback, the teardown order and the main loop with its fixed-step schedule are
+// written here once. A backend
 // derives from it and supplies the few platform operations below: starting SDL, opening the
 // window and its OpenGL context, joysticks, its SDL audio device, polling events, swapping
 // buffers, warping the mouse, ticks and shutting SDL down.
@@ -23,6 +24,8 @@
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
 #include "frame/ImageData.h"
+#include "frame/Modifier.h"
+#include "frame/SteadyFrameClock.h"
 #include "frame/TwoFloats.h"
 
 class AudioDevice;
@@ -50,6 +53,10 @@ public:
     // The application's options: width, height, window, mute, audioAPI, help.
     void handleOption(const std::wstring& name, const std::wstring& value) override;
 
+    // Paces the main loop from `clock` instead of the steady clock (for tests; before `run`,
+    // after `init`), with the pacing chosen again for the open window.
+    void setFrameClock(FrameClock& clock);
+
     // What start-up found, for the program entry and for tests.
     int exitStatus() const { return status; }
     int width() const { return windowWidth; }
@@ -66,11 +73,17 @@ public:
     std::shared_ptr<AudioDevice> audioDevice() const { return device; }
     KeyManager& keyManager() { return *keys; }
 
-    // Game units of a window position: pixel / window size * game-area size, per axis
-    // (the position as it is while no drawer exists).
+    // Game units of a window position, through the drawer's letterbox: the game area's
+    // viewport in the window maps onto 0 to the game-area size (the position as it is while
+    // no drawer exists).
     TwoFloats toGameUnits(float pixelX, float pixelY);
     // The inverse: the window position of a game-area position.
     TwoFloats toWindowPixels(const TwoFloats& position);
+    // True while the window has lost input focus or is minimised; the current state has
+    // been told (GameState::setPaused).
+    bool paused() const { return !hasFocus || minimised; }
+    // True while the game shows full screen (it switches with Alt+Enter and F11).
+    bool fullScreen() const { return fullScreenNow; }
 
 protected:
     ApplicationFrame();
@@ -87,6 +100,9 @@ protected:
     // Sets the caption and the OpenGL attributes and opens the window (full screen unless
     // windowed) with its context; "" on success, otherwise what failed.
     virtual std::string openWindow(int width, int height, bool windowed, bool vsync) = 0;
+    // The size in pixels GL draws into, once the window is open; unchanged by default (the
+    // window's own size).
+    virtual void drawableSize(int& /*width*/, int& /*height*/) {}
     // Enables joystick events and opens every joystick.
     virtual void openJoysticks() = 0;
     // The SDL audio device of this backend.
@@ -96,10 +112,29 @@ protected:
     // Drains the event queue, translating each event through the deliver... operations.
     virtual void pollEvents() = 0;
     virtual void swapBuffers() = 0;
+    // The refresh rate of the window's display in hertz, 0 when it is not known.
+    virtual int displayRefreshRate() = 0;
+    // Asks for vertical sync every `interval` refreshes; whether the display accepted it.
+    virtual bool setSwapInterval(int interval) = 0;
     // Moves the pointer to a window position in pixels.
     virtual void warpMouse(float pixelX, float pixelY) = 0;
     // Closes the joysticks and the window and shuts the platform library down.
     virtual void shutdownPlatform() = 0;
+    // Switches the open window between a window and full screen, keeping the GL context and
+    // everything in it; true when the switch happened. The new size arrives as a resize.
+    virtual bool switchFullScreen(bool toFullScreen) = 0;
+
+    // Window events the backend translates. The drawable now has this size in pixels: the
+    // drawer letterboxes the unchanged game area into it, and pointer positions convert
+    // through the new letterbox.
+    void windowResized(int drawableWidth, int drawableHeight);
+    // The window gained or lost input focus; was minimised or shown again. The current state
+    // is paused while either is lost.
+    void focusChanged(bool focused);
+    void minimisedChanged(bool isMinimised);
+    // Alt+Enter or F11: from a window to full screen and back. Nothing is written to
+    // config.txt; the next start opens as configured.
+    void toggleFullScreen();
 
     // The built-in window icon (Icon32.png) decoded by the registered image decoder; empty
     // when it cannot be decoded. The caller owns the pixels.
@@ -114,8 +149,8 @@ protected:
     // their actions from the action list, which the backend fills from its key manager
     // first; an empty list gives one call with the action "".
     std::vector<std::wstring>& actionList() { return actions; }
-    void deliverKeyPressed(const std::wstring& keyName, int modifier);
-    void deliverKeyReleased(const std::wstring& keyName, int modifier);
+    void deliverKeyPressed(const std::wstring& keyName, Modifier modifier);
+    void deliverKeyReleased(const std::wstring& keyName, Modifier modifier);
     void deliverJoystickAxis(float value, int joystick, int axis);
     void deliverMouseMoved(float pixelX, float pixelY);
     void deliverMousePressed(int button, float pixelX, float pixelY);
@@ -124,7 +159,19 @@ protected:
 
 private:
     void releaseMembers();
+    // Chooses the pacing from the display's refresh rate once the window is open.
+    void choosePacing();
+    // Delivers the pending events and runs one update of the current state.
+    void runUpdate();
+    // Draws the current state and swaps.
+    void drawAndSwap();
     void fail(const std::string& what);
+    // Tells the current state whether it is paused, when that differs from what it was told.
+    void notifyPaused();
+    // One call on the current state per action in the action list, or one with the action
+    // "" when the list is empty; the state is read afresh for every call.
+    template <class Call>
+    void deliverToEachAction(const Call& call);
 
     // Members in the order they are made; teardown releases them in reverse.
     AppSettings appSettings;
@@ -147,6 +194,10 @@ private:
     std::wstring audioApi = L"SDL";
     bool help = false;
     bool vsync = true;
+    bool hasFocus = true;  // until the window reports otherwise
+    bool minimised = false;
+    bool statePaused = false;  // what the current state was last told
+    bool fullScreenNow = false;
 
     int status = 0;
     bool platformStarted = false;
@@ -155,5 +206,6 @@ private:
     struct sigaction previousTermHandler {};
     struct sigaction previousIntHandler {};
     std::atomic<int> audioOutputChannels{2};
-    FramePacer pacer;
+    SteadyFrameClock steadyClock;
+    FramePacer pacer{steadyClock};
 };

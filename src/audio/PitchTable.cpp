@@ -38,7 +38,7 @@ bool PitchTable::parseLine(const std::wstring& line, float& number) {
 }
 
 void PitchTable::load() {
-    loadFrom(joinPath(exeFolder(), L"pitches"));
+    loadFrom(besideProgram(L"pitches"));
 }
 
 void PitchTable::loadFrom(const std::wstring& folder) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/Modifier.h"
 #include "frame/TwoFloats.h"
 
 class Application;
@@ -27,9 +28,11 @@ public:
     // Draws the current frame.
     virtual void draw(std::shared_ptr<Drawer> drawer) = 0;
     // A key or joystick button went down or up: the bound action ("" for none), the key's
-    // plain name and the modifier code (0 none, 1 Ctrl, 2 Shift, 3 Alt, 4 Meta).
-    virtual void keyPressed(const std::wstring& /*action*/, const std::wstring& /*key*/, int /*modifier*/) {}
-    virtual void keyReleased(const std::wstring& /*action*/, const std::wstring& /*key*/, int /*modifier*/) {}
+    // plain name and its modifier (none for joystick buttons).
+    virtual void keyPressed(const std::wstring& /*action*/, const std::wstring& /*key*/,
+                            Modifier /*modifier*/) {}
+    virtual void keyReleased(const std::wstring& /*action*/, const std::wstring& /*key*/,
+                             Modifier /*modifier*/) {}
     // A mouse button went down or up at a position in game units.
     virtual void mousePressed(int /*button*/, const TwoFloats& /*position*/) {}
     virtual void mouseReleased(int /*button*/, const TwoFloats& /*position*/) {}
@@ -39,6 +42,9 @@ public:
     // A joystick axis moved: value in [-1, 1).
     virtual void joystickAxis(const std::wstring& /*action*/, float /*value*/, int /*joystick*/,
                               int /*axis*/) {}
+    // The window lost input focus or was minimised (true), or has both back (false). A state
+    // that must not go on while nobody looks stands still; the default ignores it.
+    virtual void setPaused(bool /*paused*/) {}
     // The state's own name, e.g. "TitleScreen".
     virtual std::wstring name() = 0;
 

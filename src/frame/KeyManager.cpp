@@ -59,27 +59,27 @@ std::wstring KeyManager::savedText() const {
     return text;
 }
 
-std::wstring KeyManager::modifierPrefix(int modifierCode) {
-    switch (modifierCode) {
-        case 1:
+std::wstring KeyManager::modifierPrefix(Modifier modifier) {
+    switch (modifier) {
+        case Modifier::ctrl:
             return L"Ctrl-";
-        case 2:
+        case Modifier::shift:
             return L"Shift-";
-        case 3:
+        case Modifier::alt:
             return L"Alt-";
-        case 4:
+        case Modifier::meta:
             return L"Meta-";
         default:
             return L"";
     }
 }
 
-int KeyManager::modifierCodeFor(bool ctrl, bool shift, bool alt, bool meta) {
-    if (meta) return 4;
-    if (alt) return 3;
-    if (shift) return 2;
-    if (ctrl) return 1;
-    return 0;
+Modifier KeyManager::modifierCodeFor(bool ctrl, bool shift, bool alt, bool meta) {
+    if (meta) return Modifier::meta;
+    if (alt) return Modifier::alt;
+    if (shift) return Modifier::shift;
+    if (ctrl) return Modifier::ctrl;
+    return Modifier::none;
 }
 
 std::wstring KeyManager::axisName(int joystick, int axis, int position) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/Modifier.h"
+
 class KeyManager {
 public:
     // Loads keyconfig.txt from the save folder.
@@ -33,11 +35,10 @@ public:
     bool needsSave() const { return saveOnExit; }
     const std::multimap<std::wstring, std::wstring>& bindings() const { return keyBindings; }
 
-    // The prefix of a modifier code: "" for 0, "Ctrl-", "Shift-", "Alt-", "Meta-" for 1 to 4.
-    static std::wstring modifierPrefix(int modifierCode);
-    // Modifier code from which modifier groups are held; the highest of Meta (4), Alt (3),
-    // Shift (2), Ctrl (1) wins, 0 for none.
-    static int modifierCodeFor(bool ctrl, bool shift, bool alt, bool meta);
+    // The prefix of a modifier: "" for none, else "Ctrl-", "Shift-", "Alt-" or "Meta-".
+    static std::wstring modifierPrefix(Modifier modifier);
+    // The modifier of the groups held: the highest of Meta, Alt, Shift and Ctrl wins.
+    static Modifier modifierCodeFor(bool ctrl, bool shift, bool alt, bool meta);
     // The joystick input names shared by both backends. `position` is the signed 16-bit axis
     // value; 128 is the middle word.
     static std::wstring axisName(int joystick, int axis, int position);

@@ -60,6 +60,11 @@ std::wstring exeFolder() {
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+std::wstring besideProgram(const std::wstring& name) {
+    const std::wstring folder = exeFolder();
+    return folder.empty() ? std::wstring() : joinPath(folder, name);
+}
+
 std::wstring parentFolder(const std::wstring& path) {
     std::size_t slash = path.rfind(L'/');
     return slash == std::wstring::npos ? path : path.substr(0, slash);

@@ -16,6 +16,10 @@ std::wstring appDataFolder();
 std::wstring saveFolder();
 // The folder of the running program file (from /proc/self/exe), or "" when unknown.
 std::wstring exeFolder();
+// exeFolder() + "/" + name: a file or folder that ships beside the program ("fonts",
+// "pitches"); "" when the program's folder is unknown, so that nothing is looked up in the
+// file system's root instead.
+std::wstring besideProgram(const std::wstring& name);
 // The text before the last "/"; the whole path when it has none.
 std::wstring parentFolder(const std::wstring& path);
 // The text after the last "/", cut before its last "." (kept whole without a ".").

@@ -91,6 +91,9 @@ bool TextFile::readLine(std::wstring& line) {
         if (bytes.size() < maxLineBytes) bytes += static_cast<char>(c);
     }
     if (!gotAny) return true;
+    // A hand-edited file may end its lines with CR LF; one carriage return before the line
+    // feed (or the end) belongs to the line end, not to the text.
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
     line = fromUtf8(bytes);
     return false;
 }

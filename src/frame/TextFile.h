@@ -20,7 +20,8 @@ public:
     // Longest line handed over, in bytes of UTF-8; the rest of a longer line is skipped.
     static constexpr std::size_t maxLineBytes = 16383;
 
-    // Reads the next line into `line` (without its line feed) and returns true when there
+    // Reads the next line into `line` (without its line feed, and without one carriage
+    // return before it, so CR LF files read like LF files) and returns true when there
     // was no line left to read, false when `line` holds a line. A last line without a line
     // feed is handed over like any other; the end is reported on the call after it. A file
     // that cannot be opened reports the end at once.

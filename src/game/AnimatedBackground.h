@@ -4,7 +4,8 @@
 // repeating triangle pattern ("BackgroundTriangles1" and "BackgroundTriangles2"). Each layer's
 // offset and zoom and the colour are driven by their own S-curve tweens of different
 // lengths, so they drift out of step. The owning state calls `start` once from its
-// constructor and `stepBackground` and `drawBackground` at the start of every `draw`.
+// constructor, `stepBackground` once per update (so that its speed does not depend on the
+// drawing) and `drawBackground` at the start of every `draw`.
 #pragma once
 
 #include "frame/ThreeFloats.h"

@@ -27,6 +27,10 @@ void Cluster::select() {
     selected = true;
 }
 
+void Cluster::stepShards() {
+    for (const std::shared_ptr<Shard>& shard : shards) shard->stepFlash();
+}
+
 void Cluster::drawShards(Drawer& drawer) {
     const TwoFloats& screen = drawer.virtualSize();
     if (position.x > -drawMargin && position.y > -drawMargin && position.x < screen.x + drawMargin &&

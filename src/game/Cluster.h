@@ -39,6 +39,8 @@ public:
     void select();
     // Marks the cluster dead (deletion of a selection).
     void kill() { dead = true; }
+    // One frame of every shard's flash.
+    void stepShards();
     // Draws every shard at opacity fadeIn while the centre is within the screen's margin.
     void drawShards(Drawer& drawer);
 

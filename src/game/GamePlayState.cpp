@@ -35,6 +35,10 @@ static const std::wstring scoreFont = L"Font0";
 static const std::wstring hintFont = L"Font1";
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
+static const std::wstring pausedText = L"Paused";
+// Text is placed by its baseline; the capitals of scoreFont (64 pixels) stand about 46 game
+// units above it, so a baseline 23 below the middle centres the word.
+static constexpr float pausedBaselineBelowMiddle = 23.0f;
 static const std::wstring hintTexts[] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
 static const std::wstring panelRegion = L"PickupBack";
 static const std::wstring keyC = L"c";
@@ -44,7 +48,7 @@ static const std::wstring keyA = L"a";
 static const std::wstring keyDelete = L"Delete";
 static const std::wstring keyBackspace = L"Backspace";
 // The modifier code of Ctrl held alone.
-static constexpr int ctrlModifier = 1;
+static constexpr Modifier ctrlModifier = Modifier::ctrl;
 
 // Where the ability icon sits on the panel, per kind.
 static const TwoFloats panelIconOffsets[] = {{45.0f, 39.0f}, {42.5f, 45.0f}, {44.0f, 42.5f}};
@@ -58,7 +62,7 @@ static const TwoFloats scorePosition(32.0f, 64.0f);
 static constexpr float scoreWidth = 512.0f;
 static constexpr float highScoreTop = 100.0f;
 static constexpr float restartAboveBottom = 40.0f;
-// The screen shake: strength lost per drawn frame, phase gained per drawn frame, and the
+// The screen shake: strength lost per frame, phase gained per frame, and the
 // largest sideways offset in pixels.
 static constexpr float shakeDecay = 0.05f;
 static constexpr float shakePhaseStep = 0.1f;
@@ -153,6 +157,7 @@ float GamePlayState::angleSoundValue(float angle) {
 }
 
 void GamePlayState::update() {
+    if (paused) return;
     if (!player->hit) {
         editSchedule();
 
@@ -255,6 +260,25 @@ void GamePlayState::update() {
     });
 
     blobs.update();
+    stepEffects();
+}
+
+void GamePlayState::stepEffects() {
+    background.stepBackground();
+    shaking = shake > 0.0f;
+    if (shaking) {
+        shake -= shakeDecay;
+        shakeOffset = std::sin(shakePhase * twoPi) * shakeAmplitude * shake;
+        shakePhase += shakePhaseStep;
+        if (shakePhase > 1.0f) shakePhase -= 1.0f;
+    }
+    for (const std::shared_ptr<Shard>& shard : debris) shard->stepFlash();
+    for (const std::shared_ptr<Mine>& mine : mines) mine->update();
+    for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->stepShards();
+    for (const std::shared_ptr<Pickup>& pickup : pickups) pickup->update();
+    if (!player->hit)
+        for (const std::shared_ptr<Shard>& shard : player->shards) shard->stepFlash();
+    popup.update();
 }
 
 // ---- The edit director ------------------------------------------------------------------
@@ -399,17 +423,17 @@ void GamePlayState::playEditNote() {
 
 // ---- Input ------------------------------------------------------------------------------
 
-void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, int modifier) {
+void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
     if (action == escapeAction) {
         // This state is released by the switch: nothing may touch it afterwards.
         changeState(titleStateName, noParameter);
         return;
     }
-    if (player->hit) return;
+    if (player->hit || paused) return;
     handleAbilityKey(key, modifier);
 }
 
-void GamePlayState::handleAbilityKey(const std::wstring& key, int modifier) {
+void GamePlayState::handleAbilityKey(const std::wstring& key, Modifier modifier) {
     const bool ctrl = modifier == ctrlModifier;
     if (ability == Pickup::clipboardKind) {
         if (key == keyC && ctrl) {
@@ -467,15 +491,8 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     if (!drawerPointer) return;
     Drawer& drawer = *drawerPointer;
 
-    background.stepBackground();
     background.drawBackground(drawer);
-
-    if (shake > 0.0f) {
-        shake -= shakeDecay;
-        drawer.translate(TwoFloats(std::sin(shakePhase * twoPi) * shakeAmplitude * shake, 0.0f));
-        shakePhase += shakePhaseStep;
-        if (shakePhase > 1.0f) shakePhase -= 1.0f;
-    }
+    if (shaking) drawer.translate(TwoFloats(shakeOffset, 0.0f));
 
     for (const std::shared_ptr<Shard>& shard : debris) shard->draw(drawer, 1.0f);
     for (const std::shared_ptr<Mine>& mine : mines) mine->draw(drawer);
@@ -507,6 +524,11 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
         drawer.drawCachedText(restartText, scoreFont, restartTextLayout,
                               TwoFloats(0.0f, area.y - restartAboveBottom), area.x, alignCentre, 1.0f, white,
                               1.0f);
+    }
+
+    if (paused) {
+        drawer.drawText(pausedText, scoreFont, TwoFloats(0.0f, area.y * 0.5f + pausedBaselineBelowMiddle),
+                        area.x, alignCentre, 1.0f, white, 1.0f);
     }
 }
 

@@ -73,17 +73,25 @@ public:
     ~GamePlayState() override;
 
     // One simulation step: while the player is alive the director, spawning, firing,
-    // movement and collisions; every frame the removal of the dead with their effects.
+    // movement and collisions; every frame the removal of the dead with their effects, then
+    // the effects that run on their own (stepEffects).
     void update() override;
     // Background, shake, arena, player, blobs, panel, pop-up, hint, score, game-over lines.
     void draw(std::shared_ptr<Drawer> drawer) override;
     // "Escape" returns to the title; while alive, the chords of the current ability.
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override;
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     // After game over any button starts a fresh game.
     void mousePressed(int button, const TwoFloats& position) override;
     // Steers the player (also after game over).
     void mouseMoved(const TwoFloats& position) override;
+    // While the window is away the game stands still, frame for frame, under the word
+    // "Paused"; sounds already playing ring out, no new ones start.
+    void setPaused(bool isPaused) override { paused = isPaused; }
     std::wstring name() override;
+    // One frame of everything that moves by itself, whether the player lives or not: the
+    // background, the shake, the shards' flashes, the mines' fade-in, the pickups' rings and
+    // the pop-up. Last in the step, so the background's random draws come after the rest.
+    void stepEffects();
 
     // The edit director's operations.
     void editSchedule();
@@ -118,13 +126,16 @@ public:
     bool pasteNext = true;  // alternation between filling the clipboard and pasting it
     float lastNote = 1.0f;  // the last edit note's value; its integer part is its eighth
     WordPopup popup;
+    bool paused = false;
     int pickupTimer = pickupInterval;
     int ability = noAbility;  // -1 none, else the kind of the last pickup collected
     bool allSelected = false;
     std::vector<std::shared_ptr<PlayerBullet>> bulletClipboard;
     int clipboardTimer = 0;
-    float shakePhase = 0.0f;  // 0 to 1
-    float shake = 0.0f;       // 1 after a kill, fading by 0.05 a drawn frame
+    float shakePhase = 0.0f;   // 0 to 1
+    float shake = 0.0f;        // 1 after a kill, fading by 0.05 a frame
+    float shakeOffset = 0.0f;  // sideways offset of the arena in pixels while it shakes
+    bool shaking = false;
     BlobBurst blobs{1.0f, 8.0f};
     float killValue = 1.0f;
     std::shared_ptr<TundrelixSounder> sounder;
@@ -136,7 +147,7 @@ private:
     // Appends copies of the snapshot's enemies and mines farther than the clearance from the
     // player, moved by offset.
     void restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset);
-    void handleAbilityKey(const std::wstring& key, int modifier);
+    void handleAbilityKey(const std::wstring& key, Modifier modifier);
     void drawAbilityPanel(Drawer& drawer);
     void refreshScoreText(int total);
 

@@ -37,5 +37,9 @@ void Mine::collide(const std::wstring& otherName, const TwoFloats*) {
 
 void Mine::draw(Drawer& drawer) {
     drawShards(drawer);
+}
+
+void Mine::update() {
     if (fadeIn < 1.0f) fadeIn = std::min(fadeIn + fadeInStep, 1.0f);
+    stepShards();
 }

@@ -1,5 +1,6 @@
 // Mine: a stationary cluster of six triangles that destroys whatever player or enemy
-// touches it. Player bullets pass through. Its fade-in advances as it is drawn.
+// touches it. Player bullets pass through. It never moves; only its fade-in and its shards'
+// flashes advance.
 #pragma once
 
 #include "frame/TwoFloats.h"
@@ -18,6 +19,8 @@ public:
     const std::wstring& name() override { return mineName; }
     // Dies on touching the player or an enemy.
     void collide(const std::wstring& otherName, const TwoFloats* otherPosition) override;
-    // Draws the shards when on screen, then, visible or not, advances the fade-in.
+    // One frame: the fade-in and the shards' flashes.
+    void update();
+    // Draws the shards when on screen.
     void draw(Drawer& drawer);
 };

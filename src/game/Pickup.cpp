@@ -28,6 +28,9 @@ void Pickup::draw(Drawer& drawer) {
     drawer.drawSprite(iconRegions[kind], position - iconOffsets[kind], TwoFloats(0.5f, 0.5f), white, 1.0f);
     drawer.drawSpriteRotated(ringRegion, position - TwoFloats(28.0f, 28.0f), ringAngle,
                              TwoFloats(28.5f, 28.0f), TwoFloats(1.0f, 1.0f), white, 1.0f);
+}
+
+void Pickup::update() {
     ringAngle += ringTurn;
     if (ringAngle > fullTurn) ringAngle -= fullTurn;
 }

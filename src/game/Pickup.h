@@ -2,7 +2,7 @@
 //
 // Kind 0 is the clipboard (copy and paste of the player's bullets), 1 undo (restore the
 // opening arrangement), 2 select all (and delete). Only the player collects a pickup; there
-// is no expiry. The ring turns as it is drawn.
+// is no expiry. The ring turns every frame.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@ public:
     static constexpr int undoKind = 1;
     static constexpr int selectAllKind = 2;
     static constexpr double collisionRadius = 32.0;  // pixels
-    static constexpr float ringTurn = 0.01f;         // radians per drawn frame
+    static constexpr float ringTurn = 0.01f;         // radians per frame
 
     // Draws the kind.
     explicit Pickup(const TwoFloats& position);
@@ -29,7 +29,9 @@ public:
     void collide(const std::wstring& otherName, const TwoFloats* otherPosition) override;
     bool ignoresCollisions() override { return false; }
 
-    // The half-size icon in the middle, the ring around it; turns the ring.
+    // One frame of the ring's turn.
+    void update();
+    // The half-size icon in the middle, the ring around it.
     void draw(Drawer& drawer);
 
     // The icon region of a kind: "PickupClipboard", "PickupUndo" or "PickupSelectAll".

@@ -97,6 +97,10 @@ void Shard::update() {
     position += velocity * 2.0f;
 }
 
+void Shard::stepFlash() {
+    if (!colourTween.finished()) colourTween.update();
+}
+
 void Shard::draw(Drawer& drawer, float alphaFactor) {
     if (!pivotKnown) {
         const TextureRecord* record = drawer.findTexture(regionName);
@@ -105,6 +109,5 @@ void Shard::draw(Drawer& drawer, float alphaFactor) {
             pivotKnown = true;
         }
     }
-    if (!colourTween.finished()) colourTween.update();
     drawer.drawSpriteRotated(regionName, position, rotation, pivot, unitScale, colour, alpha * alphaFactor);
 }

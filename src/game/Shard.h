@@ -47,7 +47,9 @@ public:
     void tintSelected();
     // One frame of debris motion: drift and fade tweens, spin, and 2 x velocity pixels.
     void update();
-    // Draws the region about its centre at opacity alpha x alphaFactor; advances a flash.
+    // One frame of a flash or tint fading back to the shard's colour.
+    void stepFlash();
+    // Draws the region about its centre at opacity alpha x alphaFactor.
     // The centre is looked up once, on the first draw that finds the region.
     void draw(Drawer& drawer, float alphaFactor);
 

@@ -31,7 +31,10 @@ std::wstring TitleScreen::name() {
     return L"TitleScreen";
 }
 
-void TitleScreen::update() {}
+void TitleScreen::update() {
+    background.stepBackground();
+    if (fade > 0.0f) fade -= fadeStepPerFrame;
+}
 
 std::wstring TitleScreen::scoresText() const {
     const int best = globalData ? globalData->highScore : 0;
@@ -43,7 +46,6 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
     if (!drawer) return;
     const TwoFloats area = drawer->virtualSize();
 
-    background.stepBackground();
     background.drawBackground(*drawer);
 
     drawer->drawSprite(L"Title", TwoFloats{(area.x - titleWidthPixels) * 0.5f, titleTop},
@@ -56,13 +58,10 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
-    if (fade > 0.0f) {
-        drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
-        fade -= fadeStepPerFrame;
-    }
+    if (fade > 0.0f) drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
 }
 
-void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, int) {
+void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
     if (action == L"Escape") quit();
 }
 

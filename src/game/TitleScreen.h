@@ -26,12 +26,13 @@ public:
     TitleScreen(Application* application, std::shared_ptr<Sounder> sounder);
     ~TitleScreen() override;
 
+    // One frame of the background and of the fade-in.
     void update() override;
     // Background, title image, "Scores:", the two score lines, the instruction line, and the
     // fade-in overlay while it lasts.
     void draw(std::shared_ptr<Drawer> drawer) override;
     // "Escape" quits; other keys do nothing.
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override;
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     // Any button starts a game.
     void mousePressed(int button, const TwoFloats& position) override;
     std::wstring name() override;

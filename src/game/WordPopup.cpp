@@ -7,7 +7,7 @@
 const std::wstring WordPopup::gameOverWord = L"GameOver";
 
 static const ThreeFloats white(1.0f, 1.0f, 1.0f);
-// Progress per drawn frame: 50 frames to full size, 25 frames per fade.
+// Progress per frame: 50 frames to full size, 25 frames per fade.
 static constexpr float scaleStep = 0.02f;
 static constexpr float alphaStep = 0.04f;
 
@@ -24,7 +24,7 @@ void WordPopup::show(const std::wstring& newWord) {
     active = true;
 }
 
-void WordPopup::draw(Drawer& drawer) {
+void WordPopup::update() {
     if (!active) return;
     if (!scaleTween.finished()) scaleTween.update();
     const bool staying = word == gameOverWord;
@@ -35,6 +35,10 @@ void WordPopup::draw(Drawer& drawer) {
     } else if (!staying) {
         active = false;
     }
+}
+
+void WordPopup::draw(Drawer& drawer) {
+    if (!active) return;
     TwoFloats size(0.0f, 0.0f);
     if (const TextureRecord* record = drawer.findTexture(word))
         size = TwoFloats(record->width, record->height);

@@ -3,7 +3,6 @@
 //
 // A word grows from nothing to full size over 50 frames; an edit word fades in over 25
 // frames, fades out over the next 25 and is gone at frame 52. "GameOver" fades in and stays.
-// The pop-up advances as it is drawn.
 #pragma once
 
 #include <string>
@@ -25,7 +24,9 @@ public:
     // Starts the word (an event-atlas region name) from scale 0 and alpha 0, replacing any
     // word that is showing.
     void show(const std::wstring& newWord);
-    // Advances the tweens and draws the word centred on the screen while active.
+    // One frame of the growth and the fades; an edit word ends once faded out.
+    void update();
+    // Draws the word centred on the screen while active.
     void draw(Drawer& drawer);
 
     std::wstring word;

@@ -33,6 +33,9 @@ public:
     // (letterboxed, or with the area's height matched to the window), sets up GL and
     // creates the built-in resources. Called once, after the GL context exists.
     virtual void initialise(int windowWidth, int windowHeight, const AppSettings& settings) = 0;
+    // The window (its drawable) now has this size in pixels: the game area keeps its size in
+    // game units and is letterboxed into the new window. Textures, programs and fonts stay.
+    virtual void resizeWindow(int windowWidth, int windowHeight) = 0;
     // Does nothing.
     virtual void reserved(std::uint32_t value) = 0;
     // Makes one texture and one record under the name from RGBA pixels (rows from the top).

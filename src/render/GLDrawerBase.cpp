@@ -76,6 +76,12 @@ template <class Record>
 void GLDrawerBase<Record>::reserved(std::uint32_t) {}
 
 template <class Record>
+void GLDrawerBase<Record>::resizeWindow(int windowWidth, int windowHeight) {
+    geometry.resize(windowWidth, windowHeight);
+    applyViewport(geometry.viewport);
+}
+
+template <class Record>
 void GLDrawerBase<Record>::recordAdded(Record&, unsigned) {}
 
 template <class Record>

@@ -30,6 +30,9 @@ public:
     GLDrawerBase& operator=(const GLDrawerBase&) = delete;
 
     void reserved(std::uint32_t value) override;
+    // Letterboxes the unchanged game area into the new window and applies its viewport;
+    // called between frames, so the projection over the game area stays as it is.
+    void resizeWindow(int windowWidth, int windowHeight) override;
     void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override;
     void deleteTexture(const std::wstring& name) override;
     void loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) override;

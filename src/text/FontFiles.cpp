@@ -14,10 +14,14 @@ std::wstring findFontFile(const std::wstring& name, const std::vector<std::wstri
     if (name.empty()) return L"";
     for (const wchar_t* extension : {L".ttf", L".otf"}) {
         const std::wstring fileName = name + extension;
+        // An unknown folder ("") is passed over: joined with the name it would point into
+        // the file system's root.
         for (const std::wstring& folder : systemFolders) {
+            if (folder.empty()) continue;
             const std::wstring candidate = joinPath(folder, fileName);
             if (isFontFile(candidate)) return candidate;
         }
+        if (programFontFolder.empty()) continue;
         const std::wstring own = joinPath(programFontFolder, fileName);
         if (isFontFile(own)) return own;
     }
@@ -25,5 +29,5 @@ std::wstring findFontFile(const std::wstring& name, const std::vector<std::wstri
 }
 
 std::wstring findFontFile(const std::wstring& name) {
-    return findFontFile(name, fontFolders(), joinPath(exeFolder(), L"fonts"));
+    return findFontFile(name, fontFolders(), besideProgram(L"fonts"));
 }

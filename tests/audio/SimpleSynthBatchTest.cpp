@@ -68,6 +68,17 @@ struct InstrumentPair {
     std::unique_ptr<PolyphonicSynth> batched = std::make_unique<PolyphonicSynth>();
 };
 
+// Whether the wide-register pass can run here: without it, switching to it runs the baseline.
+bool processorHasWideRegisters() {
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+const char* const noWideRegisters = "this processor has no AVX2: only the baseline pass was compared";
+
 }  // namespace
 
 TEST(SimpleSynthBatch, TanhIsWithinThreeTenMillionthsOfTheExactValue) {
@@ -88,19 +99,23 @@ TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoicesInBothInstructio
     std::vector<const float*> sets(SynthParameterSets::byInstrument,
                                    SynthParameterSets::byInstrument + SynthParameterSets::setCount);
     sets.push_back(nullptr);  // the voice's defaults
-    for (std::size_t run = 0; run < 2 * sets.size(); ++run) {
-        const std::size_t k = run % sets.size();
-        SimpleSynthBatch::wideRegisters = run < sets.size();
-        SCOPED_TRACE(std::to_string(k) + (SimpleSynthBatch::wideRegisters ? " wide" : " baseline"));
-        InstrumentPair pair(sets[k]);
-        // Eleven voices (two full groups of four lanes and a part group), started at different
-        // times and pitches, so that notes start, overlap and end in the middle of blocks.
-        for (int block = 0; block < 60; ++block) {
-            if (block % 8 == 0) {
-                for (int v = 0; v < 10; ++v) pair.noteOn(v, 110.0f + 97.0f * v + block, 0);
+    for (bool wide : {false, true}) {
+        if (wide && !processorHasWideRegisters()) GTEST_SKIP() << noWideRegisters;
+        SimpleSynthBatch::wideRegisters = wide;
+        for (std::size_t k = 0; k < sets.size(); ++k) {
+            SCOPED_TRACE(std::to_string(k) + (wide ? " wide" : " baseline"));
+            InstrumentPair pair(sets[k]);
+            // Eleven voices (two full groups of four lanes and a part group), started at
+            // different times and pitches, so that notes start, overlap and end in the middle
+            // of blocks.
+            for (int block = 0; block < 60; ++block) {
+                if (block % 8 == 0) {
+                    for (int v = 0; v < 10; ++v) pair.noteOn(v, 110.0f + 97.0f * v + block, 0);
+                }
+                if (block == 3) pair.noteOn(12, 700, 0);
+                pair.renderAndCompare(block % 3 == 0 ? 1000 : 777);
+                if (HasFailure()) break;
             }
-            if (block == 3) pair.noteOn(12, 700, 0);
-            pair.renderAndCompare(block % 3 == 0 ? 1000 : 777);
             if (HasFailure()) break;
         }
         SimpleSynthBatch::wideRegisters = true;
@@ -111,7 +126,8 @@ TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoicesInBothInstructio
 TEST(SimpleSynthBatch, AllThirtyTwoVoicesOfAnInstrumentMatchThePlainVoicesInBothInstructionSets) {
     // Every lane of two full passes busy, notes of different lengths so that some sit in their
     // sustain (a steady cutoff) while others sweep, start late or end mid-block.
-    for (bool wide : {true, false}) {
+    for (bool wide : {false, true}) {
+        if (wide && !processorHasWideRegisters()) GTEST_SKIP() << noWideRegisters;
         SimpleSynthBatch::wideRegisters = wide;
         for (int k = 0; k < SynthParameterSets::setCount; ++k) {
             SCOPED_TRACE(std::to_string(k) + (wide ? " wide" : " baseline"));

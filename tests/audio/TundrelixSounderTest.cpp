@@ -33,31 +33,16 @@ std::vector<float> renderFrames(TundrelixSounder& sounder, int frames, int block
     return out;
 }
 
-// The strongest frequency of the left channel between two bounds (Hann window, 1 Hz steps).
+// The strongest frequency of the left channel between two bounds, in 1 Hz steps.
 double strongestFrequency(const std::vector<float>& stereo, int firstFrame, int frames, double low,
                           double high) {
-    double best = 0, bestHz = 0;
-    for (double hz = low; hz <= high; hz += 1) {
-        double re = 0, im = 0;
-        for (int i = 0; i < frames; ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / (frames - 1));
-            const double v = w * stereo[2 * (firstFrame + i)];
-            re += v * std::cos(2 * M_PI * hz * i / sampleRate);
-            im += v * std::sin(2 * M_PI * hz * i / sampleRate);
-        }
-        const double magnitude = re * re + im * im;
-        if (magnitude > best) {
-            best = magnitude;
-            bestHz = hz;
-        }
-    }
-    return bestHz;
+    return AudioAnalysis::dominantFrequency(AudioAnalysis::channelOf(stereo, 2, 0), firstFrame,
+                                            firstFrame + frames, sampleRate, low, high, 1);
 }
 
+// The level of the left channel over `frames` frames.
 double rms(const std::vector<float>& stereo, int firstFrame, int frames) {
-    double sum = 0;
-    for (int i = firstFrame; i < firstFrame + frames; ++i) sum += double(stereo[2 * i]) * stereo[2 * i];
-    return std::sqrt(sum / frames);
+    return AudioAnalysis::rms(AudioAnalysis::channelOf(stereo, 2, 0), firstFrame, firstFrame + frames);
 }
 
 }  // namespace

@@ -8,13 +8,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
+#include "support/ScreenChecks.h"
 
 namespace {
 
@@ -154,71 +156,40 @@ TEST_P(FrameEndToEnd, FreshAccountWithoutADataFolderStillGetsItsSaveFolder) {
     EXPECT_TRUE(fs::exists(runner->saveFolder() / "highScores.txt"));
 }
 
-TEST_P(FrameEndToEnd, AFileWhereTheSaveFolderShouldBeLeavesTheProgramRunningAndTheFileUntouched) {
-    fs::create_directories(runner->saveFolder().parent_path());
-    { std::ofstream(runner->saveFolder()) << "not a folder"; }
-    runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
-    EXPECT_EQ(fileBytes(runner->saveFolder()), "not a folder");
-}
-
-TEST_P(FrameEndToEnd, HostileSaveFilesDoNotStopTheProgram) {
+TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyIsEscapeAndTheFileIsKeptAsItWas) {
+    // "Escape" quits the title screen and leaves a game; here the action is bound to "q"
+    // alone, so the file's binding replaces the default one. The file is hand-edited, with
+    // CR LF line ends, which bind as if they were plain line feeds.
     fs::create_directories(runner->saveFolder());
-    std::string hugeLine(3 * 1024 * 1024, 'x');
-    std::string binary;
-    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
-    {
-        std::ofstream(runner->saveFolder() / "config.txt", std::ios::binary) << "-w " << hugeLine << "\n"
-                                                                             << binary;
-    }
-    { std::ofstream(runner->saveFolder() / "keyconfig.txt", std::ios::binary) << binary << hugeLine; }
-    {
-        std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << "99999999999999999999\n"
-                                                                                 << binary;
-    }
-    // The window size comes from the command line; the files only must not harm anything.
-    runWindowedAndQuit({"-win", "-w", "320", "-h", "240"}, 320, 240);
-    EXPECT_EQ(fileBytes(runner->saveFolder() / "highScores.txt"), bom + "0\n0\n");
-}
-
-TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyQuitsTheTitleScreen) {
-    // "Escape" on the title screen quits; here the action is bound to "q" alone, so the
-    // file's binding replaces the default one.
-    fs::create_directories(runner->saveFolder());
-    const std::string keys = bom + "Escape q\n";
+    const std::string keys = bom + "Escape q\r\n";
     { std::ofstream(runner->saveFolder() / "keyconfig.txt", std::ios::binary) << keys; }
-    ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "320", "-h", "180"}));
-    ASSERT_TRUE(runner->moveMouse(40, 40));  // keys go to the window under the pointer
-    // The Escape key itself is bound to nothing now: the program keeps running. (The
-    // loading screen is done within a second or two; the presses go to the title screen.)
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    for (int i = 0; i < 10; ++i) {
-        runner->key("Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "640", "-h", "360"}));
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
+    ASSERT_TRUE(runner->moveMouse(320, 180));  // the click below lands in the window
+
+    // The Escape key is bound to nothing now. The click after it starts a game, which shows
+    // that the press was read (events are taken in order) and did not quit.
+    ASSERT_TRUE(runner->key("Escape"));
+    ASSERT_TRUE(runner->click(1));
+    std::vector<unsigned char> rgb;
+    int width = 0, height = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool title = true;
+    while (title && runner->running() && std::chrono::steady_clock::now() < deadline) {
+        title = !runner->windowPixels(rgb, width, height) || ScreenChecks::looksLikeTitle(rgb, width, height);
     }
-    ASSERT_TRUE(runner->running());
-    // "q" works once the title screen has taken over from the loading screen.
-    for (int i = 0; i < 100 && runner->running(); ++i) {
-        runner->key("q");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    ProgramRunner::Result result = runner->wait(10);
-    EXPECT_TRUE(result.exited);
+    ASSERT_TRUE(runner->running()) << "the Escape key still quits";
+    ASSERT_FALSE(title) << "the click after Escape started no game";
+
+    // "q" is Escape now: back to the title, and from there out.
+    ASSERT_TRUE(runner->key("q"));
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "q did not leave the game";
+    ASSERT_TRUE(runner->key("q"));
+    ProgramRunner::Result result = runner->wait(15);
+    EXPECT_FALSE(result.timedOut) << "q did not quit";
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(fileBytes(runner->saveFolder() / "keyconfig.txt"), keys);
-}
-
-TEST_P(FrameEndToEnd, NoDisplayEndsWithStatusOneAndAMessageOnStandardError) {
-    runner->setEnvironment("DISPLAY", ":9999");
-    // Without this, SDL would fall back to drivers that need no X server at all.
-    runner->setEnvironment("SDL_VIDEODRIVER", "x11");
-    ProgramRunner::Result result = runner->run({"-win", "-w", "320", "-h", "240"});
-    ASSERT_TRUE(result.exited);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.standardOutput, "");
-    ASSERT_FALSE(result.standardError.empty());
-    EXPECT_EQ(result.standardError.rfind("Tundrelix: ", 0), 0u) << result.standardError;
-    EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
-        << result.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FrameEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

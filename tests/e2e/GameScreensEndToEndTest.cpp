@@ -1,20 +1,25 @@
-// The game's screens in real windows: loading spiral, title, play, game over, back to the
-// title and out, with both programs and both drawers, on the test's own Xvfb.
+// The game played through its screens as a player would, in real windows: loading spiral,
+// title, a click, the player steered around with the mouse, game over by holding still,
+// Escape to the title and Escape to quit, with both programs on both drawers (the
+// fixed-function one by reporting OpenGL 1.5), each on the test's own Xvfb with a fresh home,
+// driven by synthetic mouse and key presses. Afterwards the three saved files are checked,
+// and the title's score lines must have changed between its two showings.
 //
 // Each screen is recognised from the window's pixels: the loading screen by its bright
 // background and the reddish lit cells of its grid, the others by the blocks of pure white
 // (text and picture outlines) in the middle of the window, since every text and banner of
-// the game is drawn white and centred. A screenshot of every screen is kept under
+// the game is drawn white and centred; the player by the pixels that stand out from the
+// arena's background where it should be. A screenshot of every screen is kept under
 // <build>/artefacts/game-screens/.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,12 +27,15 @@
 
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
+#include "support/ScreenChecks.h"
 #include "support/XvfbServer.h"
 
 // The window is opened at the size of the game area, so window pixels are game units.
 static constexpr int windowWidth = 1280;
 static constexpr int windowHeight = 720;
 static constexpr int centreX = windowWidth / 2;
+static constexpr int centreY = windowHeight / 2;
+static const std::string bom = "\xEF\xBB\xBF";
 // Pure white: every channel at least this.
 static constexpr int whiteLevel = 245;
 // The score sits at the top left, the ability panel and its hint at the right: the centred
@@ -48,6 +56,46 @@ struct Picture {
     bool white(int x, int y) const {
         const unsigned char* p = at(x, y);
         return p[0] >= whiteLevel && p[1] >= whiteLevel && p[2] >= whiteLevel;
+    }
+
+    // The background's colour: the per-channel median of a coarse grid of samples (the
+    // arena is mostly background).
+    void backgroundColour(int out[3]) const {
+        for (int c = 0; c < 3; ++c) {
+            std::vector<int> values;
+            for (int y = 0; y < height; y += 16) {
+                for (int x = 0; x < width; x += 16) values.push_back(at(x, y)[c]);
+            }
+            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            out[c] = values[values.size() / 2];
+        }
+    }
+
+    // Pixels within `radius` of (cx, cy) that stand out from the background: the shards of
+    // the player, an enemy or a bullet (the background's faint pattern stays close to it).
+    int objectPixelsNear(int cx, int cy, int radius) const {
+        int background[3];
+        backgroundColour(background);
+        int count = 0;
+        for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y) {
+            for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
+                const unsigned char* p = at(x, y);
+                const int distance = std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) +
+                                     std::abs(p[2] - background[2]);
+                if (distance > 90) ++count;
+            }
+        }
+        return count;
+    }
+
+    // Pure white pixels in a rectangle.
+    int whitePixels(int left, int top, int right, int bottom) const {
+        int count = 0;
+        for (int y = std::max(0, top); y < std::min(height, bottom); ++y) {
+            for (int x = std::max(0, left); x < std::min(width, right); ++x) count += white(x, y) ? 1 : 0;
+        }
+        return count;
     }
 };
 
@@ -169,6 +217,16 @@ static bool looksLikeGameOver(const std::vector<WhiteBlock>& blocks) {
     return highScore && banner && restart;
 }
 
+// The game-over screen by area: "New High Score!" across the top middle and the restart
+// line across the bottom; neither is there in play.
+static bool gameOverTextsShow(const Picture& picture) {
+    return picture.whitePixels(440, 60, 840, 120) > 800 && picture.whitePixels(280, 630, 1000, 700) > 2000;
+}
+
+static bool looksLikeTitleToo(const Picture& picture) {
+    return ScreenChecks::looksLikeTitle(picture.rgb, picture.width, picture.height);
+}
+
 // The play state: the score at the top left, and neither the title nor the game-over screen.
 static bool looksLikePlay(const Picture& picture, const std::vector<WhiteBlock>& blocks) {
     int scoreText = 0;
@@ -254,51 +312,18 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(ProgramRunner::programPath(GetParam().program)));
     }
 
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove(scratchCapture(), ignored);
-    }
-
-    // Raw captures go through a file of this test process alone.
-    std::filesystem::path scratchCapture() const {
-        return artefacts / (std::string(GetParam().label) + "-capture-" + std::to_string(getpid()) + ".rgb");
-    }
-
     std::filesystem::path artefact(const std::string& screen) const {
         return artefacts / (std::string(GetParam().label) + "-" + screen + ".png");
     }
 
-    // The program's window as it is on screen now. The whole display is grabbed (that is
-    // quicker than asking for the window first, which matters for the short loading screen)
-    // and cut down to the window once its place is known; until then the display is taken
-    // for the window.
+    // The program's window as it is on screen now, read straight from the X server (quick
+    // enough for the short loading screen); its size is kept from the first read.
     bool capture(ProgramRunner& runner, Picture& out) {
-        if (displayWidth == 0) {
-            std::string geometry;
-            if (runner.runTool({"xdotool", "getdisplaygeometry"}, &geometry, 10) != 0) return false;
-            std::istringstream(geometry) >> displayWidth >> displayHeight;
-            if (displayWidth <= 0 || displayHeight <= 0) return false;
-        }
+        if (!runner.windowPixels(out.rgb, out.width, out.height)) return false;
         if (!windowKnown) {
-            windowKnown = runner.windowGeometry(window.width, window.height, &windowX, &windowY);
-        }
-        const std::filesystem::path raw = scratchCapture();
-        if (runner.runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr,
-                           20) != 0) {
-            return false;
-        }
-        const std::string bytes = fileBytes(raw);
-        if (bytes.size() != static_cast<std::size_t>(displayWidth) * displayHeight * 3) return false;
-        const int left = windowKnown ? std::clamp(windowX, 0, displayWidth - 1) : 0;
-        const int top = windowKnown ? std::clamp(windowY, 0, displayHeight - 1) : 0;
-        out.width = windowKnown ? std::min(window.width, displayWidth - left) : displayWidth;
-        out.height = windowKnown ? std::min(window.height, displayHeight - top) : displayHeight;
-        out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-        for (int y = 0; y < out.height; ++y) {
-            const std::size_t from = (static_cast<std::size_t>(top + y) * displayWidth + left) * 3;
-            std::copy_n(
-                bytes.begin() + static_cast<std::ptrdiff_t>(from), out.width * 3,
-                out.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * out.width * 3));
+            window.width = out.width;
+            window.height = out.height;
+            windowKnown = true;
         }
         return true;
     }
@@ -366,39 +391,123 @@ protected:
         return false;
     }
 
-    int displayWidth = 0;
-    int displayHeight = 0;
+    // Launches the program (again, while the loading screen is missed), sees the loading
+    // screen and the title, clicks into a game and steers the player around. `hit` tells
+    // that the player was hit before the steering was done (enemies home in on it).
+    void launchAndSteer(std::unique_ptr<ProgramRunner>& runner, Picture& firstTitle, bool& hit) {
+        const Variant variant = GetParam();
+        const std::vector<std::string> arguments = {"-win", "-w", std::to_string(windowWidth), "-h",
+                                                    std::to_string(windowHeight)};
+        hit = false;
+        // The loading screen lasts well under a second, so capturing starts with the program,
+        // and a launch whose captures all missed it is tried again; the screens after it are
+        // checked on the launch that showed it.
+        bool loadingSeen = false;
+        std::string why;
+        for (int attempt = 1; attempt <= 3 && !loadingSeen; ++attempt) {
+            runner.reset();
+            windowKnown = false;
+            runner = std::make_unique<ProgramRunner>(variant.program);
+            if (variant.fixedFunction) runner->setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
+            runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
+            // A last score no game can make, so that the "Last: " line changes after any game,
+            // even one that scores 0; the best is 0, which every first game ties or beats.
+            std::filesystem::create_directories(runner->saveFolder());
+            std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << bom << "0\n-1\n";
+            ASSERT_TRUE(runner->start(arguments)) << "launch " << attempt;
+            loadingSeen = waitForScreen(
+                *runner, "1-loading", 15,
+                [](const Picture& picture, std::string& seen) { return looksLikeLoading(picture, seen); },
+                why);
+        }
+        ASSERT_TRUE(loadingSeen) << "the loading spiral was never captured (last: " << why << ")";
+        // The keys below go to the focused window; a closed window's focus is not handed on.
+        ASSERT_TRUE(runner->focus());
+        EXPECT_EQ(window.width, windowWidth);
+        EXPECT_EQ(window.height, windowHeight);
+
+        std::string seen;
+        auto blocksMatch = [](bool (*rule)(const std::vector<WhiteBlock>&)) {
+            return [rule](const Picture& picture, std::string& last) {
+                const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
+                last = describe(blocks);
+                return rule(blocks);
+            };
+        };
+
+        Picture titleSeen;
+        ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
+            << "title screen not seen; last: " << seen;
+        ASSERT_TRUE(waitForSteadyTitle(*runner, titleSeen, 20, firstTitle, seen))
+            << "the title screen never settled: " << seen;
+        EXPECT_TRUE(looksLikeTitleToo(firstTitle)) << "no instruction line across the bottom";
+
+        // A click in the middle starts a game with the player under the mouse.
+        ASSERT_TRUE(runner->moveMouse(centreX, centreY));
+        ASSERT_TRUE(runner->click(1));
+        ASSERT_TRUE(waitForScreen(
+            *runner, "3-play", 10,
+            [](const Picture& picture, std::string& last) {
+                const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
+                last = describe(blocks) + "; " +
+                       std::to_string(picture.objectPixelsNear(centreX, centreY, 30)) +
+                       " player pixels in the middle";
+                return looksLikePlay(picture, blocks) && !looksLikeTitleToo(picture) &&
+                       picture.objectPixelsNear(centreX, centreY, 30) > 40;
+            },
+            seen))
+            << "play state with the player in the middle not seen; last: " << seen;
+
+        // Steering: the player follows the mouse to each point in turn and leaves the one before.
+        // The opening enemies keep at least 256 pixels from the middle, and the editor's words
+        // cover the middle band (rows 280 to 440 across the centre), so these points stay clear.
+        struct Point {
+            int x, y;
+        };
+        const Point path[] = {
+            {centreX, centreY + 200}, {centreX + 180, centreY - 160}, {centreX - 160, centreY - 190}};
+        const Point* previous = nullptr;
+        Picture steered;
+        for (const Point& point : path) {
+            SCOPED_TRACE(::testing::Message() << "steering to " << point.x << ", " << point.y);
+            ASSERT_TRUE(runner->moveMouse(point.x, point.y));
+            ASSERT_TRUE(waitForScreen(
+                *runner, "4-steered", 8,
+                [&](const Picture& picture, std::string& last) {
+                    const int here = picture.objectPixelsNear(point.x, point.y, 30);
+                    const int before = previous ? picture.objectPixelsNear(previous->x, previous->y, 20) : 0;
+                    last = std::to_string(here) + " pixels at the point, " + std::to_string(before) +
+                           " at the one before";
+                    return (here > 40 && before < 15) || gameOverTextsShow(picture);
+                },
+                seen, &steered))
+                << "the player did not follow the mouse: " << seen;
+            if (gameOverTextsShow(steered)) {
+                hit = true;
+                return;
+            }
+            previous = &point;
+        }
+    }
+
     bool windowKnown = false;
     Picture window;  // only its size is used
-    int windowX = 0;
-    int windowY = 0;
     std::filesystem::path artefacts;
 };
 
-TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScoreTwice) {
-    const Variant variant = GetParam();
-    const std::vector<std::string> arguments = {"-win", "-w", std::to_string(windowWidth), "-h",
-                                                std::to_string(windowHeight)};
-
-    // The loading screen lasts well under a second, so capturing starts with the program,
-    // and a launch whose captures all missed it is tried again; the screens after it are
-    // checked on the launch that showed it.
+TEST_P(GameScreensEndToEndTest,
+       LoadingTitleClickSteerHoldStillUntilGameOverThenEscapeTwiceKeepsFilesAndScores) {
+    // A game in which the player is hit before the steering is done is played again from a
+    // fresh launch, so that every check below is made on one game.
     std::unique_ptr<ProgramRunner> runner;
-    bool loadingSeen = false;
-    std::string why;
-    for (int attempt = 1; attempt <= 3 && !loadingSeen; ++attempt) {
-        runner.reset();
-        windowKnown = false;
-        runner = std::make_unique<ProgramRunner>(variant.program);
-        if (variant.fixedFunction) runner->setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
-        ASSERT_TRUE(runner->start(arguments)) << "launch " << attempt;
-        loadingSeen = waitForScreen(
-            *runner, "1-loading", 15,
-            [](const Picture& picture, std::string& seen) { return looksLikeLoading(picture, seen); }, why);
+    Picture firstTitle;
+    for (int launch = 1;; ++launch) {
+        bool hit = false;
+        launchAndSteer(runner, firstTitle, hit);
+        if (HasFatalFailure()) return;
+        if (!hit) break;
+        ASSERT_LT(launch, 3) << "the player was hit while steering in three games running";
     }
-    ASSERT_TRUE(loadingSeen) << "the loading spiral was never captured (last: " << why << ")";
-    EXPECT_EQ(window.width, windowWidth);
-    EXPECT_EQ(window.height, windowHeight);
 
     std::string seen;
     auto blocksMatch = [](bool (*rule)(const std::vector<WhiteBlock>&)) {
@@ -408,49 +517,45 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
             return rule(blocks);
         };
     };
-
     Picture titleSeen;
-    ASSERT_TRUE(waitForScreen(*runner, "2-title", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
-        << "title screen not seen; last: " << seen;
-    Picture firstTitle;
-    ASSERT_TRUE(waitForSteadyTitle(*runner, titleSeen, 20, firstTitle, seen))
-        << "the title screen never settled: " << seen;
 
-    // A click starts a game; the mouse then stays where it is until the player is hit.
-    ASSERT_TRUE(runner->moveMouse(centreX, windowHeight / 2));
-    ASSERT_TRUE(runner->click(1));
+    // Holding the mouse still, the player is hit sooner or later.
     ASSERT_TRUE(waitForScreen(
-        *runner, "3-play", 10,
+        *runner, "5-game-over", 180,
         [](const Picture& picture, std::string& last) {
             const std::vector<WhiteBlock> blocks = whiteBlocks(picture);
             last = describe(blocks);
-            return looksLikePlay(picture, blocks);
+            return looksLikeGameOver(blocks) && gameOverTextsShow(picture);
         },
         seen))
-        << "play state not seen; last: " << seen;
-
-    ASSERT_TRUE(waitForScreen(*runner, "4-game-over", 180, blocksMatch(looksLikeGameOver), seen))
-        << "game over not seen; last: " << seen;
+        << "no game over while holding still; last: " << seen;
 
     ASSERT_TRUE(runner->key("Escape"));
-    ASSERT_TRUE(waitForScreen(*runner, "5-title-again", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
+    ASSERT_TRUE(waitForScreen(*runner, "6-title-again", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
         << "title screen not seen after Escape; last: " << seen;
     Picture secondTitle;
     ASSERT_TRUE(waitForSteadyTitle(*runner, titleSeen, 20, secondTitle, seen))
         << "the title screen never settled after Escape: " << seen;
+    EXPECT_TRUE(looksLikeTitleToo(secondTitle)) << "no instruction line across the bottom after Escape";
 
     ASSERT_TRUE(runner->key("Escape"));
     const ProgramRunner::Result result = runner->wait(30);
     EXPECT_FALSE(result.timedOut);
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardOutput, "");
 
-    // Best and last score: both the score of the one game played (the first game is always a
-    // new best), after the byte-order mark.
-    const std::string scores = fileBytes(runner->saveFolder() / "highScores.txt");
+    const std::filesystem::path folder = runner->saveFolder();
+    EXPECT_EQ(fileBytes(folder / "config.txt"), bom + "-a SDL\n-h 720\n-help 0\n-m 0\n-w 1280\n-win 1\n");
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"),
+              bom +
+                  "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\n"
+                  "P1Up CursorUp\nEscape Escape\nAction Space\nAction z\n");
+    // Best and last score: both the score of the one game played (it ties or beats the best
+    // of 0), after the byte-order mark.
+    const std::string scores = fileBytes(folder / "highScores.txt");
     ASSERT_GE(scores.size(), 3u) << "highScores.txt missing or empty";
-    EXPECT_EQ(scores.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(scores.substr(0, 3), bom);
     std::istringstream lines(scores.substr(3));
     std::string best;
     std::string last;
@@ -461,24 +566,25 @@ TEST_P(GameScreensEndToEndTest, LoadingTitlePlayGameOverTitleAndQuitKeepTheScore
     EXPECT_EQ(best, last);
     EXPECT_EQ(scores.substr(3), best + "\n" + best + "\n");
 
-    // A game that scored changes the "Hi: "/"Last: " lines between the two title screens.
-    if (best != "0") {
-        // Both titles were captured steady (no pure-white pixel of the score lines changing
-        // between captures), so every differing pixel is a changed glyph. Each of the two
-        // lines must change by more than a stray pixel or two: one digit drawn in place of
-        // another changes a few dozen pixels of its line.
-        constexpr int changedPixelsPerLine = 10;
-        const std::vector<int> lines = differingWhitePixelsPerLine(firstTitle, secondTitle, scoreLinesArea);
-        std::string perLine;
-        for (int changed : lines) perLine += std::to_string(changed) + " ";
-        ASSERT_EQ(lines.size(), 2u) << "score lines found: " << perLine;
-        for (int changed : lines) {
-            EXPECT_GT(changed, changedPixelsPerLine)
-                << "the title shows the same scores after a game of " << best
-                << " (pixels changed per line: " << perLine << ")";
-        }
-        RecordProperty("score_line_pixels_changed", perLine);
+    // The "Hi: "/"Last: " lines between the two title screens: "Last: -1" always becomes the
+    // game's score, "Hi: 0" only when the game scored. Both titles were captured steady (no
+    // pure-white pixel of the score lines changing between captures), so every differing
+    // pixel is a changed glyph: one digit drawn in place of another changes a few dozen
+    // pixels of its line, a line drawn the same changes at most a stray pixel or two.
+    constexpr int changedPixelsPerLine = 10;
+    const std::vector<int> changed = differingWhitePixelsPerLine(firstTitle, secondTitle, scoreLinesArea);
+    std::string perLine;
+    for (int pixels : changed) perLine += std::to_string(pixels) + " ";
+    RecordProperty("score_line_pixels_changed", perLine);
+    ASSERT_EQ(changed.size(), 2u) << "score lines found: " << perLine;
+    if (best == "0") {
+        EXPECT_LE(changed[0], changedPixelsPerLine) << "the best of 0 changed after a game of 0: " << perLine;
+    } else {
+        EXPECT_GT(changed[0], changedPixelsPerLine) << "the title shows the old best after a game of " << best
+                                                    << " (pixels changed per line: " << perLine << ")";
     }
+    EXPECT_GT(changed[1], changedPixelsPerLine) << "the title shows the old last score after a game of "
+                                                << best << " (pixels changed per line: " << perLine << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProgramsBothDrawers, GameScreensEndToEndTest,

@@ -100,6 +100,20 @@ TEST_F(KeyManagerTest, FileLinesBecomeBindingsInFileOrder) {
     EXPECT_EQ(actionsOf(keys, L"Unbound"), Actions{});
 }
 
+TEST_F(KeyManagerTest, AHandEditedFileWithCrLfLineEndsBindsTheSameAndStaysAsItWas) {
+    const std::string file = bom + "Escape q\r\nAction Return\r\n";
+    writeFile(file);
+    {
+        KeyManager keys(path().wstring());
+        bindDefaults(keys);
+        EXPECT_EQ(actionsOf(keys, L"q"), Actions{L"Escape"});
+        EXPECT_EQ(actionsOf(keys, L"Return"), Actions{L"Action"});
+        EXPECT_EQ(actionsOf(keys, L"q\r"), Actions{});
+        EXPECT_EQ(actionsOf(keys, L"Escape"), Actions{});  // "Escape" is bound already
+    }
+    EXPECT_EQ(fileBytes(path()), file);
+}
+
 TEST_F(KeyManagerTest, SavedTextKeepsEqualKeysInBindingOrder) {
     KeyManager keys(path().wstring());
     keys.bind(L"Second", L"b", false);
@@ -149,8 +163,8 @@ TEST(KeyNames, ModifierCodeTakesTheHighestHeldGroup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ctrl << c.shift << c.alt << c.meta);
-        int code = KeyManager::modifierCodeFor(c.ctrl, c.shift, c.alt, c.meta);
-        EXPECT_EQ(code, c.code);
+        const Modifier code = KeyManager::modifierCodeFor(c.ctrl, c.shift, c.alt, c.meta);
+        EXPECT_EQ(static_cast<int>(code), c.code);
         EXPECT_EQ(KeyManager::modifierPrefix(code), c.prefix);
     }
 }

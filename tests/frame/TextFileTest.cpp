@@ -49,7 +49,12 @@ TEST(TextFile, LinesAreReadTheSameWithOrWithoutAByteOrderMark) {
          "e\n",
          {L"Gr\u00fc\u00dfe"}},
         {"invalid UTF-8 line", "ok\n\xFF\xFE\nok\n", {L"ok", L"", L"ok"}},
-        {"carriage returns are kept", "a\r\n", {L"a\r"}},
+        // One carriage return ends a line with the line feed; any other stays text.
+        {"CR LF line ends", "Escape q\r\n-a ALSA\r\n", {L"Escape q", L"-a ALSA"}},
+        {"CR LF on the last line, no line feed", "a\r\nb\r", {L"a", L"b"}},
+        {"only one CR is dropped", "a\r\r\n", {L"a\r"}},
+        {"a CR inside a line stays", "a\rb\n", {L"a\rb"}},
+        {"a line of only CR is empty", "\r\nx\n", {L"", L"x"}},
     };
     TemporaryFolder folder;
     for (const Case& c : cases) {

@@ -16,8 +16,8 @@ TEST_F(BulletPasteCapTest, AlternatingCopyAndPasteNeverPutsMoreThanTheCapInFligh
         state->playerBullets.push_back(
             std::make_shared<PlayerBullet>(TwoFloats(100.0f + i, 100.0f), TwoFloats(0.0f, 1.0f)));
     for (int round = 0; round < 12; ++round) {
-        state->keyPressed(L"", L"c", 1);
-        state->keyPressed(L"", L"v", 1);
+        state->keyPressed(L"", L"c", Modifier::ctrl);
+        state->keyPressed(L"", L"v", Modifier::ctrl);
         ASSERT_LE(state->playerBullets.size(), GamePlayState::maxPlayerBullets) << "round " << round;
     }
     // Twelve doublings of five would be 20480 bullets; the cap is reached exactly.
@@ -26,6 +26,6 @@ TEST_F(BulletPasteCapTest, AlternatingCopyAndPasteNeverPutsMoreThanTheCapInFligh
     // Under the cap a paste still adds every copied bullet.
     state->playerBullets.resize(10);
     state->bulletClipboard.resize(7);
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     EXPECT_EQ(state->playerBullets.size(), 17u);
 }

@@ -39,14 +39,18 @@ TEST_F(EditDirectorTest, TheFirstUpdateCopiesTheArenaFlashingAllSixteenEnemiesAn
     ASSERT_EQ(state->clipboard.enemies.size(), 16u);
     ASSERT_EQ(state->clipboard.mines.size(), 8u);
     EXPECT_EQ(state->clipboard.anchor, state->player->position);
+    // The flash started in this update, from white, and has taken its first step.
     for (const auto& enemy : state->enemies) {
         for (const auto& shard : enemy->shards) {
-            EXPECT_EQ(shard->colour, ThreeFloats(1.0f, 1.0f, 1.0f));
+            EXPECT_EQ(shard->colourTween.from, ThreeFloats(1.0f, 1.0f, 1.0f));
             EXPECT_FALSE(shard->colourTween.finished());
         }
     }
     for (const auto& mine : state->mines) {
-        for (const auto& shard : mine->shards) EXPECT_EQ(shard->colour, ThreeFloats(1.0f, 1.0f, 1.0f));
+        for (const auto& shard : mine->shards) {
+            EXPECT_EQ(shard->colourTween.from, ThreeFloats(1.0f, 1.0f, 1.0f));
+            EXPECT_FALSE(shard->colourTween.finished());
+        }
     }
     // The clipboard holds copies in the enemies' own colours, not flashing.
     EXPECT_NE(state->clipboard.enemies[0]->shards[0]->colour, ThreeFloats(1.0f, 1.0f, 1.0f));

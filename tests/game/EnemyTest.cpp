@@ -37,8 +37,22 @@ TEST_F(EnemyTest, AnEnemyDrawsItsSpeedThenOneHueForItsFiveShards) {
     ASSERT_EQ(enemy.shards.size(), 5u);
     EXPECT_EQ(enemy.shards[0]->colour, ShardColour::fromHue(hue));
     EXPECT_EQ(enemy.shards[1]->colour, ShardColour::fromHue(ShardColour::nextHue(hue, 1.0f / 6.0f)));
-    EXPECT_EQ(enemy.shards[4]->regionName, L"EnemyTri4");
-    EXPECT_EQ(enemy.shards[4]->position, TwoFloats(268.0f + 18.0f, 168.0f + 22.0f));
+    // Each shard is its own triangle of the atlas, placed at its offset from the top-left
+    // corner of the enemy's 64 x 64 box (which starts 32 pixels up and left of the centre).
+    const struct {
+        const wchar_t* region;
+        TwoFloats offset;
+    } placed[] = {{L"EnemyTri0", {9.0f, 9.0f}},
+                  {L"EnemyTri1", {28.0f, 10.0f}},
+                  {L"EnemyTri2", {24.0f, 18.0f}},
+                  {L"EnemyTri3", {13.0f, 23.0f}},
+                  {L"EnemyTri4", {18.0f, 22.0f}}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(enemy.shards[i]->regionName, placed[i].region);
+        EXPECT_EQ(enemy.shards[i]->offset, placed[i].offset);
+        EXPECT_EQ(enemy.shards[i]->position, TwoFloats(268.0f, 168.0f) + placed[i].offset);
+    }
     EXPECT_EQ(enemy.fireTimer, 60);
     EXPECT_EQ(gameRandom().counter(), 777u + 2 + 5 * 5);
 }
@@ -299,20 +313,22 @@ TEST_F(EnemyTest, MinesDieOnThePlayerOrAnEnemyAndLetBulletsThrough) {
     }
 }
 
-TEST_F(EnemyTest, AMinesFadeAdvancesWithDrawingEvenOffScreen) {
+TEST_F(EnemyTest, AMinesFadeAdvancesWithEachUpdateEvenOffScreenAndNotWithDrawing) {
     RecordingDrawer drawer;
     Mine mine(TwoFloats(-500.0f, 100.0f));
     Mine copy(mine);
     for (int i = 0; i < 99; ++i) {
+        mine.update();
         mine.draw(drawer);
         copy.draw(drawer);
     }
     EXPECT_TRUE(mine.ignoresCollisions());
-    mine.draw(drawer);
-    if (mine.fadeIn < 1.0f) mine.draw(drawer);  // the float sum of 0.01 steps needs one more
+    mine.update();
+    if (mine.fadeIn < 1.0f) mine.update();  // the float sum of 0.01 steps needs one more
     EXPECT_EQ(mine.fadeIn, 1.0f);
     EXPECT_FALSE(mine.ignoresCollisions());
     EXPECT_TRUE(copy.ignoresCollisions());
+    EXPECT_EQ(copy.fadeIn, 0.0f);
     EXPECT_EQ(drawer.count("drawSpriteRotated"), 0);
 }
 

@@ -151,7 +151,8 @@ TEST_F(GamePlayStateTest, AKillIsWorthOnePointUntilAboutFrame1000ThenTwoThenThre
             state->update();
             total += cases[next].points;
             EXPECT_EQ(data->score.total(), total) << "kill in frame " << frame;
-            EXPECT_EQ(state->shake, 1.0f);
+            // The kill restarts the shake, which has taken its first step.
+            EXPECT_FLOAT_EQ(state->shake, 0.95f);
             ++next;
         } else {
             state->update();
@@ -187,6 +188,144 @@ TEST_F(GamePlayStateTest, ADeadMineLeavesDebrisBlobsAndANoteButNoScoreOrShake) {
     EXPECT_EQ(notesOn(3), 1);
     EXPECT_EQ(data->score.total(), 0);
     EXPECT_EQ(state->shake, 0.0f);
+}
+
+// The frequency a voice of `instrument` plays for a note of `hz` (instruments may shift
+// their notes by octaves).
+static float voiceFrequencyFor(int instrument, float hz) {
+    TundrelixSounder reference;
+    reference.synths[instrument].startNote(hz);
+    return reference.synths[instrument].voices[0].state().frequency;
+}
+
+// The note of a destroyed enemy or mine is chosen by where it was seen from the player: the
+// angle atan2(dx, dy) of (dx, dy) = its position less the player's, 0 straight below and a
+// quarter turn to the right, mapped from (-pi, pi] onto the pitch table's [0, 1].
+TEST_F(GamePlayStateTest, TheNoteOfADestroyedEnemyOrMineFollowsItsDirectionFromThePlayer) {
+    struct Case {
+        const char* where;
+        TwoFloats offset;  // from the player
+        int entry;         // of the pitch table
+    };
+    const Case cases[] = {
+        {"below", {0.0f, 100.0f}, 3},           // angle 0: 0.5 of the table
+        {"right", {100.0f, 0.0f}, 5},           // a quarter turn: 0.75
+        {"left", {-100.0f, 0.0f}, 1},           // minus a quarter turn: 0.25
+        {"above right", {100.0f, -100.0f}, 6},  // three eighths of a turn: 0.875
+        {"below left", {-100.0f, 100.0f}, 2},   // minus an eighth: 0.375
+    };
+    constexpr int enemyDestroyedInstrument = 1;
+    constexpr int mineDestroyedInstrument = 3;
+    quietArena();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // A fresh sounder for each case: without a device its voices never fall idle.
+        sounder = std::make_shared<TundrelixSounder>();
+        for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 100.0f * (i + 1));
+        state->sounder = sounder;
+        const TwoFloats at = state->player->position + c.offset;
+        auto enemy = addEnemy(at);
+        enemy->speed = 0.0f;
+        enemy->dead = true;
+        addMine(at)->dead = true;
+        state->update();
+        ASSERT_EQ(notesOn(enemyDestroyedInstrument), 1);
+        ASSERT_EQ(notesOn(mineDestroyedInstrument), 1);
+        const float hz = 100.0f * (c.entry + 1);
+        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[0].state().frequency,
+                  voiceFrequencyFor(enemyDestroyedInstrument, hz));
+        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[0].state().frequency,
+                  voiceFrequencyFor(mineDestroyedInstrument, hz));
+    }
+}
+
+// Dead enemies and mines are dealt with from the last in the list to the first: the notes
+// go to the instrument's voices in that order, the debris is appended in that order, and
+// the living keep their places.
+TEST_F(GamePlayStateTest, TheDeadAreHandledFromTheLastToTheFirstAndTheLivingKeepTheirOrder) {
+    constexpr int enemyDestroyedInstrument = 1;
+    constexpr int mineDestroyedInstrument = 3;
+    for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 100.0f * (i + 1));
+    quietArena();
+    const TwoFloats player = state->player->position;
+    // Left (entry 1), below (3), right (5) of the player, with a living one between each.
+    const TwoFloats places[] = {player + TwoFloats(-100.0f, 0.0f), player + TwoFloats(0.0f, 150.0f),
+                                player + TwoFloats(100.0f, 0.0f)};
+    const float notes[] = {200.0f, 400.0f, 600.0f};
+    std::vector<std::shared_ptr<Enemy>> dead, living;
+    std::vector<std::shared_ptr<Mine>> deadMines, livingMines;
+    for (const TwoFloats& at : places) {
+        dead.push_back(addEnemy(at));
+        dead.back()->speed = 0.0f;
+        dead.back()->dead = true;
+        living.push_back(addEnemy(at + TwoFloats(0.0f, 300.0f)));
+        living.back()->speed = 0.0f;
+        deadMines.push_back(addMine(at));
+        deadMines.back()->dead = true;
+        livingMines.push_back(addMine(at + TwoFloats(300.0f, 300.0f)));
+    }
+    std::vector<std::shared_ptr<Shard>> expectedDebris;
+    for (std::size_t i = dead.size(); i-- > 0;)
+        expectedDebris.insert(expectedDebris.end(), dead[i]->shards.begin(), dead[i]->shards.end());
+    for (std::size_t i = deadMines.size(); i-- > 0;)
+        expectedDebris.insert(expectedDebris.end(), deadMines[i]->shards.begin(), deadMines[i]->shards.end());
+
+    state->update();
+    ASSERT_FALSE(state->player->hit);
+    ASSERT_EQ(notesOn(enemyDestroyedInstrument), 3);
+    ASSERT_EQ(notesOn(mineDestroyedInstrument), 3);
+    for (int voice = 0; voice < 3; ++voice) {
+        SCOPED_TRACE(voice);
+        EXPECT_EQ(sounder->synths[enemyDestroyedInstrument].voices[voice].state().frequency,
+                  voiceFrequencyFor(enemyDestroyedInstrument, notes[2 - voice]));
+        EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[voice].state().frequency,
+                  voiceFrequencyFor(mineDestroyedInstrument, notes[2 - voice]));
+    }
+    EXPECT_EQ(state->debris, expectedDebris);
+    EXPECT_EQ(state->enemies, living);
+    EXPECT_EQ(state->mines, livingMines);
+}
+
+// Debris stays while it fades and leaves in the update after its opacity reached zero, at
+// any fading speed (0.005 to 0.02 of the fade per frame), during play and after game over.
+TEST_F(GamePlayStateTest, FadedDebrisIsRemovedInTheUpdateAfterItReachesZero) {
+    quietArena();
+    const float steps[] = {0.02f, 0.011f, 0.005f};
+    std::vector<std::shared_ptr<Shard>> fading;
+    for (float step : steps) {
+        fading.push_back(std::make_shared<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0)));
+        fading.back()->alphaTween.step = step;
+        state->debris.push_back(fading.back());
+    }
+    auto faded = std::make_shared<Shard>(L"EnemyTri1", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
+    faded->alpha = 0.0f;
+    state->debris.push_back(faded);
+
+    std::vector<int> zeroAt(fading.size(), -1), goneAt(fading.size(), -1);
+    for (int frame = 1; frame <= 400; ++frame) {
+        // Game over half-way: debris goes on fading and leaving.
+        if (frame == 100) state->player->hit = true;
+        state->update();
+        if (frame == 1) {
+            EXPECT_EQ(std::find(state->debris.begin(), state->debris.end(), faded), state->debris.end())
+                << "a shard at zero opacity stayed";
+        }
+        for (std::size_t i = 0; i < fading.size(); ++i) {
+            const bool listed =
+                std::find(state->debris.begin(), state->debris.end(), fading[i]) != state->debris.end();
+            if (listed && zeroAt[i] < 0 && fading[i]->alpha <= 0.0f) zeroAt[i] = frame;
+            if (!listed && goneAt[i] < 0) goneAt[i] = frame;
+            if (listed && goneAt[i] >= 0) ADD_FAILURE() << "shard " << i << " came back";
+        }
+    }
+    for (std::size_t i = 0; i < fading.size(); ++i) {
+        SCOPED_TRACE(steps[i]);
+        ASSERT_GT(zeroAt[i], 0) << "never faded out";
+        EXPECT_EQ(goneAt[i], zeroAt[i] + 1);
+        // 1 / step frames of fade, and one more where the float sum of steps falls short.
+        EXPECT_LE(zeroAt[i], static_cast<int>(1.0f / steps[i]) + 1);
+    }
+    EXPECT_TRUE(state->debris.empty());
 }
 
 TEST_F(GamePlayStateTest, PlayerBulletsFlyThroughMinesAndEnemyBulletsThroughEnemiesAndMines) {
@@ -325,12 +464,12 @@ TEST_F(GamePlayStateTest, NewHighScoreIsShownWhenTheScoreBeatsOrTiesTheBestAndAl
 }
 
 TEST_F(GamePlayStateTest, EscapeReturnsToTheTitleDuringPlayAndAfterGameOver) {
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"TitleScreen");
 
     state->player->hit = true;
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     EXPECT_EQ(app.stateChanges.size(), 2u);
     EXPECT_EQ(app.stateChanges[1].first, L"TitleScreen");
 }
@@ -371,19 +510,19 @@ TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTh
     quietArena();
     state->ability = Pickup::clipboardKind;
     // Ctrl+V before any Ctrl+C pastes the (empty) clipboard of the start of the game.
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     EXPECT_TRUE(state->playerBullets.empty());
 
     for (int i = 0; i < 16; ++i) state->update();
     ASSERT_EQ(state->playerBullets.size(), 2u);
     const TwoFloats copiedAt = state->playerBullets[0]->position;
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     ASSERT_EQ(state->bulletClipboard.size(), 2u);
     EXPECT_EQ(state->clipboardTimer, 120);
 
     state->update();
-    state->keyPressed(L"", L"v", 1);
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     ASSERT_EQ(state->playerBullets.size(), 6u);
     EXPECT_EQ(state->playerBullets[2]->position, copiedAt);
     EXPECT_EQ(state->playerBullets[4]->position, copiedAt);
@@ -394,11 +533,11 @@ TEST_F(GamePlayStateTest, ASecondCtrlCReplacesTheClipboardButKeepsTheTimerRunnin
     quietArena();
     state->ability = Pickup::clipboardKind;
     for (int i = 0; i < 8; ++i) state->update();
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     ASSERT_EQ(state->bulletClipboard.size(), 1u);
     for (int i = 0; i < 8; ++i) state->update();
     EXPECT_EQ(state->clipboardTimer, 112);
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     EXPECT_EQ(state->bulletClipboard.size(), 2u);
     EXPECT_EQ(state->clipboardTimer, 112);
 }
@@ -409,7 +548,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     for (int i = 0; i < 500; ++i) state->update();
     EXPECT_EQ(state->ability, Pickup::clipboardKind);
     EXPECT_EQ(state->clipboardTimer, 0);
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     for (int i = 0; i < 119; ++i) state->update();
     EXPECT_EQ(state->ability, Pickup::clipboardKind);
     state->update();
@@ -420,7 +559,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     const TwoFloats copiedAt = state->bulletClipboard.back()->position;
     state->ability = Pickup::clipboardKind;
     const std::size_t before = state->playerBullets.size();
-    state->keyPressed(L"", L"v", 1);
+    state->keyPressed(L"", L"v", Modifier::ctrl);
     ASSERT_EQ(state->playerBullets.size(), before + copied);
     EXPECT_EQ(state->playerBullets.back()->position, copiedAt);
 }
@@ -428,7 +567,7 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
 TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
     quietArena();
     state->ability = Pickup::clipboardKind;
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     for (int i = 0; i < 50; ++i) state->update();
     auto pickup = std::make_shared<Pickup>(state->player->position);
     pickup->kind = Pickup::clipboardKind;
@@ -445,37 +584,37 @@ TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
 struct ChordCase {
     int ability;
     const wchar_t* key;
-    int modifier;
+    Modifier modifier;
     bool acts;
 };
 
 TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
     const std::vector<ChordCase> cases = {
-        {Pickup::clipboardKind, L"c", 1, true},
-        {Pickup::clipboardKind, L"c", 0, false},
-        {Pickup::clipboardKind, L"c", 2, false},  // Shift and Ctrl give modifier 2
-        {Pickup::clipboardKind, L"c", 3, false},
-        {Pickup::clipboardKind, L"c", 4, false},
-        {Pickup::clipboardKind, L"C", 1, false},
-        {Pickup::undoKind, L"c", 1, false},
-        {Pickup::selectAllKind, L"c", 1, false},
-        {-1, L"c", 1, false},
-        {Pickup::undoKind, L"z", 1, true},
-        {Pickup::undoKind, L"z", 0, false},
-        {Pickup::undoKind, L"z", 2, false},
-        {Pickup::clipboardKind, L"z", 1, false},
-        {-1, L"z", 1, false},
-        {Pickup::selectAllKind, L"a", 1, true},
-        {Pickup::selectAllKind, L"a", 0, false},
-        {Pickup::selectAllKind, L"a", 3, false},
-        {Pickup::undoKind, L"a", 1, false},
-        {Pickup::selectAllKind, L"Delete", 0, false},  // before Ctrl+A
-        {Pickup::selectAllKind, L"Backspace", 1, false},
+        {Pickup::clipboardKind, L"c", Modifier::ctrl, true},
+        {Pickup::clipboardKind, L"c", Modifier::none, false},
+        {Pickup::clipboardKind, L"c", Modifier::shift, false},  // Shift and Ctrl give Shift
+        {Pickup::clipboardKind, L"c", Modifier::alt, false},
+        {Pickup::clipboardKind, L"c", Modifier::meta, false},
+        {Pickup::clipboardKind, L"C", Modifier::ctrl, false},
+        {Pickup::undoKind, L"c", Modifier::ctrl, false},
+        {Pickup::selectAllKind, L"c", Modifier::ctrl, false},
+        {-1, L"c", Modifier::ctrl, false},
+        {Pickup::undoKind, L"z", Modifier::ctrl, true},
+        {Pickup::undoKind, L"z", Modifier::none, false},
+        {Pickup::undoKind, L"z", Modifier::shift, false},
+        {Pickup::clipboardKind, L"z", Modifier::ctrl, false},
+        {-1, L"z", Modifier::ctrl, false},
+        {Pickup::selectAllKind, L"a", Modifier::ctrl, true},
+        {Pickup::selectAllKind, L"a", Modifier::none, false},
+        {Pickup::selectAllKind, L"a", Modifier::alt, false},
+        {Pickup::undoKind, L"a", Modifier::ctrl, false},
+        {Pickup::selectAllKind, L"Delete", Modifier::none, false},  // before Ctrl+A
+        {Pickup::selectAllKind, L"Backspace", Modifier::ctrl, false},
     };
     for (const ChordCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "ability " << c.ability << " key " << std::string(c.key, c.key + std::wcslen(c.key))
-                     << " modifier " << c.modifier);
+                     << " modifier " << static_cast<int>(c.modifier));
         gameRandom().seed(seedCounter);
         state = std::make_shared<GamePlayState>(&app, sounder);
         for (int i = 0; i < 8; ++i) state->update();  // one bullet in flight
@@ -503,7 +642,7 @@ TEST_F(GamePlayStateTest, CtrlZReplacesEnemiesAndMinesByTheOpeningArrangementAro
     state->pasteNext = true;
     state->player->position = TwoFloats(700.0f, 400.0f);
     addEnemy(TwoFloats(50.0f, 50.0f));
-    state->keyPressed(L"", L"z", 1);
+    state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, -1);
     EXPECT_FALSE(state->pasteNext);
     EXPECT_EQ(state->popup.word, L"Undo");
@@ -535,14 +674,14 @@ TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNew
         for (int i = 0; i < 3; ++i) addEnemy(TwoFloats(100.0f + 100.0f * i, 100.0f));
         addMine(TwoFloats(100.0f, 600.0f));
         state->ability = Pickup::selectAllKind;
-        state->keyPressed(L"", L"a", 1);
+        state->keyPressed(L"", L"a", Modifier::ctrl);
         ASSERT_TRUE(state->allSelected);
         // Any key but Delete or Backspace leaves the selection waiting.
-        state->keyPressed(L"", L"a", 1);
-        state->keyPressed(L"", L"x", 0);
+        state->keyPressed(L"", L"a", Modifier::ctrl);
+        state->keyPressed(L"", L"x", Modifier::none);
         EXPECT_EQ(state->ability, Pickup::selectAllKind);
         auto newcomer = addEnemy(TwoFloats(900.0f, 100.0f));
-        state->keyPressed(L"", deleteKey, 2);  // with any modifier
+        state->keyPressed(L"", deleteKey, Modifier::shift);  // with any modifier
         EXPECT_EQ(state->ability, -1);
         EXPECT_TRUE(state->enemies[0]->dead);
         EXPECT_TRUE(state->mines[0]->dead);
@@ -560,7 +699,7 @@ TEST_F(GamePlayStateTest, ChordsDoNothingAfterGameOver) {
     state->ability = Pickup::undoKind;
     state->player->hit = true;
     const auto firstEnemy = state->enemies[0];
-    state->keyPressed(L"", L"z", 1);
+    state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, Pickup::undoKind);
     EXPECT_EQ(state->enemies[0], firstEnemy);
 }
@@ -589,6 +728,7 @@ TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore)
     state->ability = Pickup::undoKind;
     state->popup.show(L"Copy");
     state->shake = 1.0f;
+    state->stepEffects();
     drawer->clearCalls();
     state->draw(drawer);
 
@@ -669,15 +809,20 @@ TEST_F(GamePlayStateTest, TheAbilityPanelShowsTheIconOfTheAbilityAndFadesTheClip
     }
 }
 
-TEST_F(GamePlayStateTest, TheShakeSwaysSidewaysAndDiesOutOverTwentyDrawnFrames) {
+TEST_F(GamePlayStateTest, TheShakeSwaysSidewaysAndDiesOutOverTwentyFrames) {
     state->shake = 1.0f;
     std::vector<float> offsets;
     for (int i = 0; i < 25; ++i) {
+        state->stepEffects();
         drawer->clearCalls();
+        state->draw(drawer);
+        // Drawing again without a step shows the same sway.
         state->draw(drawer);
         const auto moves = drawer->callsOf("translate");
         if (moves.empty()) break;
         EXPECT_EQ(moves[0].pos.y, 0.0f);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_EQ(moves[1].pos, moves[0].pos);
         offsets.push_back(moves[0].pos.x);
     }
     ASSERT_GE(offsets.size(), 20u);

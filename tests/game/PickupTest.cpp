@@ -37,7 +37,7 @@ TEST(PickupTest, OnlyThePlayerCollectsAPickup) {
     EXPECT_EQ(pickup.radius(), 32.0);
 }
 
-TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsAsItIsDrawn) {
+TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsEveryUpdate) {
     struct Case {
         int kind;
         const wchar_t* icon;
@@ -52,11 +52,13 @@ TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsAsItIsDrawn) {
         Pickup pickup(TwoFloats(200.0f, 100.0f));
         pickup.kind = c.kind;
         pickup.draw(drawer);
+        pickup.draw(drawer);  // drawing alone does not turn it
+        pickup.update();
         pickup.draw(drawer);
         const auto icons = drawer.callsOf("drawSprite");
         const auto rings = drawer.callsOf("drawSpriteRotated");
-        ASSERT_EQ(icons.size(), 2u);
-        ASSERT_EQ(rings.size(), 2u);
+        ASSERT_EQ(icons.size(), 3u);
+        ASSERT_EQ(rings.size(), 3u);
         EXPECT_EQ(icons[0].name, c.icon);
         EXPECT_EQ(icons[0].pos, TwoFloats(200.0f, 100.0f) - c.offset);
         EXPECT_EQ(icons[0].scale, TwoFloats(0.5f, 0.5f));
@@ -64,7 +66,8 @@ TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsAsItIsDrawn) {
         EXPECT_EQ(rings[0].pos, TwoFloats(172.0f, 72.0f));
         EXPECT_EQ(rings[0].pivot, TwoFloats(28.5f, 28.0f));
         EXPECT_EQ(rings[0].angle, 0.0f);
-        EXPECT_FLOAT_EQ(rings[1].angle, 0.01f);
+        EXPECT_EQ(rings[1].angle, 0.0f);
+        EXPECT_FLOAT_EQ(rings[2].angle, 0.01f);
     }
 }
 
@@ -72,6 +75,6 @@ TEST(PickupTest, TheRingAngleWrapsAfterAFullTurn) {
     Pickup pickup(TwoFloats(0, 0));
     RecordingDrawer drawer;
     pickup.ringAngle = 6.28f;
-    pickup.draw(drawer);
+    pickup.update();
     EXPECT_NEAR(pickup.ringAngle, 6.29f - 6.2831855f, 1e-5f);
 }

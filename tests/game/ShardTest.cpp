@@ -93,7 +93,7 @@ TEST_F(ShardTest, CopiesKeepLookMotionAndSpinButDrawFreshTimingAndFlashFaster) {
     EXPECT_EQ(source.alpha, 0.4f);
 }
 
-TEST_F(ShardTest, AFlashTurnsWhiteAndFadesBackOverTwentyFiveDrawsOrTwentyForCopies) {
+TEST_F(ShardTest, AFlashTurnsWhiteAndFadesBackOverTwentyFiveFramesOrTwentyForCopies) {
     RecordingDrawer drawer;
     const ThreeFloats own(0.9375f, 0.5625f, 0.5625f);
     Shard shard(L"EnemyTri0", own, TwoFloats(0.0f, 0.0f));
@@ -106,10 +106,12 @@ TEST_F(ShardTest, AFlashTurnsWhiteAndFadesBackOverTwentyFiveDrawsOrTwentyForCopi
         SCOPED_TRACE(c.frames);
         c.shard->flash();
         expectColour(c.shard->colour, ThreeFloats(1.0f, 1.0f, 1.0f));
-        for (int i = 0; i < c.frames - 1; ++i) c.shard->draw(drawer, 1.0f);
+        for (int i = 0; i < 10; ++i) c.shard->draw(drawer, 1.0f);
+        expectColour(c.shard->colour, ThreeFloats(1.0f, 1.0f, 1.0f));  // drawing alone: no change
+        for (int i = 0; i < c.frames - 1; ++i) c.shard->stepFlash();
         EXPECT_FALSE(c.shard->colourTween.finished());
         EXPECT_GT(c.shard->colour.y, own.y);
-        c.shard->draw(drawer, 1.0f);
+        c.shard->stepFlash();
         expectColour(c.shard->colour, own);
         EXPECT_TRUE(c.shard->colourTween.finished());
     }

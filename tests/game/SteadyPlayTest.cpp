@@ -124,7 +124,8 @@ public:
             ++record.enemyShots;
         if (state.globalData->score.total() > scoreBefore) ++record.kills;
         if (state.pickups.size() < pickupsBefore) ++record.pickupsCollected;
-        if (state.popup.active && state.popup.scale == TwoFloats(0.0f, 0.0f))
+        // A word shown in this update has taken exactly one step of its growth.
+        if (state.popup.active && state.popup.scaleTween.progress == state.popup.scaleTween.step)
             ++record.edits[state.popup.word];
         record.mostEnemies = std::max(record.mostEnemies, state.enemies.size());
         record.mostDebris = std::max(record.mostDebris, state.debris.size());
@@ -135,7 +136,7 @@ public:
 
 private:
     void useAbility(int f, PlayRecord& record) {
-        const int ctrl = 1;
+        const Modifier ctrl = Modifier::ctrl;
         switch (state.ability) {
             case Pickup::clipboardKind:
                 // Copy the bullets in flight, then paste them a few times while the clipboard lasts.
@@ -152,7 +153,8 @@ private:
                 ++record.abilityUses;
                 break;
             case Pickup::selectAllKind:
-                state.keyPressed(L"", state.allSelected ? keys[4] : keys[3], state.allSelected ? 0 : ctrl);
+                state.keyPressed(L"", state.allSelected ? keys[4] : keys[3],
+                                 state.allSelected ? Modifier::none : ctrl);
                 ++record.abilityUses;
                 break;
             default:
@@ -194,15 +196,15 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     }
     state->ability = Pickup::clipboardKind;
     while (state->playerBullets.size() < GamePlayState::maxPlayerBullets) {
-        state->keyPressed(L"", L"c", 1);
-        state->keyPressed(L"", L"v", 1);
+        state->keyPressed(L"", L"c", Modifier::ctrl);
+        state->keyPressed(L"", L"v", Modifier::ctrl);
     }
-    state->keyPressed(L"", L"c", 1);
+    state->keyPressed(L"", L"c", Modifier::ctrl);
     for (const int end = f + 120; f < end; ++f) script.frame(f, warmUp);
     state->ability = Pickup::selectAllKind;
     state->allSelected = false;
-    state->keyPressed(L"", L"a", 1);
-    state->keyPressed(L"", L"Delete", 0);
+    state->keyPressed(L"", L"a", Modifier::ctrl);
+    state->keyPressed(L"", L"Delete", Modifier::none);
     for (; f < warmUpFrames; ++f) script.frame(f, warmUp);
 
     PlayRecord counted;

@@ -124,6 +124,7 @@ TEST_F(TitleScreenTest, FadesInFromBlueGreyOverFiftyFramesThenDrawsNoOverlay) {
     std::shared_ptr<TitleScreen> screen = makeScreen();
     std::vector<float> overlays;
     for (int frame = 0; frame < 80; ++frame) {
+        screen->update();
         drawer->clearCalls();
         screen->draw(drawer);
         const std::vector<DrawerCall> rects = drawer->callsOf("fillRect");
@@ -136,9 +137,11 @@ TEST_F(TitleScreenTest, FadesInFromBlueGreyOverFiftyFramesThenDrawsNoOverlay) {
             overlays.push_back(rects[1].alpha);
         }
     }
-    ASSERT_GE(overlays.size(), 50u);
-    EXPECT_LE(overlays.size(), 51u);
-    EXPECT_EQ(overlays[0], 1.0f);
+    // The first drawing follows the first update: 49 overlays from 0.98 down, or 50 when
+    // the float sum of the steps leaves a last faint one.
+    ASSERT_GE(overlays.size(), 49u);
+    EXPECT_LE(overlays.size(), 50u);
+    EXPECT_FLOAT_EQ(overlays[0], 0.98f);
     for (std::size_t i = 1; i < overlays.size(); ++i)
         EXPECT_NEAR(overlays[i - 1] - overlays[i], 0.02f, 1e-5f);
     // The last overlay is faint but still positive; the fade then stays at or below 0.
@@ -161,8 +164,8 @@ TEST_F(TitleScreenTest, OnlyTheEscapeActionQuits) {
         SCOPED_TRACE(std::string(c.action.begin(), c.action.end()));
         TestApplication fresh;
         TitleScreen screen(&fresh, nullptr);
-        screen.keyPressed(c.action, c.key, 0);
-        screen.keyReleased(c.action, c.key, 0);
+        screen.keyPressed(c.action, c.key, Modifier::none);
+        screen.keyReleased(c.action, c.key, Modifier::none);
         EXPECT_EQ(fresh.quitRequests, c.quits);
         EXPECT_TRUE(fresh.stateChanges.empty());
     }
@@ -184,14 +187,20 @@ TEST_F(TitleScreenTest, AnyMouseButtonStartsAGame) {
     }
 }
 
-TEST_F(TitleScreenTest, BackgroundStartsFromItsOwnColourAndMovesEveryFrame) {
+TEST_F(TitleScreenTest, BackgroundStartsFromItsOwnColourAndMovesEveryUpdate) {
     std::shared_ptr<TitleScreen> screen = makeScreen();
     // The first colour is drawn against the title's start colour, so it differs from it.
     EXPECT_NE(screen->background.backgroundColour, ThreeFloats(0.33f, 0.5f, 0.33f));
 
+    screen->update();
     screen->draw(drawer);
     const TwoFloats firstOffset = drawer->callsOf("drawTiled").at(0).textureOrigin;
+    // Drawing again without an update shows the same picture: the background moves per update.
     drawer->clearCalls();
+    screen->draw(drawer);
+    EXPECT_EQ(drawer->callsOf("drawTiled").at(0).textureOrigin, firstOffset);
+    drawer->clearCalls();
+    screen->update();
     screen->draw(drawer);
     const TwoFloats secondOffset = drawer->callsOf("drawTiled").at(0).textureOrigin;
     EXPECT_NE(firstOffset, secondOffset);

@@ -75,11 +75,14 @@ TEST_F(TundrelixGlobalDataTest, HostileFilesGiveZerosAndAreReplacedCleanly) {
     for (int i = 0; i < 100000; ++i) binary += static_cast<char>((i * 2654435761u) >> 24);
     const std::string files[] = {std::string(3 * 1024 * 1024, '9'), binary};
     for (const std::string& file : files) {
+        SCOPED_TRACE(file.size());
         writeFile(file);
-        { TundrelixGlobalData data(path().wstring()); }
-        std::string written = fileBytes(path());
-        EXPECT_EQ(written.substr(0, 3), bom);
-        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
+        {
+            TundrelixGlobalData data(path().wstring());
+            EXPECT_EQ(data.highScore, 0);
+            EXPECT_EQ(data.lastScore, 0);
+        }
+        EXPECT_EQ(fileBytes(path()), bom + "0\n0\n");
     }
 }
 

@@ -18,6 +18,10 @@ struct GamesResult {
     int frames = 0;              // all frames played, game-over frames included
     std::size_t mostEnemies = 0;
     std::set<std::wstring> words;
+    // How the last game stood when play stopped, and the random draws made by then.
+    TwoFloats playerPosition;
+    std::size_t enemies = 0, mines = 0, debris = 0, playerBullets = 0;
+    std::uint32_t randomCounter = 0;
 };
 
 class WholeGameTest : public PlayStateFixture {
@@ -91,8 +95,10 @@ protected:
     // Plays games with the evasive mouse and the chords pressed now and then. A game that
     // lasts `attackFrame` frames is ended by steering into the nearest enemy. Each game over
     // is checked, shown for 100 frames and left with a click, until `totalFrames` have been
-    // played; the last game is played to its end and left at its game over.
-    GamesResult play(int totalFrames, int attackFrame = 3000) {
+    // played; the last game is played to its end and left at its game over. A frame is one
+    // update with the input that comes before it; the state is drawn after every
+    // `updatesPerDrawing`-th update only, as the main loop does when the drawing is slow.
+    GamesResult play(int totalFrames, int attackFrame = 3000, int updatesPerDrawing = 1) {
         GamesResult result;
         int gameFrame = 0;
         int overFrames = 0;
@@ -106,19 +112,19 @@ protected:
                 state->mouseMoved(mouse);
                 switch (result.frames % 97) {
                     case 10:
-                        state->keyPressed(L"", L"c", 1);
+                        state->keyPressed(L"", L"c", Modifier::ctrl);
                         break;
                     case 30:
-                        state->keyPressed(L"", L"v", 1);
+                        state->keyPressed(L"", L"v", Modifier::ctrl);
                         break;
                     case 50:
-                        state->keyPressed(L"", L"z", 1);
+                        state->keyPressed(L"", L"z", Modifier::ctrl);
                         break;
                     case 70:
-                        state->keyPressed(L"", L"a", 1);
+                        state->keyPressed(L"", L"a", Modifier::ctrl);
                         break;
                     case 80:
-                        state->keyPressed(L"", L"Delete", 0);
+                        state->keyPressed(L"", L"Delete", Modifier::none);
                         break;
                     default:
                         break;
@@ -126,8 +132,10 @@ protected:
             }
             const bool wasHit = state->player->hit;
             state->update();
-            drawer->clearCalls();
-            state->draw(drawer);
+            if (result.frames % updatesPerDrawing == 0) {
+                drawer->clearCalls();
+                state->draw(drawer);
+            }
             result.mostEnemies = std::max(result.mostEnemies, state->enemies.size());
             if (state->popup.active) result.words.insert(state->popup.word);
             if (state->player->hit && !wasHit) {
@@ -151,6 +159,12 @@ protected:
             gameFrame = 0;
             lastChoice = 24;
         }
+        result.playerPosition = state->player->position;
+        result.enemies = state->enemies.size();
+        result.mines = state->mines.size();
+        result.debris = state->debris.size();
+        result.playerBullets = state->playerBullets.size();
+        result.randomCounter = gameRandom().counter();
         return result;
     }
 
@@ -224,7 +238,7 @@ TEST_F(WholeGameTest, ScriptedGamesOverThousandsOfFramesEachEndInAConsistentGame
     EXPECT_EQ(state->popup.word, L"GameOver");
     EXPECT_TRUE(state->popup.active);
 
-    state->keyPressed(L"Escape", L"Escape", 0);
+    state->keyPressed(L"Escape", L"Escape", Modifier::none);
     EXPECT_EQ(app.stateChanges.back().first, L"TitleScreen");
 }
 
@@ -238,4 +252,32 @@ TEST_F(WholeGameTest, TheSameSeedPlaysTheSameGames) {
     EXPECT_EQ(second.scores, first.scores);
     EXPECT_EQ(second.hitFrames, first.hitFrames);
     EXPECT_EQ(second.mostEnemies, first.mostEnemies);
+}
+
+// The same seeded script, one update per drawing and three or four updates before each
+// drawing (the main loop on a slow drawing): the drawing changes nothing in the game, so the
+// games end alike, update for update and random draw for random draw.
+TEST_F(WholeGameTest, SeveralUpdatesPerDrawingPlayTheSameGamesAsOne) {
+    const GamesResult oneByOne = play(3000);
+    ASSERT_GE(oneByOne.scores.size(), 1u);
+    for (int updatesPerDrawing : {3, 4}) {
+        SCOPED_TRACE(updatesPerDrawing);
+        gameRandom().seed(seedCounter);
+        app.changeState(L"GamePlayState", L"");
+        state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+        ASSERT_TRUE(state);
+        lastChoice = 24;
+        const GamesResult batched = play(3000, 3000, updatesPerDrawing);
+        EXPECT_EQ(batched.scores, oneByOne.scores);
+        EXPECT_EQ(batched.hitFrames, oneByOne.hitFrames);
+        EXPECT_EQ(batched.frames, oneByOne.frames);
+        EXPECT_EQ(batched.mostEnemies, oneByOne.mostEnemies);
+        EXPECT_EQ(batched.words, oneByOne.words);
+        EXPECT_EQ(batched.playerPosition, oneByOne.playerPosition);
+        EXPECT_EQ(batched.enemies, oneByOne.enemies);
+        EXPECT_EQ(batched.mines, oneByOne.mines);
+        EXPECT_EQ(batched.debris, oneByOne.debris);
+        EXPECT_EQ(batched.playerBullets, oneByOne.playerBullets);
+        EXPECT_EQ(batched.randomCounter, oneByOne.randomCounter);
+    }
 }

@@ -4,6 +4,12 @@
 #include "game/WordPopup.h"
 #include "support/RecordingDrawer.h"
 
+// One frame of the play state: the pop-up's update, then its drawing.
+static void frameOf(WordPopup& popup, RecordingDrawer& drawer) {
+    popup.update();
+    popup.draw(drawer);
+}
+
 TEST(WordPopupTest, AnEditWordFadesInFadesOutGrowsToFullSizeAndIsGoneAtFrameFiftyTwo) {
     RecordingDrawer drawer;
     WordPopup popup;
@@ -14,9 +20,9 @@ TEST(WordPopupTest, AnEditWordFadesInFadesOutGrowsToFullSizeAndIsGoneAtFrameFift
     for (int frame = 1; frame <= 60; ++frame) {
         SCOPED_TRACE(frame);
         drawer.clearCalls();
-        popup.draw(drawer);
+        frameOf(popup, drawer);
         const auto calls = drawer.callsOf("drawSprite");
-        if (frame > 52) {
+        if (frame >= 52) {
             EXPECT_TRUE(calls.empty());
             continue;
         }
@@ -52,11 +58,22 @@ TEST(WordPopupTest, AnEditWordFadesInFadesOutGrowsToFullSizeAndIsGoneAtFrameFift
     }
 }
 
+TEST(WordPopupTest, DrawingAloneDoesNotAdvanceTheWord) {
+    RecordingDrawer drawer;
+    WordPopup popup;
+    popup.show(L"Cut");
+    popup.update();
+    for (int drawing = 0; drawing < 100; ++drawing) popup.draw(drawer);
+    EXPECT_TRUE(popup.active);
+    EXPECT_FLOAT_EQ(popup.scale.x, 0.02f);
+    EXPECT_FLOAT_EQ(drawer.callsOf("drawSprite").back().scale.x, 0.02f);
+}
+
 TEST(WordPopupTest, GameOverFadesInAndStays) {
     RecordingDrawer drawer;
     WordPopup popup;
     popup.show(L"GameOver");
-    for (int frame = 0; frame < 300; ++frame) popup.draw(drawer);
+    for (int frame = 0; frame < 300; ++frame) frameOf(popup, drawer);
     EXPECT_TRUE(popup.active);
     const DrawerCall last = drawer.callsOf("drawSprite").back();
     EXPECT_EQ(last.alpha, 1.0f);
@@ -68,12 +85,12 @@ TEST(WordPopupTest, ANewWordRestartsFromNothingAndReplacesTheOneShowing) {
     RecordingDrawer drawer;
     WordPopup popup;
     popup.show(L"Copy");
-    for (int frame = 0; frame < 30; ++frame) popup.draw(drawer);
+    for (int frame = 0; frame < 30; ++frame) frameOf(popup, drawer);
     popup.show(L"Paste");
     EXPECT_EQ(popup.scale, TwoFloats(0.0f, 0.0f));
     EXPECT_EQ(popup.alpha, 0.0f);
     drawer.clearCalls();
-    popup.draw(drawer);
+    frameOf(popup, drawer);
     const DrawerCall call = drawer.callsOf("drawSprite")[0];
     EXPECT_EQ(call.name, L"Paste");
     EXPECT_FLOAT_EQ(call.scale.x, 0.02f);

@@ -65,3 +65,64 @@ TEST(DisplayGeometry, SubViewportsMapThroughTheLetterboxedViewport) {
         EXPECT_EQ(geometry.subViewport(c.pos, c.size), c.expected);
     }
 }
+
+TEST(DisplayGeometry, AResizeLetterboxesTheGameAreaItHasIntoTheNewWindow) {
+    struct Case {
+        int openedWidth, openedHeight;  // matched to the window's shape when opened
+        int width, height;              // the window's new size
+        TwoFloats virtualArea;
+        Viewport viewport;
+    };
+    const Case cases[] = {
+        {640, 360, 1000, 700, {1280, 720}, {0, 68, 1000, 562}},
+        {1024, 768, 1920, 1080, {1280, 960}, {240, 0, 1440, 1080}},
+        {640, 360, 1000, 400, {1280, 720}, {144, 0, 711, 400}},
+        {800, 450, 1600, 900, {1280, 720}, {0, 0, 1600, 900}},
+        // Back at the shape the game area took: no bars.
+        {1000, 700, 1000, 700, {1280, 896}, {0, 0, 1000, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.openedWidth << " x " << c.openedHeight << " to " << c.width << " x " << c.height);
+        DisplayGeometry geometry;
+        geometry.initialise(c.openedWidth, c.openedHeight, 1280, 720, true);
+        geometry.resize(c.width, c.height);
+        EXPECT_EQ(geometry.window, TwoFloats(static_cast<float>(c.width), static_cast<float>(c.height)));
+        EXPECT_FLOAT_EQ(geometry.virtualArea.x, c.virtualArea.x);
+        EXPECT_FLOAT_EQ(geometry.virtualArea.y, c.virtualArea.y);
+        EXPECT_EQ(geometry.viewport, c.viewport);
+        // The helper the application converts the pointer with gives the same geometry.
+        EXPECT_EQ(DisplayGeometry::letterboxed(geometry.window, geometry.virtualArea).viewport, c.viewport);
+    }
+}
+
+TEST(DisplayGeometry, WindowPositionsMapThroughTheLetterboxToGameUnitsAndBack) {
+    struct Case {
+        TwoFloats window;
+        TwoFloats pixel;  // from the window's top-left
+        TwoFloats game;
+    };
+    const Case cases[] = {
+        // 1000 x 700: the game area is 1000 x 562 pixels, 70 rows below the top.
+        {{1000, 700}, {500, 351}, {640, 360}},
+        {{1000, 700}, {0, 70}, {0, 0}},
+        {{1000, 700}, {1000, 632}, {1280, 720}},
+        {{1000, 700}, {250, 0}, {320, -70.0f / 562.0f * 720.0f}},  // on the bar above: outside
+        // 1000 x 400: 711 x 400 pixels, 144 columns from the left.
+        {{1000, 400}, {144, 0}, {0, 0}},
+        {{1000, 400}, {855, 400}, {1280, 720}},
+        // The window's own shape: pixels scale straight to game units.
+        {{640, 360}, {320, 90}, {640, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.window.x << " x " << c.window.y << " at " << c.pixel.x << ", " << c.pixel.y);
+        const DisplayGeometry geometry = DisplayGeometry::letterboxed(c.window, {1280, 720});
+        const TwoFloats game = geometry.toGameUnits(c.pixel);
+        EXPECT_NEAR(game.x, c.game.x, 1e-3f);
+        EXPECT_NEAR(game.y, c.game.y, 1e-3f);
+        const TwoFloats back = geometry.toWindowPixels(c.game);
+        EXPECT_NEAR(back.x, c.pixel.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.pixel.y, 1e-3f);
+    }
+}

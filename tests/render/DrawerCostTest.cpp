@@ -123,7 +123,9 @@ TEST_F(ShaderDrawerCostTest, RibbonBuffersGrowToTwoVerticesPerPoint) {
     EXPECT_GE(bounds.x + bounds.width, 580) << "the whole grown ribbon is drawn";
 }
 
-TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndEvictedAfter1800UnusedFrames) {
+// How long unused kept text stays built, and its rebuilding, are tested with the text
+// drawing (DrawerText); here only what a kept draw costs.
+TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndDrawnAgainWithOneCallAndNoUpload) {
     drawer.loadFont(L"LeagueGothic", 32.0f, L"Font1");
     ASSERT_NE(drawer.findTexture(L"Font1A"), nullptr);
     TextLayout layout;
@@ -135,14 +137,7 @@ TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndEvictedAfter1800UnusedFrames)
                           1.0f);
     EXPECT_EQ(counter.counts().drawArrays, 1) << "one page, one draw call";
     EXPECT_EQ(counter.counts().bufferData, 0);
-    for (int frame = 0; frame < 1800; ++frame) drawer.endFrame();
-    EXPECT_EQ(drawer.textGeometry().size(), 1u) << "1800 frames without use are kept";
-    drawer.endFrame();
-    EXPECT_EQ(drawer.textGeometry().size(), 0u) << "the 1801st evicts";
-    drawer.beginFrame();
-    drawer.drawCachedText(L"ignored", L"Font1", layout, {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
-                          1.0f);
-    EXPECT_EQ(drawer.textGeometry().size(), 1u) << "rebuilt from the kept layout";
+    EXPECT_EQ(drawer.textGeometry().size(), 1u);
     std::vector<unsigned char> rgb;
     drawer.readScreenPixels(rgb);
     EXPECT_GT(context->wrap(rgb).countLit(), 50);

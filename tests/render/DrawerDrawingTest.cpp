@@ -357,5 +357,42 @@ TEST_P(DrawerDisplayTest, GameAreaIsLetterboxedOrMatchedToTheWindow) {
     }
 }
 
+TEST_P(DrawerDisplayTest, AResizedWindowLetterboxesTheUnchangedGameAreaAndKeepsTheTextures) {
+    // Opened at 640 x 400 with the game area matched to it: 1280 x 800 game units.
+    GLTestContext context(640, 400);
+    ASSERT_TRUE(context.ok()) << context.error();
+    std::shared_ptr<Drawer> drawer = makeDrawer(GetParam());
+    AppSettings settings;
+    settings.virtualWidth = 1280;
+    settings.virtualHeight = 720;
+    settings.matchWindowAspect = true;
+    drawer->initialise(640, 400, settings);
+    drawer->createTexture(solidImage(4, 4, {255, 255, 255, 255}), 4, 4, L"white");
+    ASSERT_EQ(drawer->virtualSize(), TwoFloats(1280, 800));
+    const struct {
+        int width, height;
+        Box gameArea;
+    } cases[] = {
+        {1000, 700, {0, 38, 1000, 625}},  // relatively taller: 38 rows above, 37 below
+        {1000, 400, {180, 0, 640, 400}},  // relatively wider: bars left and right
+        {320, 200, {0, 0, 320, 200}},     // the shape it had: no bars
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        context.resize(c.width, c.height);
+        drawer->resizeWindow(c.width, c.height);
+        EXPECT_EQ(drawer->virtualSize(), TwoFloats(1280, 800));  // the game plays on as it was
+        EXPECT_EQ(drawer->windowSize(), TwoFloats(static_cast<float>(c.width), static_cast<float>(c.height)));
+        drawer->beginFrame();
+        // The texture made before the resize still draws, over the whole game area.
+        drawer->drawSprite(L"white", {0, 0}, {320, 200}, white, 1.0f);
+        std::vector<unsigned char> rgb;
+        drawer->readScreenPixels(rgb);
+        ASSERT_EQ(rgb.size(), static_cast<std::size_t>(c.width) * c.height * 3);
+        EXPECT_EQ(context.wrap(rgb).litBounds(), c.gameArea);
+        drawer->endFrame();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDrawers, DrawerDisplayTest,
                          testing::Values(DrawerKind::Shader, DrawerKind::FixedFunction), drawerKindName);

@@ -1,7 +1,8 @@
 // The real programs with devices that fail: no SDL audio driver that opens, PortAudio on an
-// ALSA whose only card is missing, no X display, and a window too large for X to open. With
-// no sound the game still reaches its title and quits cleanly, silent; without a window it
-// says what failed in one line on standard error and exits with status 1.
+// ALSA whose only card is missing, and no X display. With no sound the game still reaches its
+// title and quits cleanly, and stays silent: it does not turn to the other audio road (SDL
+// audio for PortAudio, PortAudio for SDL audio), which each case leaves open into a file.
+// Without a window it says what failed in one line on standard error and exits with status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,11 @@ protected:
         runner = std::make_unique<ProgramRunner>(GetParam());
     }
 
-    // Starts a small window, waits for the title and quits with Escape; status 0 expected.
+    // The file that catches sound sent down the road the case leaves open.
+    fs::path soundFile() const { return runner->home() / "sound-that-got-out.raw"; }
+
+    // Starts a small window, waits for the title and quits with Escape; status 0 expected,
+    // and not one sample in soundFile().
     void playsSilentlyToTheTitle(const std::vector<std::string>& extraArguments) {
         std::vector<std::string> arguments = {"-win", "-w", "640", "-h", "360"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
@@ -35,15 +40,20 @@ protected:
         EXPECT_TRUE(result.exited) << "signal " << result.signal;
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
         EXPECT_TRUE(fs::exists(runner->saveFolder() / "highScores.txt"));
+        std::error_code absent;
+        const auto soundBytes = fs::file_size(soundFile(), absent);
+        EXPECT_TRUE(absent || soundBytes == 0) << soundBytes << " bytes of sound got out";
     }
 
-    // Runs without a window; expects status 1 and one line on standard error naming `what`.
+    // Runs without a window; expects status 1 and one line on standard error, in the
+    // program's name, naming `what`.
     void failsWithOneLine(const std::vector<std::string>& arguments, const std::string& what) {
         const ProgramRunner::Result result = runner->run(arguments, 60);
         ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
             << result.standardError;
+        EXPECT_EQ(result.standardError.rfind("Tundrelix: ", 0), 0u) << result.standardError;
         EXPECT_NE(result.standardError.find(what), std::string::npos) << result.standardError;
         EXPECT_EQ(result.standardOutput, "");
     }
@@ -55,13 +65,22 @@ protected:
 
 TEST_P(FailingDevicesTest, WithNoSdlAudioDriverThatOpensTheGameRunsSilently) {
     runner->setEnvironment("SDL_AUDIODRIVER", "no-such-driver");
+    // ALSA reads the program's ~/.asoundrc: its default device writes what it is given into
+    // the file, so sound sent through PortAudio in place of SDL would land there.
+    std::ofstream(runner->home() / ".asoundrc")
+        << "pcm.!default {\n    type file\n    slave.pcm { type null }\n"
+        << "    file \"" << soundFile().string() << "\"\n"
+        << "    format \"raw\"\n}\n";
     playsSilentlyToTheTitle({});
 }
 
 TEST_P(FailingDevicesTest, WithPortAudioOnAnAlsaWithoutItsCardTheGameRunsSilently) {
-    // ALSA reads the program's ~/.asoundrc: the default device is a card that is not there.
+    // The default device is a card that is not there.
     std::ofstream(runner->home() / ".asoundrc") << "pcm.!default {\n    type hw\n    card 31\n}\n"
                                                 << "ctl.!default {\n    type hw\n    card 31\n}\n";
+    // SDL audio would write into the file: the game must not turn to it instead.
+    runner->setEnvironment("SDL_AUDIODRIVER", "disk");
+    runner->setEnvironment("SDL_DISKAUDIOFILE", soundFile().string());
     playsSilentlyToTheTitle({"-a", "ALSA"});
 }
 

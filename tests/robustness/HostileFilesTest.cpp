@@ -1,7 +1,8 @@
 // The real programs started under Xvfb with damaged, huge or random files where they keep
 // their settings, bindings and scores, with a file where the save folder belongs, and with
-// broken or missing fonts and pitch scales. In every case the game reaches its title screen,
-// quits on Escape with status 0, writes a well-formed highScores.txt wherever it can, and
+// broken or missing fonts and pitch scales. In every case the game opens its window at the
+// size the command line asks for, reaches its title screen, quits on Escape with status 0
+// and nothing on standard output, writes a well-formed highScores.txt wherever it can, and
 // leaves every file it does not own (and every settings file that already existed) as it was.
 #include <gtest/gtest.h>
 
@@ -128,6 +129,16 @@ const HostileCase cases[] = {
      std::nullopt},
     {"PitchesOfRandomBytes", [](const Places& at) { writePitches(at, randomBytes(4096, 5)); }, std::nullopt},
     {"NoPitchesFolder", [](const Places& at) { fs::remove_all(at.program / "pitches"); }, std::nullopt},
+    {"EverySaveFileHugeOrBinaryAtOnce",
+     [](const Places& at) {
+         const std::string hugeLine(3 * 1024 * 1024, 'x');
+         std::string binary;
+         for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
+         writeFile(at.save / "config.txt", "-w " + hugeLine + "\n" + binary);
+         writeFile(at.save / "keyconfig.txt", binary + hugeLine);
+         writeFile(at.save / "highScores.txt", "99999999999999999999\n" + binary);
+     },
+     bom + "0\n0\n"},
 };
 
 struct Param {
@@ -171,10 +182,18 @@ TEST_P(HostileFilesTest, TheGameShowsItsTitleQuitsCleanlyAndKeepsEveryOtherFile)
         param.hostile->windowedArguments ? std::vector<std::string>{"-win", "-w", "640", "-h", "360"}
                                          : std::vector<std::string>{};
     ASSERT_TRUE(runner.startWithWindow(arguments, 60)) << runner.wait(5).standardError;
+    if (param.hostile->windowedArguments) {
+        // The command line's size, whatever the files say.
+        int width = 0, height = 0;
+        EXPECT_TRUE(runner.windowGeometry(width, height));
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 360);
+    }
     EXPECT_TRUE(TitleScreenProbe::waitForTitle(runner, 60)) << "the title screen never showed";
     const ProgramRunner::Result result = TitleScreenProbe::quitWithEscape(runner);
     EXPECT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput, "");
 
     EXPECT_EQ(ProgramCopy::contentsOf(places.program / "fonts"), fontsBefore);
     EXPECT_EQ(ProgramCopy::contentsOf(places.program / "pitches"), pitchesBefore);

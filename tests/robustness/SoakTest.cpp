@@ -11,15 +11,26 @@
 // - enemies: the director copies only arenas of fewer than 97 enemies (it clears crowded
 //   ones), so a clipboard holds at most 96 and a paste leaves at most 96 + 96;
 // - mines: copied and pasted alongside the enemies, and cleared with them;
-// - debris: shards fade out within 300 frames of becoming debris;
+// - debris: a shard fades out over at most 200 frames (a fade advances by at least 0.005 a
+//   frame) and leaves in the next update, so no shard stays in the list for more than about
+//   200 frames: checked for every shard in every frame;
 // - pickups: at most one per 360 frames of one game (they have no expiry);
-// - enemy bullets: at most one per enemy and frame, gone after at most 140 frames.
+// - enemy bullets: only enemies of six or more shards fire, at most once in an update, and
+//   a shot is gone once it has crossed the flight area (-64 to 1600 pixels both ways; its
+//   diagonal, the longest straight flight, takes 197 frames at 12 pixels a frame). So the
+//   shots in flight are never more than the enemies armed in the last 197 updates, counted
+//   update by update: a realistic bound in an arena where few enemies grow, where "enemies
+//   x lifetime" would allow thousands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <numeric>
 #include <random>
+#include <unordered_map>
+#include <vector>
 
 #include "frame/GameRandom.h"
 #include "frame/TwoFloats.h"
@@ -40,12 +51,17 @@ constexpr std::size_t openingEnemies = GamePlayState::openingEnemies;
 constexpr std::size_t mostPlayerBullets =
     GamePlayState::maxPlayerBullets + bulletLifeFrames / GamePlayState::fireInterval + 1;
 constexpr std::size_t mostEnemies = 2 * (GamePlayState::crowdedEnemies - 1) + openingEnemies;
+// The diagonal of the 1664-pixel flight square at 12 pixels a frame, rounded up.
+constexpr std::size_t enemyBulletLifeFrames = 197;
+// The slowest fade (0.005 a frame) takes 200 updates, the float sum of its steps one more;
+// the shard leaves in the update after. Ages count from the frame a shard first showed.
+constexpr int mostDebrisAgeFrames = 201;
 
 // The largest size each list reached, and how often the script used each ability.
 struct SoakRecord {
     std::size_t playerBullets = 0, enemyBullets = 0, enemies = 0, mines = 0, debris = 0, pickups = 0;
-    std::size_t bulletClipboard = 0, clipboardEnemies = 0, enemyShards = 0;
-    int games = 0, titleVisits = 0, longestGame = 0;
+    std::size_t bulletClipboard = 0, clipboardEnemies = 0, enemyShards = 0, armedEnemies = 0;
+    int games = 0, titleVisits = 0, longestGame = 0, oldestDebris = 0;
     int pastes = 0, deletes = 0, undos = 0;
 };
 
@@ -108,6 +124,12 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
     int gameFrames = 0;
     int overFor = 0;
     int restartAfter = 60;
+    // Enemies able to fire in each of the last enemyBulletLifeFrames updates.
+    std::deque<std::size_t> armedPerUpdate(enemyBulletLifeFrames, 0);
+    // The frame each debris shard of the last frame first showed in the list. The last
+    // frame's shards are held, so that no new shard can take the address of one of them.
+    std::unordered_map<const Shard*, int> debrisSince;
+    std::vector<std::shared_ptr<Shard>> lastDebris;
     for (int frame = 0; frame < soakFrames; ++frame) {
         auto* play = dynamic_cast<GamePlayState*>(app.currentState.get());
         if (!play) {
@@ -137,27 +159,53 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
             }
             const int before = play->ability;
             const std::size_t bulletsBefore = play->playerBullets.size();
-            if (script.chance(0.5)) play->keyPressed(L"", L"v", 1);
+            if (script.chance(0.5)) play->keyPressed(L"", L"v", Modifier::ctrl);
             if (play->playerBullets.size() > bulletsBefore) ++seen.pastes;
-            if (script.chance(0.05)) play->keyPressed(L"", L"c", 1);
-            if (script.chance(0.02)) play->keyPressed(L"", L"a", 1);
-            if (script.chance(0.02)) play->keyPressed(L"", L"Delete", 0);
-            if (script.chance(0.02)) play->keyPressed(L"", L"z", 1);
+            if (script.chance(0.05)) play->keyPressed(L"", L"c", Modifier::ctrl);
+            if (script.chance(0.02)) play->keyPressed(L"", L"a", Modifier::ctrl);
+            if (script.chance(0.02)) play->keyPressed(L"", L"Delete", Modifier::none);
+            if (script.chance(0.02)) play->keyPressed(L"", L"z", Modifier::ctrl);
             if (before == Pickup::selectAllKind && play->ability == GamePlayState::noAbility) ++seen.deletes;
             if (before == Pickup::undoKind && play->ability == GamePlayState::noAbility) ++seen.undos;
             if (script.chance(0.0002)) {
                 ++seen.titleVisits;
-                play->keyPressed(L"Escape", L"Escape", 0);  // releases `play`
+                play->keyPressed(L"Escape", L"Escape", Modifier::none);  // releases `play`
                 play = nullptr;
             }
         }
+
+        // The enemies that fire in this update are among those of six or more shards now.
+        std::size_t armed = 0;
+        if (auto* playing = dynamic_cast<GamePlayState*>(app.currentState.get())) {
+            for (const auto& enemy : playing->enemies) armed += enemy->shards.size() > Enemy::baseShardCount;
+        }
+        armedPerUpdate.pop_front();
+        armedPerUpdate.push_back(armed);
+        seen.armedEnemies = std::max(seen.armedEnemies, armed);
 
         app.currentState->update();
         app.currentState->draw(drawer);
         ++gameFrames;
 
         play = dynamic_cast<GamePlayState*>(app.currentState.get());
-        if (!play) continue;
+        if (!play) {
+            debrisSince.clear();
+            lastDebris.clear();
+            continue;
+        }
+        std::unordered_map<const Shard*, int> since;
+        for (const auto& shard : play->debris) {
+            const auto known = debrisSince.find(shard.get());
+            const int first = known == debrisSince.end() ? frame : known->second;
+            since.emplace(shard.get(), first);
+            seen.oldestDebris = std::max(seen.oldestDebris, frame - first);
+            ASSERT_LE(frame - first, mostDebrisAgeFrames) << "frame " << frame << ": faded debris kept";
+        }
+        debrisSince = std::move(since);
+        lastDebris = play->debris;
+        ASSERT_LE(play->enemyBullets.size(),
+                  std::accumulate(armedPerUpdate.begin(), armedPerUpdate.end(), std::size_t{0}))
+            << "frame " << frame;
         seen.longestGame = std::max(seen.longestGame, gameFrames);
         std::size_t enemyShards = 0;
         for (const auto& enemy : play->enemies) enemyShards += enemy->shards.size();
@@ -194,14 +242,16 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
     EXPECT_LE(seen.bulletClipboard, mostPlayerBullets);
     EXPECT_LE(seen.clipboardEnemies, GamePlayState::crowdedEnemies - 1);
     EXPECT_LE(seen.mines, mostEnemies);
-    EXPECT_LE(seen.enemyBullets, seen.enemies * bulletLifeFrames);
+    EXPECT_GT(seen.armedEnemies, 0u) << "no enemy ever grew enough to fire";
+    EXPECT_GT(seen.oldestDebris, 100) << "debris never lived long";
     EXPECT_LE(seen.debris, 4000u);
     EXPECT_LE(seen.enemyShards, 4000u);
     RecordProperty("games", seen.games);
     RecordProperty("longest_game_frames", seen.longestGame);
     std::printf(
-        "soak: %d games (longest %d frames); most at once: %zu player bullets, %zu enemy bullets, "
-        "%zu enemies, %zu mines, %zu debris, %zu pickups, %zu enemy shards\n",
-        seen.games, seen.longestGame, seen.playerBullets, seen.enemyBullets, seen.enemies, seen.mines,
-        seen.debris, seen.pickups, seen.enemyShards);
+        "soak: %d games (longest %d frames); most at once: %zu player bullets, %zu enemy bullets "
+        "(%zu enemies armed), %zu enemies, %zu mines, %zu debris (oldest %d frames), %zu pickups, "
+        "%zu enemy shards\n",
+        seen.games, seen.longestGame, seen.playerBullets, seen.enemyBullets, seen.armedEnemies, seen.enemies,
+        seen.mines, seen.debris, seen.oldestDebris, seen.pickups, seen.enemyShards);
 }

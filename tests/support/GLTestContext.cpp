@@ -142,3 +142,13 @@ int GLTestContext::Picture::largestDifference(const Picture& other) const {
     }
     return largest;
 }
+
+void GLTestContext::resize(int width, int height) {
+    if (!window) return;
+    SDL_SetWindowSize(window, width, height);
+    SDL_PumpEvents();
+    // GL takes the drawable's new size at the next buffer swap, as in a program's next frame.
+    SDL_GL_SwapWindow(window);
+    windowWidth = width;
+    windowHeight = height;
+}

@@ -73,6 +73,8 @@ public:
     Picture wrap(const std::vector<unsigned char>& rgb) const;
     // Shows the back buffer (what the programs do after endFrame).
     void swap();
+    // Gives the window a new size, as a window manager would.
+    void resize(int width, int height);
 
 private:
     SDL_Window* window = nullptr;

@@ -14,6 +14,9 @@
 
 #include "support/XvfbServer.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 extern char** environ;
 
 namespace {
@@ -112,10 +115,13 @@ ProgramRunner::~ProgramRunner() {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    for (pid_t companion : companions) {
+        kill(companion, SIGTERM);
+        waitpid(companion, nullptr, 0);
+    }
     std::error_code ignored;
     if (!homeFolder.empty()) fs::remove_all(homeFolder, ignored);
     if (!outputFolder.empty()) fs::remove_all(outputFolder, ignored);
-    if (!savedCopy.empty()) fs::remove_all(savedCopy, ignored);
 }
 
 fs::path ProgramRunner::programPath(const std::string& program) {
@@ -154,21 +160,19 @@ bool ProgramRunner::start(const std::vector<std::string>& arguments) {
     return launch(arguments);
 }
 
-bool ProgramRunner::startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds,
-                                    int attempts) {
-    snapshotSaveFolder();
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) restoreSaveFolder();
-        if (!launch(arguments)) return false;
-        Clock::time_point deadline = deadlineAfter(timeoutSeconds);
-        while (Clock::now() < deadline) {
-            if (!windowId().empty()) return true;
-            if (!running()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (running()) return false;  // alive but windowless: a real failure, not a bad start
+bool ProgramRunner::startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds) {
+    if (!launch(arguments)) return false;
+    Clock::time_point deadline = deadlineAfter(timeoutSeconds);
+    while (Clock::now() < deadline && running()) {
+        if (!windowId().empty()) return focus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+bool ProgramRunner::focus() {
+    std::string id = windowId();
+    return !id.empty() && runTool({"xdotool", "windowfocus", "--sync", id}) == 0;
 }
 
 ProgramRunner::Result ProgramRunner::run(const std::vector<std::string>& arguments, double timeoutSeconds) {
@@ -219,26 +223,22 @@ void ProgramRunner::collectOutput(Result& result) {
     result.standardError = readWholeFile(outputFolder / ("stderr-" + number));
 }
 
-void ProgramRunner::snapshotSaveFolder() {
-    std::error_code ignored;
-    saveFolderExisted = fs::exists(saveFolder());
-    if (!savedCopy.empty()) fs::remove_all(savedCopy, ignored);
-    savedCopy.clear();
-    if (saveFolderExisted) {
-        savedCopy = makeTemporaryFolder("tundrelix-saved");
-        fs::copy(saveFolder(), savedCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 ignored);
-    }
+pid_t ProgramRunner::startCompanion(const std::vector<std::string>& arguments) {
+    pid_t pid = spawn(arguments, environmentWith({{"DISPLAY", displayName}}), "", "");
+    if (pid > 0) companions.push_back(pid);
+    return pid;
 }
 
-void ProgramRunner::restoreSaveFolder() {
-    std::error_code ignored;
-    fs::remove_all(saveFolder(), ignored);
-    if (saveFolderExisted && !savedCopy.empty()) {
-        fs::create_directories(saveFolder(), ignored);
-        fs::copy(savedCopy, saveFolder(), fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 ignored);
-    }
+std::vector<std::string> ProgramRunner::windowsNamed(const std::string& title) {
+    std::string out;
+    std::vector<std::string> ids;
+    if (runTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &out, 5) != 0)
+        return ids;
+    std::istringstream lines(out);
+    std::string id;
+    while (std::getline(lines, id))
+        if (!id.empty()) ids.push_back(id);
+    return ids;
 }
 
 int ProgramRunner::runTool(const std::vector<std::string>& arguments, std::string* output,
@@ -312,16 +312,57 @@ bool ProgramRunner::screenshotWindow(const fs::path& pngPath) {
     return !id.empty() && runTool({"import", "-window", id, "png:" + pngPath.string()}, nullptr, 30) == 0;
 }
 
+namespace {
+
+// A window that has just gone away is a failed read, not the end of the test process.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
 bool ProgramRunner::windowPixels(std::vector<unsigned char>& rgb, int& width, int& height) {
-    std::string id = windowId();
-    if (id.empty() || !windowGeometry(width, height)) return false;
-    fs::path raw = outputFolder / "window.rgb";
-    if (runTool({"import", "-window", id, "-depth", "8", "rgb:" + raw.string()}, nullptr, 30) != 0)
-        return false;
-    std::string bytes = readWholeFile(raw);
-    if (bytes.size() != static_cast<std::size_t>(width) * height * 3) return false;
-    rgb.assign(bytes.begin(), bytes.end());
-    return true;
+    // Straight from the X server, with the window looked up once per launch: a few
+    // milliseconds, where a screenshot tool takes a large part of a second on a busy machine
+    // while the game goes on at its own speed.
+    if (pixelWindowChild != child || pixelWindow.empty()) {
+        pixelWindow = windowId();
+        pixelWindowChild = child;
+        if (pixelWindow.empty()) return false;
+    }
+    XSetErrorHandler(ignoreXErrors);
+    Display* x = XOpenDisplay(displayName.c_str());
+    if (!x) return false;
+    const Window window = std::strtoul(pixelWindow.c_str(), nullptr, 10);
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(x, window, &attributes) && attributes.width > 0 && attributes.height > 0) {
+        width = attributes.width;
+        height = attributes.height;
+        image = XGetImage(x, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    }
+    bool read = false;
+    if (image && image->width == width && image->height == height) {
+        rgb.resize(static_cast<std::size_t>(width) * height * 3);
+        unsigned char* out = rgb.data();
+        for (int y = 0; y < height; ++y) {
+            for (int column = 0; column < width; ++column) {
+                const unsigned long pixel = XGetPixel(image, column, y);
+                *out++ =
+                    static_cast<unsigned char>((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask));
+                *out++ = static_cast<unsigned char>((pixel & image->green_mask) >>
+                                                    __builtin_ctzl(image->green_mask));
+                *out++ = static_cast<unsigned char>((pixel & image->blue_mask) >>
+                                                    __builtin_ctzl(image->blue_mask));
+            }
+        }
+        read = true;
+    } else {
+        pixelWindow.clear();  // gone or not yet shown: look it up again next time
+    }
+    if (image) XDestroyImage(image);
+    XCloseDisplay(x);
+    return read;
 }
 
 bool ProgramRunner::moveMouse(int x, int y) {

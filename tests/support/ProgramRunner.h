@@ -4,8 +4,9 @@
 // test process's private Xvfb with a fresh HOME of its own (removed afterwards) and without
 // XDG_DATA_HOME, so its save folder is <home>/.local/share/Tundrelix. Standard output and
 // standard error are captured, the exit status is kept, and every wait has a timeout so
-// that nothing hangs. A launch that dies before its window appears (SDL 1.2 sometimes fails
-// to reach a fresh X server) is retried with the save folder put back as it was.
+// that nothing hangs. A program that dies before its window appears has failed: nothing is
+// started again (the test X servers run with -noreset, so a start never meets a server that
+// is resetting between clients).
 #pragma once
 
 #include <sys/types.h>
@@ -50,12 +51,13 @@ public:
     std::filesystem::path saveFolder() const;
     const std::string& display() const { return displayName; }
 
-    // Starts the program with these arguments and waits up to `timeoutSeconds` for its
-    // window titled "Tundrelix"; retries up to `attempts` times when the program ends
-    // before its window shows. False when no window appeared (the program may have ended:
-    // see wait()).
-    bool startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds = 30,
-                         int attempts = 3);
+    // Starts the program with these arguments, waits up to `timeoutSeconds` for its window
+    // titled "Tundrelix" and gives that window the keyboard focus (a server without a window
+    // manager does not give a closed window's focus to the next one). False when no window
+    // appeared: the program may have ended (see wait()).
+    bool startWithWindow(const std::vector<std::string>& arguments, double timeoutSeconds = 30);
+    // Gives the program's window the keyboard focus and waits until it has it.
+    bool focus();
     // Starts the program and returns at once.
     bool start(const std::vector<std::string>& arguments);
     // Starts the program and waits for it to end by itself.
@@ -76,9 +78,8 @@ public:
     // The window's pixels as RGB bytes, rows top to bottom.
     bool windowPixels(std::vector<unsigned char>& rgb, int& width, int& height);
 
-    // Synthetic input through xdotool; positions are window pixels. The server has no
-    // window manager, so keys go to the window under the pointer: move the mouse into the
-    // window before sending keys.
+    // Synthetic input through xdotool; positions are window pixels. Keys go to the window
+    // that has the focus (startWithWindow gives it to the program's window).
     bool moveMouse(int x, int y);
     bool click(int button = 1);
     bool mouseDown(int button = 1);
@@ -93,6 +94,13 @@ public:
     // Waits for the program to end, kills it after the timeout; collects its output.
     Result wait(double timeoutSeconds = 30);
 
+    // Starts another program on the runner's display and leaves it running (a window
+    // manager, a window to move the focus to); the runner ends it when it is destroyed.
+    // Its pid, or -1.
+    pid_t startCompanion(const std::vector<std::string>& arguments);
+    // The X window ids of windows with exactly this title, in stacking order.
+    std::vector<std::string> windowsNamed(const std::string& title);
+
     // Runs a helper tool (xdotool, import, ...) against the runner's display; its exit
     // status, with its standard output in `output` when given.
     int runTool(const std::vector<std::string>& arguments, std::string* output = nullptr,
@@ -101,18 +109,17 @@ public:
 private:
     bool launch(const std::vector<std::string>& arguments);
     void collectOutput(Result& result);
-    void snapshotSaveFolder();
-    void restoreSaveFolder();
 
     std::string programName;
     std::filesystem::path programOverride;
     std::string displayName;
     std::filesystem::path homeFolder;
     std::filesystem::path outputFolder;
-    std::filesystem::path savedCopy;
-    bool saveFolderExisted = false;
     std::map<std::string, std::optional<std::string>> environment;
     pid_t child = -1;
+    std::vector<pid_t> companions;
     std::optional<Result> finished;
     int launchCount = 0;
+    std::string pixelWindow;  // the window windowPixels reads, found once per launch
+    pid_t pixelWindowChild = -1;
 };

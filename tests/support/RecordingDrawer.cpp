@@ -112,6 +112,13 @@ void RecordingDrawer::initialise(int windowWidth, int windowHeight, const AppSet
     call.height = windowHeight;
 }
 
+void RecordingDrawer::resizeWindow(int windowWidth, int windowHeight) {
+    DrawerCall& call = record("resizeWindow");
+    call.width = windowWidth;
+    call.height = windowHeight;
+    windowArea = TwoFloats(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+}
+
 void RecordingDrawer::reserved(std::uint32_t value) {
     record("reserved").number = static_cast<int>(value);
 }

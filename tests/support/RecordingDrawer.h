@@ -83,6 +83,8 @@ public:
     TwoFloats windowArea{1280.0f, 720.0f};
 
     void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
+    // Recorded, and the window size becomes the new one.
+    void resizeWindow(int windowWidth, int windowHeight) override;
     void reserved(std::uint32_t value) override;
     void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override;
     void createAtlasTextures(unsigned char* pixels, int width, int height,

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/AppSettings.h"
@@ -25,6 +26,7 @@
 #include "render/GLImmediateDrawer.h"
 #include "support/GLTestContext.h"
 #include "support/XvfbServer.h"
+#include "text/BrokenFontFiles.h"
 #include "text/FreetypeFontAtlas.h"
 #include "text/TextLayout.h"
 
@@ -314,16 +316,22 @@ TEST_P(DrawerText, FontsThatAreMissingDamagedOrUnloadedDrawNothing) {
     std::ifstream in(toUtf8(shippedFont()), std::ios::binary);
     const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(font.size(), 1000u);
-    std::ofstream(data / "fonts" / "Truncated.otf", std::ios::binary) << font.substr(0, font.size() / 3);
-    std::ofstream(data / "fonts" / "Garbage.ttf", std::ios::binary) << std::string(5000, '\x7f');
-    std::ofstream(data / "fonts" / "Empty.otf", std::ios::binary);
+    // Each damaged file under its own name, and one name that no file carries.
+    std::vector<std::pair<std::string, std::wstring>> fonts;
+    int index = 0;
+    for (const BrokenFontFile& broken : brokenFontFiles(font)) {
+        const std::string name = "Broken" + std::to_string(index++);
+        std::ofstream(data / "fonts" / (name + ".otf"), std::ios::binary) << broken.bytes;
+        fonts.emplace_back(broken.what, fromUtf8(name));
+    }
+    fonts.emplace_back("no such font", L"NoSuchFont");
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
     setenv("XDG_DATA_HOME", data.c_str(), 1);
 
     const ThreeFloats white(1, 1, 1);
-    for (const wchar_t* file : {L"Truncated", L"Garbage", L"Empty", L"NoSuchFont"}) {
-        SCOPED_TRACE(toUtf8(file));
+    for (const auto& [what, file] : fonts) {
+        SCOPED_TRACE(what);
         drawer->loadFont(file, 32, L"Broken");
         TextLayout kept;
         const GLTestContext::Picture picture = frame([&] {

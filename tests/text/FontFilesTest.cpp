@@ -83,6 +83,15 @@ TEST_F(FontFolders, AnEmptyNameFindsNothing) {
     EXPECT_EQ(findFontFile(L"", {folder("system1")}, folder("own")), L"");
 }
 
+TEST_F(FontFolders, AnUnknownFolderIsNotTakenForTheFileSystemsRoot) {
+    // Joined with "", a name relative to the root would find this file through "/".
+    place("own/Face.ttf");
+    const std::wstring fromRoot = folder("own/Face").substr(1);
+    EXPECT_EQ(findFontFile(fromRoot, {L""}, L""), L"");
+    // The known folders are still searched.
+    EXPECT_EQ(findFontFile(L"Face", {L""}, folder("own")), folder("own/Face.ttf"));
+}
+
 // Points XDG_DATA_HOME and HOME at the temporary folder for one test.
 class UserFontFolders : public FontFolders {
 protected:

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/Paths.h"
 #include "frame/TextEncoding.h"
+#include "text/BrokenFontFiles.h"
 #include "text/FreetypeFontAtlas.h"
 #include "text/TextLayout.h"
 
@@ -435,22 +437,21 @@ TEST(FreetypeFontAtlas, AMissingTruncatedOrCorruptFontFileGivesAnEmptyAtlasAndLe
     ASSERT_GT(font.size(), 10000u);
     std::string corrupt = font;
     for (std::size_t k = 12; k < corrupt.size(); k += 7) corrupt[k] = static_cast<char>(corrupt[k] ^ 0x5A);
-    TemporaryFile empty(""), truncatedHeader(font.substr(0, 64)),
-        truncatedHalf(font.substr(0, font.size() / 2)), truncatedEnd(font.substr(0, font.size() - 100)),
-        scrambled(corrupt), text("this is not a font\n");
-    const struct {
-        const char* what;
+    TemporaryFile scrambled(corrupt);
+    struct File {
+        std::string what;
         std::wstring path;
-    } files[] = {
+    };
+    std::vector<File> files = {
         {"missing file", L"/nonexistent-folder/LeagueGothic.otf"},
         {"empty path", L""},
         {"a folder", fromUtf8(std::filesystem::temp_directory_path().string())},
-        {"empty file", fromUtf8(empty.path)},
-        {"only the header", fromUtf8(truncatedHeader.path)},
-        {"cut in half", fromUtf8(truncatedHalf.path)},
-        {"short of its last bytes", fromUtf8(truncatedEnd.path)},
-        {"text file", fromUtf8(text.path)},
     };
+    std::vector<std::unique_ptr<TemporaryFile>> damaged;
+    for (const BrokenFontFile& broken : brokenFontFiles(font)) {
+        damaged.push_back(std::make_unique<TemporaryFile>(broken.bytes));
+        files.push_back({broken.what, fromUtf8(damaged.back()->path)});
+    }
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
         GlyphMap glyphs;

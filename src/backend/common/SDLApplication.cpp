@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+
 #include "backend/common/SDLAudioDevice.h"
 
 #include "frame/ImageData.h"
@@ -12,6 +14,20 @@ namespace {
 
 // An axis position is a signed 16-bit value; this scales it to [-1, 1).
 const float axisScale = 1.0f / 32768.0f;
+
+// Alt+Enter and F11 switch between a window and full screen; the keys spell alike on both
+// SDL versions.
+bool isFullScreenSwitch(int keyCode, int modifierState) {
+    return keyCode == SDLK_F11 || (keyCode == SDLK_RETURN && (modifierState & KMOD_ALT) != 0);
+}
+
+// A copy of a joystick event record that names the joystick by its index.
+template <class JoystickEvent>
+JoystickEvent byIndex(const JoystickEvent& event, int index) {
+    JoystickEvent copy = event;
+    copy.which = static_cast<decltype(copy.which)>(index);
+    return copy;
+}
 
 }  // namespace
 
@@ -27,9 +43,38 @@ std::string SDLApplication::sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+std::string SDLApplication::noDisplayMessage() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return "no display to open the window on (DISPLAY is not set)";
+    return std::string("no display to open the window on (the display \"") + display +
+           "\" cannot be reached)";
+}
+
+bool SDLApplication::startVideoOnAScreen() {
+    // Without a runtime folder no Wayland compositor can be found, and its library says so
+    // on standard error.
+    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
+    const bool waylandPossible = runtimeFolder && *runtimeFolder;
+    for (const char* driver : screenDrivers()) {
+        if (std::string(driver) == "wayland" && !waylandPossible) continue;
+        // SDL takes the driver from the variable; it is set only for this one start.
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        unsetenv("SDL_VIDEODRIVER");
+        if (started) return true;
+    }
+    return false;
+}
+
 std::string SDLApplication::startPlatform(bool withAudio) {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
-        return sdlError("SDL could not start");
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK) < 0) return sdlError("SDL could not start");
+    // A video driver the user names is used as it is, whatever it shows.
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return sdlError("SDL could not start");
+    } else if (!startVideoOnAScreen()) {
+        return noDisplayMessage();
+    }
     // Audio on its own: on a machine where no audio driver works the game runs silent (the
     // SDL audio device then fails to open) instead of not starting at all.
     if (withAudio) SDL_InitSubSystem(SDL_INIT_AUDIO);
@@ -97,9 +142,15 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP: {
             const int keyCode = event.key.keysym.sym;
             const int modifierState = event.key.keysym.mod;
+            if (event.type == SDL_KEYDOWN && keyRepeated(event.key)) break;
+            // The switch is the application's own; the state never sees the press.
+            if (event.type == SDL_KEYDOWN && isFullScreenSwitch(keyCode, modifierState)) {
+                toggleFullScreen();
+                break;
+            }
             sdlKeys->keyCodeActions(keyCode, modifierState, actionList());
             std::wstring name = sdlKeys->plainKeyName(keyCode);
-            int modifier = sdlKeys->modifierCodeOf(modifierState);
+            const Modifier modifier = sdlKeys->modifierCodeOf(modifierState);
             if (event.type == SDL_KEYDOWN)
                 deliverKeyPressed(name, modifier);
             else
@@ -107,31 +158,43 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEMOTION:
-            deliverMouseMoved(event.motion.x, event.motion.y);
+            deliverMouseMoved(event.motion.x * pointerScale(), event.motion.y * pointerScale());
             break;
         case SDL_MOUSEBUTTONDOWN:
             mouseButtonPressed(event.button);
             break;
         case SDL_MOUSEBUTTONUP:
-            deliverMouseReleased(event.button.button, event.button.x, event.button.y);
+            deliverMouseReleased(event.button.button, event.button.x * pointerScale(),
+                                 event.button.y * pointerScale());
             break;
-        case SDL_JOYAXISMOTION:
-            sdlKeys->axisActions(event.jaxis, actionList());
-            deliverJoystickAxis(event.jaxis.value * axisScale, event.jaxis.which, event.jaxis.axis);
+        case SDL_JOYAXISMOTION: {
+            const int index = joystickIndex(event.jaxis.which);
+            if (index < 0) break;
+            sdlKeys->axisActions(byIndex(event.jaxis, index), actionList());
+            deliverJoystickAxis(event.jaxis.value * axisScale, index, event.jaxis.axis);
             break;
+        }
         case SDL_JOYBUTTONDOWN:
-            sdlKeys->buttonActions(event.jbutton, actionList());
-            deliverKeyPressed(SDLKeyManager::buttonName(event.jbutton), 0);
+        case SDL_JOYBUTTONUP: {
+            const int index = joystickIndex(event.jbutton.which);
+            if (index < 0) break;
+            const SDL_JoyButtonEvent button = byIndex(event.jbutton, index);
+            sdlKeys->buttonActions(button, actionList());
+            if (event.type == SDL_JOYBUTTONDOWN)
+                deliverKeyPressed(SDLKeyManager::buttonName(button), Modifier::none);
+            else
+                deliverKeyReleased(SDLKeyManager::buttonName(button), Modifier::none);
             break;
-        case SDL_JOYBUTTONUP:
-            sdlKeys->buttonActions(event.jbutton, actionList());
-            deliverKeyReleased(SDLKeyManager::buttonName(event.jbutton), 0);
-            break;
-        case SDL_JOYHATMOTION:
+        }
+        case SDL_JOYHATMOTION: {
+            const int index = joystickIndex(event.jhat.which);
+            if (index < 0) break;
             // A hat position arrives as a release of its named input.
-            sdlKeys->hatActions(event.jhat, actionList());
-            deliverKeyReleased(SDLKeyManager::hatName(event.jhat), 0);
+            const SDL_JoyHatEvent hat = byIndex(event.jhat, index);
+            sdlKeys->hatActions(hat, actionList());
+            deliverKeyReleased(SDLKeyManager::hatName(hat), Modifier::none);
             break;
+        }
         default:
             otherEvent(event);
             break;
@@ -141,7 +204,8 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
 void SDLApplication::otherEvent(const SDL_Event&) {}
 
 void SDLApplication::shutdownPlatform() {
-    for (SDL_Joystick* joystick : joysticks) SDL_JoystickClose(joystick);
+    for (SDL_Joystick* joystick : joysticks)
+        if (joystick) SDL_JoystickClose(joystick);
     joysticks.clear();
     closeWindow();
     IMG_Quit();

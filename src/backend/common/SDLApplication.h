@@ -39,12 +39,28 @@ protected:
 
     // A mouse button went down.
     virtual void mouseButtonPressed(const SDL_MouseButtonEvent& event) = 0;
+    // True for a key press the keyboard repeats while the key is held; such presses are not
+    // delivered, so every physical press reaches the state once. SDL 1.2 sends none.
+    virtual bool keyRepeated(const SDL_KeyboardEvent&) { return false; }
+    // The joystick index the input names use ("Joy0..."), from an event's `which`; -1 for a
+    // joystick this application has not opened. On SDL 1.2 `which` is the index itself.
+    virtual int joystickIndex(int which) { return which; }
+    // Drawable pixels per unit of the pointer positions events give (more than 1 only on a
+    // high-density display).
+    virtual float pointerScale() const { return 1.0f; }
     // An event the shared table does not know; ignored unless the backend has a use for it.
     virtual void otherEvent(const SDL_Event& event);
     // Releases the window and its context, if the backend holds them; after the joysticks
     // are closed and before SDL shuts down.
     virtual void closeWindow() {}
 
+    // The video drivers that show a picture on a screen, in the order SDL would try them.
+    // When the user names no driver (SDL_VIDEODRIVER), the first of them that starts is
+    // used, and none else: the off-screen and dummy drivers would run the game unseen, the
+    // text-terminal ones write to the terminal.
+    virtual std::vector<const char*> screenDrivers() const = 0;
+    // The one line that says there is no display, naming the display that was looked for.
+    static std::string noDisplayMessage();
     // The failure text of `what` with SDL's own error.
     static std::string sdlError(const char* what);
     // Requests the colour sizes (8 bits of red, green, blue and alpha when `trueColour`,
@@ -54,7 +70,13 @@ protected:
     // lives only for that call; nothing happens when it cannot be decoded.
     static void withIconSurface(const std::function<void(SDL_Surface*)>& setIcon);
 
-private:
-    SDLKeyManager* sdlKeys = nullptr;  // owned by the frame
+    // The opened joysticks by index; a slot of a joystick unplugged while the game runs is
+    // empty until another one takes it.
     std::vector<SDL_Joystick*> joysticks;
+
+private:
+    // True when one of screenDrivers() started.
+    bool startVideoOnAScreen();
+
+    SDLKeyManager* sdlKeys = nullptr;  // owned by the frame
 };

@@ -2,91 +2,67 @@
 // share.
 #include "backend/common/SDLKeyManager.h"
 
+namespace {
+
+// One key and its plain name.
+struct KeyNameRow {
+    int keyCode;
+    const wchar_t* name;
+};
+
+// The keys whose SDLK_ constants both SDL versions spell alike. (The character keys are
+// named by their code; the keypad digits and Print Screen each backend names itself.)
+// clang-format off
+constexpr KeyNameRow commonKeyNames[] = {
+    {SDLK_BACKSPACE,   L"Backspace"},
+    {SDLK_TAB,         L"Tab"},
+    {SDLK_CLEAR,       L"Clear"},
+    {SDLK_RETURN,      L"Return"},
+    {SDLK_PAUSE,       L"Pause"},
+    {SDLK_ESCAPE,      L"Escape"},
+    {SDLK_SPACE,       L"Space"},
+    {SDLK_DELETE,      L"Delete"},
+    {SDLK_KP_PERIOD,   L"NumPad."},
+    {SDLK_KP_DIVIDE,   L"NumPad/"},
+    {SDLK_KP_MULTIPLY, L"NumPad*"},
+    {SDLK_KP_MINUS,    L"NumPad-"},
+    {SDLK_KP_PLUS,     L"NumPad+"},
+    {SDLK_KP_ENTER,    L"NumPadEnter"},
+    {SDLK_KP_EQUALS,   L"NumPad="},
+    {SDLK_UP,          L"CursorUp"},
+    {SDLK_DOWN,        L"CursorDown"},
+    {SDLK_RIGHT,       L"CursorRight"},
+    {SDLK_LEFT,        L"CursorLeft"},
+    {SDLK_INSERT,      L"Insert"},
+    {SDLK_HOME,        L"Home"},
+    {SDLK_END,         L"End"},
+    {SDLK_PAGEUP,      L"PageUp"},
+    {SDLK_PAGEDOWN,    L"PageDown"},
+    {SDLK_HELP,        L"Help"},
+    {SDLK_F1,          L"F1"},
+    {SDLK_F2,          L"F2"},
+    {SDLK_F3,          L"F3"},
+    {SDLK_F4,          L"F4"},
+    {SDLK_F5,          L"F5"},
+    {SDLK_F6,          L"F6"},
+    {SDLK_F7,          L"F7"},
+    {SDLK_F8,          L"F8"},
+    {SDLK_F9,          L"F9"},
+    {SDLK_F10,         L"F10"},
+    {SDLK_F11,         L"F11"},
+    {SDLK_F12,         L"F12"},
+    {SDLK_F13,         L"F13"},
+    {SDLK_F14,         L"F14"},
+    {SDLK_F15,         L"F15"},
+};
+// clang-format on
+
+}  // namespace
+
 std::wstring SDLKeyManager::commonKeyName(int keyCode) {
-    switch (keyCode) {
-        case SDLK_BACKSPACE:
-            return L"Backspace";
-        case SDLK_TAB:
-            return L"Tab";
-        case SDLK_CLEAR:
-            return L"Clear";
-        case SDLK_RETURN:
-            return L"Return";
-        case SDLK_PAUSE:
-            return L"Pause";
-        case SDLK_ESCAPE:
-            return L"Escape";
-        case SDLK_SPACE:
-            return L"Space";
-        case SDLK_DELETE:
-            return L"Delete";
-        case SDLK_KP_PERIOD:
-            return L"NumPad.";
-        case SDLK_KP_DIVIDE:
-            return L"NumPad/";
-        case SDLK_KP_MULTIPLY:
-            return L"NumPad*";
-        case SDLK_KP_MINUS:
-            return L"NumPad-";
-        case SDLK_KP_PLUS:
-            return L"NumPad+";
-        case SDLK_KP_ENTER:
-            return L"NumPadEnter";
-        case SDLK_KP_EQUALS:
-            return L"NumPad=";
-        case SDLK_UP:
-            return L"CursorUp";
-        case SDLK_DOWN:
-            return L"CursorDown";
-        case SDLK_RIGHT:
-            return L"CursorRight";
-        case SDLK_LEFT:
-            return L"CursorLeft";
-        case SDLK_INSERT:
-            return L"Insert";
-        case SDLK_HOME:
-            return L"Home";
-        case SDLK_END:
-            return L"End";
-        case SDLK_PAGEUP:
-            return L"PageUp";
-        case SDLK_PAGEDOWN:
-            return L"PageDown";
-        case SDLK_HELP:
-            return L"Help";
-        case SDLK_F1:
-            return L"F1";
-        case SDLK_F2:
-            return L"F2";
-        case SDLK_F3:
-            return L"F3";
-        case SDLK_F4:
-            return L"F4";
-        case SDLK_F5:
-            return L"F5";
-        case SDLK_F6:
-            return L"F6";
-        case SDLK_F7:
-            return L"F7";
-        case SDLK_F8:
-            return L"F8";
-        case SDLK_F9:
-            return L"F9";
-        case SDLK_F10:
-            return L"F10";
-        case SDLK_F11:
-            return L"F11";
-        case SDLK_F12:
-            return L"F12";
-        case SDLK_F13:
-            return L"F13";
-        case SDLK_F14:
-            return L"F14";
-        case SDLK_F15:
-            return L"F15";
-        default:
-            return characterKeyName(keyCode);
-    }
+    for (const KeyNameRow& row : commonKeyNames)
+        if (row.keyCode == keyCode) return row.name;
+    return characterKeyName(keyCode);
 }
 
 std::wstring SDLKeyManager::boundKeyName(int keyCode, int modifierState) const {

@@ -20,7 +20,7 @@ public:
     // The backend's naming of key codes and modifier states, as its keyName and
     // modifierCode give them.
     virtual std::wstring plainKeyName(int keyCode) const = 0;
-    virtual int modifierCodeOf(int modifierState) const = 0;
+    virtual Modifier modifierCodeOf(int modifierState) const = 0;
 
     // The plain names of the keys whose SDLK_ constants both SDL versions spell alike
     // ("Space", "CursorUp", "F1", "NumPadEnter", ...) and of the character keys; "" for

@@ -23,11 +23,23 @@ SDL1_2Application::~SDL1_2Application() {
     teardown();
 }
 
+std::vector<const char*> SDL1_2Application::screenDrivers() const {
+    // SDL 1.2's own order without the text-terminal drivers (aalib, caca), which take the
+    // terminal over as they start, and the dummy one; fbcon starts only where a framebuffer
+    // opens.
+    return {"x11", "dga", "fbcon", "directfb", "svgalib", "ggi"};
+}
+
 void SDL1_2Application::displaySize(int& width, int& height) {
-    // Before a video mode is set, the video info reports the desktop's mode.
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    width = info ? info->current_w : 0;
-    height = info ? info->current_h : 0;
+    // Before a video mode is set, the video info reports the desktop's mode; afterwards it
+    // reports the window's, so the desktop's is kept from the first call.
+    if (desktopWidth == 0 || desktopHeight == 0) {
+        const SDL_VideoInfo* info = SDL_GetVideoInfo();
+        desktopWidth = info ? info->current_w : 0;
+        desktopHeight = info ? info->current_h : 0;
+    }
+    width = desktopWidth;
+    height = desktopHeight;
 }
 
 std::string SDL1_2Application::openWindow(int width, int height, bool windowed, bool vsync) {
@@ -37,13 +49,57 @@ std::string SDL1_2Application::openWindow(int width, int height, bool windowed, 
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     requestGLAttributes(!(info && info->vfmt && info->vfmt->BitsPerPixel == 16));
     if (vsync) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
-    Uint32 flags = SDL_OPENGL;
-    if (windowed)
-        setenv("SDL_VIDEO_CENTERED", "1", 1);
-    else
-        flags |= SDL_FULLSCREEN;
-    if (!SDL_SetVideoMode(width, height, 0, flags)) return sdlError("no OpenGL window could be opened");
+    if (windowed) setenv("SDL_VIDEO_CENTERED", "1", 1);
+    // The desktop's size, for switching to full screen, while the video info still has it.
+    int desktopW = 0, desktopH = 0;
+    displaySize(desktopW, desktopH);
+    windowedWidth = width;
+    windowedHeight = height;
+    if (!SDL_SetVideoMode(width, height, 0, videoFlags(!windowed)))
+        return sdlError("no OpenGL window could be opened");
     return {};
+}
+
+Uint32 SDL1_2Application::videoFlags(bool fullScreen) {
+    // A window can be resized (by the user or the window manager); full screen keeps its mode.
+    return SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
+}
+
+bool SDL1_2Application::setVideoMode(int width, int height, bool fullScreen) {
+    // On X11 the same flags but full screen and the same depth keep the window and its GL
+    // context: only the window's size and placement change.
+    SDL_Surface* screen = SDL_SetVideoMode(width, height, 0, videoFlags(fullScreen));
+    if (!screen) return false;
+    windowResized(screen->w, screen->h);
+    return true;
+}
+
+bool SDL1_2Application::switchFullScreen(bool toFullScreen) {
+    if (!toFullScreen) return setVideoMode(windowedWidth, windowedHeight, false);
+    // Full screen at the desktop's size, which is the mode the display is already in.
+    int width = 0, height = 0;
+    displaySize(width, height);
+    if (width < 1 || height < 1) return false;
+    return setVideoMode(width, height, true);
+}
+
+void SDL1_2Application::otherEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_VIDEORESIZE:
+            // The window has its new size already; the video surface follows it here.
+            if (fullScreen() || event.resize.w < 1 || event.resize.h < 1) break;
+            windowedWidth = event.resize.w;
+            windowedHeight = event.resize.h;
+            setVideoMode(windowedWidth, windowedHeight, false);
+            break;
+        case SDL_ACTIVEEVENT:
+            // Pointer focus (the mouse entering and leaving) is not looked at.
+            if (event.active.state & SDL_APPINPUTFOCUS) focusChanged(event.active.gain != 0);
+            if (event.active.state & SDL_APPACTIVE) minimisedChanged(event.active.gain == 0);
+            break;
+        default:
+            break;
+    }
 }
 
 std::shared_ptr<AudioDevice> SDL1_2Application::createPlatformAudioDevice() {
@@ -61,6 +117,18 @@ void SDL1_2Application::mouseButtonPressed(const SDL_MouseButtonEvent& event) {
 
 void SDL1_2Application::swapBuffers() {
     SDL_GL_SwapBuffers();
+}
+
+int SDL1_2Application::displayRefreshRate() {
+    // SDL 1.2 cannot tell; the usual desktop refresh is assumed.
+    return 60;
+}
+
+bool SDL1_2Application::setSwapInterval(int interval) {
+    // Swap control is fixed when the video mode is set: one refresh, requested by openWindow
+    // when vertical sync is on. Whether the driver took it is its own report.
+    int value = 0;
+    return interval == 1 && SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &value) == 0 && value == 1;
 }
 
 void SDL1_2Application::warpMouse(float pixelX, float pixelY) {

@@ -2,8 +2,10 @@
 //
 // What both backends share lives in ApplicationFrame and SDLApplication; this class holds
 // only what SDL 1.2 does its own way: the display's size from the video info, the video mode
-// with its caption, icon and OpenGL attributes, the wheel (which arrives as mouse buttons 4
-// and 5), the buffer swap, the 16-bit pointer warp and the SDL audio device.
+// with its caption, icon and OpenGL attributes (a resizable window, or full screen in its
+// own mode), resizing and switching it, the focus events, the wheel (which arrives as mouse
+// buttons 4 and 5), the buffer swap with its fixed swap interval, the 16-bit pointer warp and
+// the SDL audio device.
 #pragma once
 
 #include <SDL.h>
@@ -20,11 +22,27 @@ public:
     ~SDL1_2Application() override;
 
 protected:
+    std::vector<const char*> screenDrivers() const override;
     void displaySize(int& width, int& height) override;
     std::string openWindow(int width, int height, bool windowed, bool vsync) override;
     std::shared_ptr<AudioDevice> createPlatformAudioDevice() override;
     // Buttons 4 and 5 turn the wheel up and down; every other button is pressed.
     void mouseButtonPressed(const SDL_MouseButtonEvent& event) override;
+    // The window's new size and its focus.
+    void otherEvent(const SDL_Event& event) override;
+    bool switchFullScreen(bool toFullScreen) override;
     void swapBuffers() override;
+    // 60: SDL 1.2 does not report the refresh rate.
+    int displayRefreshRate() override;
+    // Only the interval 1 that the video mode was opened with, when the driver reports it.
+    bool setSwapInterval(int interval) override;
     void warpMouse(float pixelX, float pixelY) override;
+
+private:
+    static Uint32 videoFlags(bool fullScreen);
+    // Sets the video mode again and letterboxes the game into it.
+    bool setVideoMode(int width, int height, bool fullScreen);
+
+    int desktopWidth = 0, desktopHeight = 0;
+    int windowedWidth = 0, windowedHeight = 0;  // the size to return to from full screen
 };

@@ -8,7 +8,7 @@ std::wstring SDL1_2KeyManager::keyName(int keyCode) {
     return commonKeyName(keyCode);
 }
 
-int SDL1_2KeyManager::modifierCode(int modifierState) {
+Modifier SDL1_2KeyManager::modifierCode(int modifierState) {
     return modifierCodeFor(modifierState & KMOD_CTRL, modifierState & KMOD_SHIFT, modifierState & KMOD_ALT,
                            modifierState & KMOD_META);
 }

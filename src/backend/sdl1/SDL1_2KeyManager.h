@@ -18,12 +18,12 @@ public:
 
     // The plain name of a key ("a", "Space", "F1", ...); "" for keys without one.
     static std::wstring keyName(int keyCode);
-    // 0 none, 1 Ctrl, 2 Shift, 3 Alt, 4 Meta; the highest held group wins.
-    static int modifierCode(int modifierState);
+    // The modifier of a modifier state: the highest held group wins.
+    static Modifier modifierCode(int modifierState);
 
     // The actions of a key: bound to the modifier prefix plus the key's plain name.
     void keyActions(const SDL_keysym& key, std::vector<std::wstring>& actions) const;
 
     std::wstring plainKeyName(int keyCode) const override { return keyName(keyCode); }
-    int modifierCodeOf(int modifierState) const override { return modifierCode(modifierState); }
+    Modifier modifierCodeOf(int modifierState) const override { return modifierCode(modifierState); }
 };

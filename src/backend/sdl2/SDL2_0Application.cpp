@@ -21,40 +21,164 @@ void SDL2_0Application::displaySize(int& width, int& height) {
     height = mode.h;
 }
 
-std::string SDL2_0Application::openWindow(int width, int height, bool windowed, bool vsync) {
+std::vector<const char*> SDL2_0Application::screenDrivers() const {
+    // SDL 2's own order without the ones that draw into memory only (offscreen, dummy,
+    // evdev), which it would fall back to.
+    return {"x11", "wayland", "directfb", "KMSDRM", "RPI"};
+}
+
+std::string SDL2_0Application::openWindow(int width, int height, bool windowed, bool) {
     SDL_DisplayMode mode;
-    requestGLAttributes(SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format >= SDL_PIXELFORMAT_RGB24);
-    Uint32 flags = SDL_WINDOW_OPENGL;
-    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN;
+    const bool desktopKnown = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    requestGLAttributes(desktopKnown && mode.format >= SDL_PIXELFORMAT_RGB24);
+    // Drawn at the display's full resolution where it has more pixels than points.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (windowed)
+        flags |= SDL_WINDOW_RESIZABLE;
+    else if (desktopKnown && width == mode.w && height == mode.h)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;  // covers the desktop at its own resolution
+    else
+        flags |= SDL_WINDOW_FULLSCREEN;  // a size of its own: the display switches to it
     window = SDL_CreateWindow(toUtf8(appTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                               height, flags);
     if (!window) return sdlError("no window could be opened");
     withIconSurface([this](SDL_Surface* icon) { SDL_SetWindowIcon(window, icon); });
     context = SDL_GL_CreateContext(window);
     if (!context) return sdlError("no OpenGL context could be made");
-    if (vsync) SDL_GL_SetSwapInterval(1);
+    // The swap interval is chosen by the frame from the display's refresh rate.
+    updatePointerScale();
     return {};
+}
+
+void SDL2_0Application::drawableSize(int& width, int& height) {
+    if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+void SDL2_0Application::updatePointerScale() {
+    int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+    SDL_GL_GetDrawableSize(window, &pixelsWide, &pixelsHigh);
+    pixelsPerPoint = pointsWide > 0 && pixelsWide > 0 ? static_cast<float>(pixelsWide) / pointsWide : 1.0f;
+}
+
+bool SDL2_0Application::switchFullScreen(bool toFullScreen) {
+    // Desktop full screen: no mode switch, so the GL context and its textures stay.
+    return window && SDL_SetWindowFullscreen(window, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 std::shared_ptr<AudioDevice> SDL2_0Application::createPlatformAudioDevice() {
     return std::make_shared<SDL2_0AudioDevice>();
 }
 
+void SDL2_0Application::openJoysticks() {
+    SDL_JoystickEventState(SDL_ENABLE);
+    for (int device = 0; device < SDL_NumJoysticks(); ++device) addJoystick(device);
+}
+
+void SDL2_0Application::addJoystick(int device) {
+    // SDL also announces the joysticks present at start; each is opened once.
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
+    if (instance < 0 || joystickIndex(instance) >= 0) return;
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    if (!joystick) return;
+    // The lowest free index, so a joystick plugged in again gets back its old names.
+    auto freeSlot = std::find(joysticks.begin(), joysticks.end(), nullptr);
+    if (freeSlot != joysticks.end())
+        *freeSlot = joystick;
+    else
+        joysticks.push_back(joystick);
+}
+
+void SDL2_0Application::removeJoystick(int instance) {
+    const int index = joystickIndex(instance);
+    if (index < 0) return;
+    SDL_JoystickClose(joysticks[static_cast<std::size_t>(index)]);
+    joysticks[static_cast<std::size_t>(index)] = nullptr;
+}
+
+int SDL2_0Application::joystickIndex(int which) {
+    // SDL 2 events name a joystick by its instance id, which grows with every plug-in.
+    for (std::size_t i = 0; i < joysticks.size(); ++i)
+        if (joysticks[i] && SDL_JoystickInstanceID(joysticks[i]) == which) return static_cast<int>(i);
+    return -1;
+}
+
+bool SDL2_0Application::keyRepeated(const SDL_KeyboardEvent& event) {
+    return event.repeat != 0;
+}
+
 void SDL2_0Application::mouseButtonPressed(const SDL_MouseButtonEvent& event) {
-    deliverMousePressed(event.button, event.x, event.y);
+    deliverMousePressed(event.button, event.x * pixelsPerPoint, event.y * pixelsPerPoint);
 }
 
 void SDL2_0Application::otherEvent(const SDL_Event& event) {
-    if (event.type == SDL_MOUSEWHEEL) deliverMouseWheel(event.wheel.y > 0 ? 0 : 1);
+    switch (event.type) {
+        case SDL_MOUSEWHEEL:
+            deliverMouseWheel(event.wheel.y > 0 ? 0 : 1);
+            break;
+        case SDL_JOYDEVICEADDED:
+            addJoystick(event.jdevice.which);  // a device index
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            removeJoystick(event.jdevice.which);  // an instance id
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(event.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void SDL2_0Application::windowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // The event gives points; GL draws into the drawable's pixels.
+            int width = 0, height = 0;
+            drawableSize(width, height);
+            updatePointerScale();
+            windowResized(width, height);
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusChanged(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusChanged(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimisedChanged(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimisedChanged(false);
+            break;
+        default:
+            break;
+    }
 }
 
 void SDL2_0Application::swapBuffers() {
     SDL_GL_SwapWindow(window);
 }
 
+int SDL2_0Application::displayRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool SDL2_0Application::setSwapInterval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
 void SDL2_0Application::warpMouse(float pixelX, float pixelY) {
     // Truncated toward zero; kept inside the int range.
-    auto toCoordinate = [](float value) { return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f)); };
+    auto toCoordinate = [this](float value) {
+        return static_cast<int>(std::clamp(value / pixelsPerPoint, -1.0e9f, 1.0e9f));
+    };
     SDL_WarpMouseInWindow(window, toCoordinate(pixelX), toCoordinate(pixelY));
 }
 

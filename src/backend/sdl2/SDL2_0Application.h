@@ -2,9 +2,12 @@
 //
 // What both backends share lives in ApplicationFrame and SDLApplication; this class holds
 // only what SDL 2 does its own way: the display's size from the desktop mode, the centred
-// window with its icon and OpenGL context, every mouse button as a button, the wheel event,
-// the buffer swap on the window, the pointer warp inside it, closing the context and the
-// window, and the SDL audio device.
+// window with its icon and OpenGL context (resizable as a window, desktop full screen at the
+// display's size), every mouse button as a button, the wheel event, the window's size,
+// focus and minimise events, key repeat, joysticks named by instance id and plugged in or
+// out while the game runs, the buffer swap on the window, the display's refresh rate and
+// the swap interval, the pointer warp inside it, closing the context and the window, and
+// the SDL audio device.
 #pragma once
 
 #include <SDL.h>
@@ -23,17 +26,37 @@ public:
     SDL_Window* sdlWindow() const { return window; }
 
 protected:
+    std::vector<const char*> screenDrivers() const override;
     void displaySize(int& width, int& height) override;
     std::string openWindow(int width, int height, bool windowed, bool vsync) override;
+    // SDL_GL_GetDrawableSize: on a high-density display more pixels than the window's points.
+    void drawableSize(int& width, int& height) override;
+    bool switchFullScreen(bool toFullScreen) override;
     std::shared_ptr<AudioDevice> createPlatformAudioDevice() override;
+    // Opens every joystick present, each in the lowest free index.
+    void openJoysticks() override;
+    int joystickIndex(int which) override;
+    bool keyRepeated(const SDL_KeyboardEvent& event) override;
     void mouseButtonPressed(const SDL_MouseButtonEvent& event) override;
-    // The wheel event: up (a positive vertical amount) gives direction 0, anything else 1.
+    // The wheel (up, a positive vertical amount, gives direction 0, anything else 1),
+    // joysticks plugged in and out, and the window's events.
     void otherEvent(const SDL_Event& event) override;
+    float pointerScale() const override { return pixelsPerPoint; }
     void swapBuffers() override;
+    // The refresh rate of the current mode of the window's display (0 when SDL does not know).
+    int displayRefreshRate() override;
+    bool setSwapInterval(int interval) override;
     void warpMouse(float pixelX, float pixelY) override;
     void closeWindow() override;
 
 private:
+    void addJoystick(int device);
+    void removeJoystick(int instance);
+    // Size changes, focus and minimising.
+    void windowEvent(const SDL_WindowEvent& event);
+    void updatePointerScale();
+
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    float pixelsPerPoint = 1.0f;  // drawable pixels per window point
 };

@@ -2,36 +2,39 @@
 // modifier rule itself is the frame's, shared with SDL 1.2).
 #include "backend/sdl2/SDL2_0KeyManager.h"
 
+namespace {
+
+// The keys SDL 2 spells its own way, with their plain names.
+struct KeyNameRow {
+    int keyCode;
+    const wchar_t* name;
+};
+
+// clang-format off
+constexpr KeyNameRow sdl2KeyNames[] = {
+    {SDLK_KP_0,        L"NumPad0"},
+    {SDLK_KP_1,        L"NumPad1"},
+    {SDLK_KP_2,        L"NumPad2"},
+    {SDLK_KP_3,        L"NumPad3"},
+    {SDLK_KP_4,        L"NumPad4"},
+    {SDLK_KP_5,        L"NumPad5"},
+    {SDLK_KP_6,        L"NumPad6"},
+    {SDLK_KP_7,        L"NumPad7"},
+    {SDLK_KP_8,        L"NumPad8"},
+    {SDLK_KP_9,        L"NumPad9"},
+    {SDLK_PRINTSCREEN, L"PrintScreen"},
+};
+// clang-format on
+
+}  // namespace
+
 std::wstring SDL2_0KeyManager::keyName(int keyCode) {
-    switch (keyCode) {
-        case SDLK_KP_0:
-            return L"NumPad0";
-        case SDLK_KP_1:
-            return L"NumPad1";
-        case SDLK_KP_2:
-            return L"NumPad2";
-        case SDLK_KP_3:
-            return L"NumPad3";
-        case SDLK_KP_4:
-            return L"NumPad4";
-        case SDLK_KP_5:
-            return L"NumPad5";
-        case SDLK_KP_6:
-            return L"NumPad6";
-        case SDLK_KP_7:
-            return L"NumPad7";
-        case SDLK_KP_8:
-            return L"NumPad8";
-        case SDLK_KP_9:
-            return L"NumPad9";
-        case SDLK_PRINTSCREEN:
-            return L"PrintScreen";
-        default:
-            return commonKeyName(keyCode);
-    }
+    for (const KeyNameRow& row : sdl2KeyNames)
+        if (row.keyCode == keyCode) return row.name;
+    return commonKeyName(keyCode);
 }
 
-int SDL2_0KeyManager::modifierCode(int modifierState) {
+Modifier SDL2_0KeyManager::modifierCode(int modifierState) {
     return modifierCodeFor(modifierState & KMOD_CTRL, modifierState & KMOD_SHIFT, modifierState & KMOD_ALT,
                            modifierState & KMOD_GUI);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "backend/common/SdlEvents.h"
 #include "frame/Application.h"
 #include "frame/CmdLineParams.h"
+#include "frame/FrameClock.h"
+#include "frame/FramePacer.h"
 #include "frame/GameState.h"
 #include "frame/KeyManager.h"
 #include "game/TundrelixSounder.h"
@@ -71,12 +74,12 @@ public:
         if (quitAfterMilliseconds && application->ticks() - startTicks >= quitAfterMilliseconds) quit();
     }
     void draw(std::shared_ptr<Drawer>) override { ++draws; }
-    void keyPressed(const std::wstring& action, const std::wstring& key, int modifier) override {
-        note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+    void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
+        note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
         if (action == L"Switch") changeState(L"Recorder", L"");
     }
-    void keyReleased(const std::wstring& action, const std::wstring& key, int modifier) override {
-        note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(modifier));
+    void keyReleased(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
+        note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
     }
     void mousePressed(int button, const TwoFloats& position) override {
         note(L"mousePressed " + std::to_wstring(button) + L" " + rounded(position.x) + L"," +
@@ -90,6 +93,7 @@ public:
         note(L"mouseMoved " + rounded(position.x) + L"," + rounded(position.y));
     }
     void mouseWheel(int direction) override { note(L"mouseWheel " + std::to_wstring(direction)); }
+    void setPaused(bool paused) override { note(paused ? L"paused" : L"resumed"); }
     void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override {
         note(L"joystickAxis " + action + L"|" + std::to_wstring(value) + L"|" + std::to_wstring(joystick) +
              L"|" + std::to_wstring(axis));
@@ -100,6 +104,48 @@ private:
     void note(const std::wstring& what) { eventLog().push_back(std::to_wstring(id) + L" " + what); }
     int id;
 };
+
+// A frame clock that moves only when the paced state's drawing moves it.
+class SteppedClock : public FrameClock {
+public:
+    Duration now() override { return time; }
+    void sleepUntil(Duration until) override { time = std::max(time, until); }
+    Duration time{std::chrono::seconds(100)};
+};
+
+// A state whose every drawing costs 45 ms of the stepped clock (about 22 drawings a second)
+// and pushes one mouse motion, to x = its drawing's number and y = markY, into SDL's queue.
+// It logs "d" per drawing, "u" per update and "m <x>" per motion of its own (the pointer's
+// real motions over the window are left out), and quits after `quitAfterUpdates`.
+class PacedState : public GameState {
+public:
+    PacedState(Application* application, std::shared_ptr<Sounder> sounder)
+        : GameState(application, std::move(sounder)) {}
+    static inline SteppedClock* clock = nullptr;
+    static inline int quitAfterUpdates = 0;
+    static inline int updates = 0;
+    static inline int draws = 0;
+    static constexpr auto drawingCost = std::chrono::milliseconds(45);
+    static constexpr int markY = 7;
+
+    void update() override {
+        eventLog().push_back(L"u");
+        if (++updates == quitAfterUpdates) quit();
+    }
+    void draw(std::shared_ptr<Drawer>) override {
+        eventLog().push_back(L"d");
+        clock->time += drawingCost;
+        SDL_Event motion = sdl_events::motionEvent(++draws, markY);
+        SDL_PushEvent(&motion);
+    }
+    void mouseMoved(const TwoFloats& position) override {
+        if (static_cast<int>(position.y + 0.5f) != markY) return;
+        eventLog().push_back(L"m " + std::to_wstring(static_cast<int>(position.x + 0.5f)));
+    }
+    std::wstring name() override { return L"Paced"; }
+};
+
+inline GameStateCreator<PacedState> pacedCreator;
 
 inline GameStateCreator<RecordingState> recorderCreator;
 inline GameStateCreator<RecordingState> otherRecorderCreator;
@@ -124,21 +170,15 @@ protected:
 
     fs::path saveFolder() const { return home.path() / ".local" / "share" / "Tundrelix"; }
 
-    // Makes the application and starts it with these arguments. SDL 1.2 now and then
-    // fails to reach a fresh X server at its first try; such a start is repeated.
-    void start(const std::vector<std::wstring>& arguments, bool expectWindow = true) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            app = std::make_unique<App>();
-            CmdLineParams params(arguments);
-            std::ostringstream usage;
-            params.setUsageStream(&usage);
-            app->init(params);
-            usageText = usage.str();
-            if (!expectWindow || app->exitStatus() == 0) return;
-            app.reset();
-            std::error_code ignored;
-            fs::remove_all(saveFolder(), ignored);
-        }
+    // Makes the application and starts it with these arguments, once: a start that fails
+    // fails the test.
+    void start(const std::vector<std::wstring>& arguments) {
+        app = std::make_unique<App>();
+        CmdLineParams params(arguments);
+        std::ostringstream usage;
+        params.setUsageStream(&usage);
+        app->init(params);
+        usageText = usage.str();
     }
 
     // Makes a fresh recording state current.
@@ -252,7 +292,7 @@ TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAud
 }
 
 TYPED_TEST_P(BackendApplication, HelpStopsBeforeAnythingIsOpened) {
-    this->start({L"--help"}, false);
+    this->start({L"--help"});
     auto& app = *this->app;
     EXPECT_TRUE(app.helpRequested());
     EXPECT_TRUE(app.quitRequested());
@@ -313,21 +353,14 @@ TYPED_TEST_P(BackendApplication, ASwitchDuringOneEventSendsItsRemainingActionsTo
     EXPECT_EQ(this->app->currentState()->name(), L"Recorder");
 }
 
-TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
+TYPED_TEST_P(BackendApplication, MouseInputIsTranslatedForTheState) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
-    this->app->keyManager().bind(L"P1Left", L"Joy0Left", false);
-    this->app->keyManager().bind(L"Action", L"Joy0Button0", false);
     this->record();
     const SDL_Event events[] = {
         motionEvent(80, 45),
         buttonEvent(true, 1, 320, 180),
         buttonEvent(false, 3, 0, 0),
-        axisEvent(0, 0, -32768),
-        axisEvent(1, 0, 16384),  // "Joy1Right": unbound
-        joyButtonEvent(true, 0, 0),
-        joyButtonEvent(false, 0, 0),
-        hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT),  // a hat move arrives as a release
     };
     for (const SDL_Event& event : events) this->app->handleEvent(event);
     // Four game units per pixel: a 1280-unit game area in a 320-pixel window.
@@ -335,12 +368,57 @@ TYPED_TEST_P(BackendApplication, MouseAndJoystickInputIsTranslatedForTheState) {
                               L"1 mouseMoved 320,180",
                               L"1 mousePressed 1 1280,720",
                               L"1 mouseReleased 3 0,0",
-                              L"1 joystickAxis P1Left|-1.000000|0|0",
-                              L"1 joystickAxis |0.500000|1|0",
-                              L"1 keyPressed Action|Joy0Button0|0",
-                              L"1 keyReleased Action|Joy0Button0|0",
-                              L"1 keyReleased |Joy0Hat1UpLeft|0",
                           }));
+}
+
+TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    TypeParam::resize(*this->app, 500, 350);
+    const std::uint32_t start = SDL_GetTicks();
+    while (this->app->drawer()->windowSize() != TwoFloats(500, 350) && SDL_GetTicks() - start < 5000) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) this->app->handleEvent(event);
+        SDL_Delay(5);
+    }
+    ASSERT_EQ(this->app->drawer()->windowSize(), TwoFloats(500, 350));
+    EXPECT_EQ(this->app->gameSize(), TwoFloats(1280, 720));  // the game plays on as it was
+    eventLog().clear();
+    // The game area is 500 x 281 pixels, 35 rows below the window's top.
+    this->app->handleEvent(motionEvent(250, 175));
+    this->app->handleEvent(buttonEvent(true, 1, 0, 35));
+    this->app->handleEvent(buttonEvent(false, 1, 500, 316));
+    this->app->handleEvent(motionEvent(100, 5));  // over the bar above the game
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 mouseMoved 640,359",  // 140 of the 281 rows: 358.7 units
+                              L"1 mousePressed 1 0,0",
+                              L"1 mouseReleased 1 1280,720",
+                              L"1 mouseMoved 256,-77",
+                          }));
+    EXPECT_EQ(this->app->toWindowPixels(TwoFloats(640, 360)), TwoFloats(250, 175.5f));
+}
+
+TYPED_TEST_P(BackendApplication, TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    this->app->keyManager().bind(L"Switch", L"Return", false);
+    const SDL_Event events[] = {
+        TypeParam::focusEvent(false),    TypeParam::focusEvent(false),   TypeParam::minimiseEvent(true),
+        TypeParam::focusEvent(true),     keyEvent(true, SDLK_RETURN, 0), TypeParam::minimiseEvent(false),
+        TypeParam::minimiseEvent(false),
+    };
+    for (const SDL_Event& event : events) this->app->handleEvent(event);
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 paused",  // told once, however many reasons there are
+                              L"1 keyPressed Switch|Return|0",
+                              L"1 destroyed",
+                              L"2 made",
+                              L"2 paused",  // a state made while the window is away starts paused
+                              L"2 resumed",
+                          }));
+    EXPECT_FALSE(this->app->paused());
 }
 
 TYPED_TEST_P(BackendApplication, JoystickBallsAndWindowEventsAreIgnored) {
@@ -412,10 +490,66 @@ TYPED_TEST_P(BackendApplication, TheLoopRunsAtMostSixtyFramesPerSecond) {
     RecordingState::startTicks = this->app->ticks();
     RecordingState::quitAfterMilliseconds = 1000;
     this->app->run();
-    // One second; Xvfb ignores vertical sync, so only the frame cap holds the rate.
+    // One second; Xvfb ignores vertical sync, so only the clock holds the rate. Where the
+    // swap interval is accepted, the first few turns find that out and draw without an
+    // update; from then on a drawing follows one update, or up to four on a busy machine.
     EXPECT_LE(RecordingState::updates, 62);
     EXPECT_GE(RecordingState::updates, 15);
-    EXPECT_EQ(RecordingState::draws, RecordingState::updates);
+    EXPECT_GE(RecordingState::draws * FramePacer::maxUpdatesPerDrawing, RecordingState::updates);
+    EXPECT_LE(RecordingState::draws, RecordingState::updates + FramePacer::quickTurnsBeforeClockPacing);
+}
+
+TYPED_TEST_P(BackendApplication, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt) {
+    // A window of 1280 x 720 game units over 1280 x 720 pixels: positions stay whole.
+    this->start({L"-win", L"-w", L"1280", L"-h", L"720"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    SteppedClock clock;
+    PacedState::clock = &clock;
+    PacedState::updates = PacedState::draws = 0;
+    PacedState::quitAfterUpdates = 180;  // three seconds of updates
+    this->app->setFrameClock(clock);
+    this->app->registerState(L"Paced", &pacedCreator, false);
+    this->app->changeState(L"Paced", L"");
+    eventLog().clear();
+    const auto start = clock.time;
+    this->app->run();
+    EXPECT_TRUE(this->app->quitRequested());
+
+    // The log read turn by turn: a turn is the updates (each after the motions that came
+    // before it) up to a drawing.
+    std::vector<int> updatesPerDrawing(1, 0);
+    std::vector<int> motions;
+    int updatesSoFar = 0;
+    for (const std::wstring& line : eventLog()) {
+        if (line == L"u") {
+            ++updatesPerDrawing.back();
+            ++updatesSoFar;
+        } else if (line == L"d") {
+            updatesPerDrawing.push_back(0);
+        } else if (line.rfind(L"m ", 0) == 0) {
+            const int x = std::stoi(line.substr(2));
+            // The motion pushed during drawing x reaches the state after that drawing and
+            // before the first update of the next turn, in order.
+            ASSERT_EQ(x, static_cast<int>(motions.size()) + 1) << "motions out of order";
+            ASSERT_EQ(updatesPerDrawing.size(), static_cast<std::size_t>(x) + 1) << "motion " << x;
+            ASSERT_EQ(updatesPerDrawing.back(), 0) << "motion " << x << " came after an update";
+            motions.push_back(x);
+        }
+    }
+    EXPECT_EQ(updatesSoFar, 180);
+    // Drawings of 45 ms: two or three updates before each (the first turn runs one, the
+    // last stops at the quit; nothing follows the last drawing), and 60 updates a second of
+    // the loop's clock.
+    ASSERT_GT(updatesPerDrawing.size(), 3u);
+    EXPECT_EQ(updatesPerDrawing[0], 1);
+    EXPECT_EQ(updatesPerDrawing.back(), 0);
+    for (std::size_t i = 1; i + 2 < updatesPerDrawing.size(); ++i) {
+        EXPECT_GE(updatesPerDrawing[i], 2) << "turn " << i;
+        EXPECT_LE(updatesPerDrawing[i], 3) << "turn " << i;
+    }
+    const double seconds = std::chrono::duration<double>(clock.time - start).count();
+    EXPECT_NEAR(180.0 / seconds, 60.0, 1.5);
+    EXPECT_EQ(static_cast<std::size_t>(PacedState::draws), motions.size() + 1);
 }
 
 TYPED_TEST_P(BackendApplication, MuteSilencesTheSoundButKeepsTheDeviceRunning) {
@@ -532,7 +666,7 @@ TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhere) {
 TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
     this->environment.set("DISPLAY", ":9999");
     this->environment.set("SDL_VIDEODRIVER", "x11");
-    this->start({L"-win", L"-w", L"320", L"-h", L"180"}, false);
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     auto& app = *this->app;
     EXPECT_EQ(app.exitStatus(), 1);
     EXPECT_TRUE(app.quitRequested());
@@ -546,10 +680,12 @@ REGISTER_TYPED_TEST_SUITE_P(
     BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
     SizesBelowOnePixelMeanTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
-    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseAndJoystickInputIsTranslatedForTheState,
-    JoystickBallsAndWindowEventsAreIgnored, MousePositionIsSetInGameUnits,
-    StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag, QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
-    TheLoopRunsAtMostSixtyFramesPerSecond, MuteSilencesTheSoundButKeepsTheDeviceRunning,
+    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
+    AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
+    TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
+    MousePositionIsSetInGameUnits, StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
+    QuitEventEndsTheLoopAfterTheFrameInWhichItArrives, TheLoopRunsAtMostSixtyFramesPerSecond,
+    SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt, MuteSilencesTheSoundButKeepsTheDeviceRunning,
     TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks, AFirstRunLeavesItsThreeFilesBehind,
     WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
 

@@ -48,7 +48,7 @@ TYPED_TEST_P(KeyManagerBindings, ModifierStateGivesOneCodeWithMetaHighest) {
     };
     for (const auto& [state, code] : cases) {
         SCOPED_TRACE(state);
-        EXPECT_EQ(Keys::modifierCode(state), code);
+        EXPECT_EQ(static_cast<int>(Keys::modifierCode(state)), code);
     }
 }
 

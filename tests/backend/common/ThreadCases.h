@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "frame/BackendCritSec.h"
@@ -111,25 +115,45 @@ inline int lockOnce(void* data) {
     return 0;
 }
 
+// The scheduler state of one thread of this process ('R' running, 'S' asleep in the kernel,
+// ...), or 0 when it cannot be read.
+inline char threadState(pid_t thread) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t name = stat.rfind(')');  // the thread's name may hold anything
+    return name == std::string::npos || name + 2 >= stat.size() ? 0 : stat[name + 2];
+}
+
 TYPED_TEST_P(BackendThreads, AHeldLockBlocksOthersUntilItIsReleased) {
     std::shared_ptr<BackendCritSec> lock = this->locks.create();
     ASSERT_TRUE(lock->lock());
     std::shared_ptr<BackendThread> other = this->threads.create();
+    std::atomic<pid_t> waiter{0};
     std::atomic<bool> done{false};
     struct Args {
         BackendCritSec* lock;
+        std::atomic<pid_t>* waiter;
         std::atomic<bool>* done;
-    } args{lock.get(), &done};
+    } args{lock.get(), &waiter, &done};
     ASSERT_TRUE(other->start(
         [](void* data) {
             auto* a = static_cast<Args*>(data);
+            *a->waiter = gettid();
             lockOnce(a->lock);
             *a->done = true;
             return 0;
         },
         "waiter", &args));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(done);
+    // The waiter has asked for the lock once it sleeps in the kernel after naming itself;
+    // a lock that let it through would end it instead.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < deadline &&
+           (waiter == 0 || threadState(waiter) != 'S')) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(done) << "the held lock let another thread in";
+    EXPECT_EQ(threadState(waiter), 'S') << "the waiter never went to sleep on the lock";
     lock->unlock();
     other->join();
     EXPECT_TRUE(done);

@@ -18,12 +18,25 @@ struct Sdl1Backend {
         width = screen ? screen->w : 0;
         height = screen ? screen->h : 0;
     }
-    // The window gaining or losing focus.
-    static SDL_Event windowEvent() {
-        SDL_Event active{};
-        active.type = SDL_ACTIVEEVENT;
-        return active;
+    // Resized as a window manager does it: SDL 1.2 reports the new size as a resize event.
+    static void resize(App&, int width, int height) {
+        SDL_Event event{};
+        event.type = SDL_VIDEORESIZE;
+        event.resize.w = width;
+        event.resize.h = height;
+        SDL_PushEvent(&event);
     }
+    static SDL_Event activeEvent(int state, bool gained) {
+        SDL_Event event{};
+        event.type = SDL_ACTIVEEVENT;
+        event.active.state = static_cast<Uint8>(state);
+        event.active.gain = gained ? 1 : 0;
+        return event;
+    }
+    static SDL_Event focusEvent(bool gained) { return activeEvent(SDL_APPINPUTFOCUS, gained); }
+    static SDL_Event minimiseEvent(bool minimised) { return activeEvent(SDL_APPACTIVE, !minimised); }
+    // The pointer leaving the window: only the input focus pauses.
+    static SDL_Event windowEvent() { return activeEvent(SDL_APPMOUSEFOCUS, false); }
 };
 
 }  // namespace
@@ -51,6 +64,31 @@ TEST_F(Sdl1Application, WheelButtonsTurnTheWheelOnPressAndAreReleasedAsButtons) 
                               L"1 mouseWheel 1",
                               L"1 mouseReleased 5 32,32",
                               L"1 mousePressed 2 32,32",
+                          }));
+}
+
+TEST_F(Sdl1Application, JoystickInputIsNamedByTheJoysticksIndex) {
+    // No joystick can be plugged in here; the events are the ones SDL 1.2 sends, whose
+    // `which` is the joystick's index.
+    start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(app->exitStatus(), 0);
+    app->keyManager().bind(L"P1Left", L"Joy0Left", false);
+    app->keyManager().bind(L"Action", L"Joy0Button0", false);
+    record();
+    const SDL_Event events[] = {
+        axisEvent(0, 0, -32768),
+        axisEvent(1, 0, 16384),  // "Joy1Right": unbound
+        joyButtonEvent(true, 0, 0),
+        joyButtonEvent(false, 0, 0),
+        hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT),  // a hat move arrives as a release
+    };
+    for (const SDL_Event& event : events) app->handleEvent(event);
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 joystickAxis P1Left|-1.000000|0|0",
+                              L"1 joystickAxis |0.500000|1|0",
+                              L"1 keyPressed Action|Joy0Button0|0",
+                              L"1 keyReleased Action|Joy0Button0|0",
+                              L"1 keyReleased |Joy0Hat1UpLeft|0",
                           }));
 }
 

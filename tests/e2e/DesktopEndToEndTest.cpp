@@ -1,0 +1,343 @@
+// The game as a desktop program, both programs on the test's own Xvfb with a fresh home: a
+// window that someone else resizes, full screen switched on and off while playing, Escape
+// held down in play, and the focus moved to another window and back.
+//
+// Screenshots of what each test saw go to <build>/artefacts/desktop/.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/FileBytes.h"
+#include "support/ProgramRunner.h"
+#include "support/ScreenChecks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The runner's screen.
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+
+// One captured picture, RGB rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
+    bool black(int x, int y) const {
+        const unsigned char* p = at(x, y);
+        return p[0] + p[1] + p[2] < 24;
+    }
+    // Every pixel of rows top to bottom - 1 is black.
+    bool blackRows(int top, int bottom) const {
+        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+            for (int x = 0; x < width; ++x)
+                if (!black(x, y)) return false;
+        return true;
+    }
+    // Every fourth of these rows is lit from its first pixel to its last (the game area's
+    // background is never black).
+    bool litRows(int top, int bottom) const {
+        for (int y = std::max(top, 0); y < std::min(bottom, height); y += 4)
+            for (int x = 0; x < width; ++x)
+                if (black(x, y)) return false;
+        return true;
+    }
+    // The background's colour: the per-channel median of a coarse grid of samples.
+    void backgroundColour(int out[3]) const {
+        for (int c = 0; c < 3; ++c) {
+            std::vector<int> values;
+            for (int y = 0; y < height; y += 16)
+                for (int x = 0; x < width; x += 16) values.push_back(at(x, y)[c]);
+            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            out[c] = values[values.size() / 2];
+        }
+    }
+    // Pixels within `radius` of (cx, cy) that stand out from the background: shards.
+    int objectPixelsNear(int cx, int cy, int radius) const {
+        int background[3];
+        backgroundColour(background);
+        int count = 0;
+        for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y) {
+            for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
+                const unsigned char* p = at(x, y);
+                if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) +
+                        std::abs(p[2] - background[2]) >
+                    90)
+                    ++count;
+            }
+        }
+        return count;
+    }
+    int whitePixels(int left, int top, int right, int bottom) const {
+        int count = 0;
+        for (int y = std::max(0, top); y < std::min(height, bottom); ++y) {
+            for (int x = std::max(0, left); x < std::min(width, right); ++x) {
+                const unsigned char* p = at(x, y);
+                if (p[0] >= 245 && p[1] >= 245 && p[2] >= 245) ++count;
+            }
+        }
+        return count;
+    }
+    bool looksLikeTitle() const { return ScreenChecks::looksLikeTitle(rgb, width, height); }
+    bool save(const fs::path& png) {
+        if (rgb.empty()) return false;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(rgb.data(), width, height, 24, width * 3, 0x0000FF,
+                                                        0x00FF00, 0xFF0000, 0);
+        if (!surface) return false;
+        const bool saved = IMG_SavePNG(surface, png.string().c_str()) == 0;
+        SDL_FreeSurface(surface);
+        return saved;
+    }
+};
+
+class DesktopEndToEnd : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
+        ASSERT_NE(binary, nullptr);
+        artefacts = fs::path(binary) / "artefacts" / "desktop";
+        fs::create_directories(artefacts);
+        runner = std::make_unique<ProgramRunner>(GetParam());
+        ASSERT_FALSE(runner->display().empty()) << "no Xvfb";
+        runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
+    }
+
+    bool capture(Picture& picture) {
+        return runner->windowPixels(picture.rgb, picture.width, picture.height);
+    }
+    // The whole screen, whichever window covers it.
+    bool captureScreen(Picture& picture) {
+        const fs::path raw = runner->home() / "screen.rgb";
+        if (runner->runTool({"import", "-window", "root", "-depth", "8", "rgb:" + raw.string()}, nullptr,
+                            30) != 0)
+            return false;
+        const std::string bytes = fileBytes(raw);
+        picture.rgb.assign(bytes.begin(), bytes.end());
+        picture.width = screenWidth;
+        picture.height = screenHeight;
+        return picture.rgb.size() == static_cast<std::size_t>(screenWidth) * screenHeight * 3;
+    }
+    void keep(Picture& picture, const std::string& what) {
+        picture.save(artefacts / (GetParam() + "-" + what + ".png"));
+    }
+
+    // Captures (the window, or the screen) until `matches` holds or the time is up.
+    template <class Matches>
+    bool waitFor(Picture& picture, double seconds, Matches matches, bool wholeScreen = false) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline && runner->running()) {
+            const bool captured = wholeScreen ? captureScreen(picture) : capture(picture);
+            if (captured && matches(picture)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Starts the program in a window of this size, waits for the title and clicks at
+    // (x, y) to start a game.
+    void startPlaying(int width, int height, int x, int y) {
+        ASSERT_TRUE(
+            runner->startWithWindow({"-win", "-w", std::to_string(width), "-h", std::to_string(height)}))
+            << runner->wait(5).standardError;
+        ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
+        ASSERT_TRUE(runner->moveMouse(x, y));
+        ASSERT_TRUE(runner->click(1));
+        Picture picture;
+        ASSERT_TRUE(waitFor(picture, 10, [](const Picture& p) { return !p.looksLikeTitle(); }))
+            << "the click did not start a game";
+    }
+
+    // The pointer's position in the program's window.
+    bool pointerInWindow(int& x, int& y) {
+        std::string out;
+        int width = 0, height = 0, left = 0, top = 0;
+        if (!runner->windowGeometry(width, height, &left, &top)) return false;
+        if (runner->runTool({"xdotool", "getmouselocation", "--shell"}, &out) != 0) return false;
+        std::map<std::string, int> values;
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::size_t equals = line.find('=');
+            if (equals != std::string::npos)
+                values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+        }
+        x = values["X"] - left;
+        y = values["Y"] - top;
+        return values.count("X") && values.count("Y");
+    }
+
+    // Two window captures `apart` seconds apart, until they are alike (or differ, as asked)
+    // or the time is up.
+    bool picturesOverTime(bool alike, double apart, double seconds, Picture& first, Picture& second) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline && runner->running()) {
+            if (!capture(first)) continue;
+            // The time between the pictures is what is measured, not a wait for a state.
+            std::this_thread::sleep_for(std::chrono::duration<double>(apart));
+            if (!capture(second)) continue;
+            if ((first.rgb == second.rgb) == alike) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<ProgramRunner> runner;
+    fs::path artefacts;
+};
+
+TEST_P(DesktopEndToEnd, AWindowResizedByOthersShowsTheWholeGameLetterboxedAndThePointerLandsWhereItPoints) {
+    ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "640", "-h", "360"})) << runner->wait(5).standardError;
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
+    const std::string id = runner->windowId();
+    ASSERT_EQ(runner->runTool({"xdotool", "windowsize", "--sync", id, "1000", "700"}), 0);
+
+    // The 1280 x 720 game area in 1000 x 700 pixels: 1000 x 562, with 70 black rows above
+    // and 68 below (the viewport's height and offset are truncated to whole pixels).
+    Picture picture;
+    const bool letterboxed = waitFor(picture, 15, [](const Picture& p) {
+        return p.width == 1000 && p.height == 700 && p.blackRows(0, 68) && p.litRows(72, 628) &&
+               p.blackRows(634, 700);
+    });
+    keep(picture, "resized-title");
+    ASSERT_TRUE(letterboxed) << "the picture does not fill the resized window's letterbox (" << picture.width
+                             << " x " << picture.height << ")";
+
+    // A click starts a game, which puts the pointer on the game area's centre (640, 360):
+    // the new window's centre, 500 across and 70 + 281 down.
+    ASSERT_TRUE(runner->moveMouse(150, 150));
+    ASSERT_TRUE(runner->click(1));
+    int x = -1, y = -1;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline &&
+           !(pointerInWindow(x, y) && std::abs(x - 500) <= 1 && std::abs(y - 351) <= 1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NEAR(x, 500, 1);
+    EXPECT_NEAR(y, 351, 1);
+
+    // Steered to window pixel (375, 203), game position (480, 170), the player flies there
+    // and leaves the centre.
+    ASSERT_TRUE(runner->moveMouse(375, 203));
+    const bool arrived = waitFor(picture, 10, [](const Picture& p) {
+        return p.objectPixelsNear(375, 203, 15) > 40 && p.objectPixelsNear(500, 351, 15) < 10;
+    });
+    keep(picture, "resized-play");
+    EXPECT_TRUE(arrived) << "the player is not where the pointer points";
+}
+
+TEST_P(DesktopEndToEnd, EscapeHeldInPlayGoesToTheTitleOnceAndTheProgramKeepsRunning) {
+    startPlaying(640, 360, 320, 180);
+    // Held for longer than the keyboard's repeat delay: the repeated presses must not reach
+    // the title screen, where Escape quits.
+    ASSERT_TRUE(runner->keyDown("Escape"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(runner->keyUp("Escape"));
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 10)) << "Escape did not return to the title";
+    // Frames after the release are drawn: the title is still there, and so is the program.
+    Picture picture;
+    ASSERT_TRUE(capture(picture));
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 10));
+    EXPECT_TRUE(runner->running()) << runner->wait(1).standardError;
+}
+
+TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedWhileAnotherWindowHasTheFocusAndGoesOnAfter) {
+    // At the game area's own size, window pixels are game units.
+    startPlaying(1280, 720, 640, 360);
+    ASSERT_GE(runner->startCompanion({"xmessage", "-title", "Elsewhere", "-geometry", "+0+0", "away"}), 0);
+    std::vector<std::string> elsewhere;
+    for (int i = 0; i < 100 && elsewhere.empty(); ++i) {
+        elsewhere = runner->windowsNamed("Elsewhere");
+        if (elsewhere.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(elsewhere.empty()) << "the other window never showed";
+    ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere.front()}), 0);
+
+    Picture first, second;
+    const bool still = picturesOverTime(true, 1.5, 20, first, second);
+    keep(second, "paused");
+    ASSERT_TRUE(still) << "play went on without the focus";
+    // "Paused" across the middle of the game area.
+    EXPECT_GT(second.whitePixels(520, 320, 760, 400), 300);
+    EXPECT_TRUE(runner->running());
+
+    ASSERT_TRUE(runner->focus());
+    const bool moving = picturesOverTime(false, 1.5, 20, first, second);
+    keep(second, "resumed");
+    EXPECT_TRUE(moving) << "play did not go on with the focus back";
+    EXPECT_LT(second.whitePixels(520, 320, 760, 400), 300) << "\"Paused\" is still shown";
+}
+
+TEST_P(DesktopEndToEnd, FullScreenSwitchesOnAndOffWhilePlayingAndTheGameGoesOn) {
+    if (GetParam() == "tundrelix-sdl2") {
+        // SDL 2 asks the window manager for full screen; a bare X server has none.
+        ASSERT_GE(runner->startCompanion({"jwm"}), 0);
+        std::string out;
+        bool managed = false;
+        for (int i = 0; i < 100 && !managed; ++i) {
+            managed = runner->runTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out) == 0 &&
+                      out.find("window id") != std::string::npos;
+            if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(managed) << "the window manager did not start";
+    }
+    startPlaying(640, 360, 320, 180);
+    Picture desktop;  // the screen around the window
+    ASSERT_TRUE(captureScreen(desktop));
+
+    // Full screen: the game covers the whole screen, letterboxing nothing (the screen is 16:9).
+    ASSERT_TRUE(runner->key("F11"));
+    Picture screen;
+    const bool covered = waitFor(
+        screen, 15,
+        [](const Picture& p) { return p.litRows(0, 4) && p.litRows(540, 544) && p.litRows(1076, 1080); },
+        true);
+    keep(screen, "full-screen");
+    ASSERT_TRUE(covered) << "the game does not cover the screen";
+    EXPECT_FALSE(screen.looksLikeTitle()) << "the game in play was lost";
+
+    // And back: a 640 x 360 window again, the screen's top as it was around it, still in play.
+    ASSERT_TRUE(runner->key("alt+Return"));
+    const auto topRows = [](const Picture& p) {
+        return std::vector<unsigned char>(p.rgb.begin(), p.rgb.begin() + screenWidth * 3 * 8);
+    };
+    const bool windowed = waitFor(
+        screen, 15, [&](const Picture& p) { return topRows(p) == topRows(desktop); }, true);
+    keep(screen, "left-full-screen");
+    ASSERT_TRUE(windowed) << "the game did not leave full screen";
+    int width = 0, height = 0;
+    ASSERT_TRUE(runner->windowGeometry(width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+    Picture picture;
+    ASSERT_TRUE(waitFor(picture, 10, [](const Picture& p) { return p.width == 640 && p.litRows(0, 360); }));
+    keep(picture, "windowed-again");
+    EXPECT_FALSE(picture.looksLikeTitle()) << "the game in play was lost";
+    // The textures survived: the shards of the arena stand out from the background.
+    EXPECT_GT(picture.objectPixelsNear(320, 180, 180), 200);
+
+    // The switch is not remembered: config.txt still says "window".
+    runner->terminate();
+    EXPECT_EQ(runner->wait(30).exitStatus, 0);
+    const std::string config = fileBytes(runner->saveFolder() / "config.txt");
+    EXPECT_NE(config.find("-win 1\n"), std::string::npos) << config;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, DesktopEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),
+                         [](const auto& info) { return info.param == "tundrelix-sdl1" ? "Sdl1" : "Sdl2"; });
+
+}  // namespace
