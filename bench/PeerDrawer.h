@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "atlas/AtlasRegion.h"
-#include "render/Drawer.h"
 #include "atlas/TextureAtlas.h"
+#include "render/Drawer.h"
 #include "render/TextureRecord.h"
 #include "text/FontAtlas.h"
 #include "text/FontFiles.h"
@@ -52,6 +52,9 @@ public:
     void initialise(int width, int height, const AppSettings&) override {
         window = TwoFloats(static_cast<float>(width), static_cast<float>(height));
         area = window;
+    }
+    void resizeWindow(int width, int height) override {
+        window = TwoFloats(static_cast<float>(width), static_cast<float>(height));
     }
     void reserved(std::uint32_t) override {}
     void createTexture(unsigned char* pixels, int width, int height, const std::wstring& name) override {

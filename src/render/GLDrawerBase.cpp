@@ -77,6 +77,9 @@ void GLDrawerBase<Record>::reserved(std::uint32_t) {}
 
 template <class Record>
 void GLDrawerBase<Record>::resizeWindow(int windowWidth, int windowHeight) {
+    // Collected quads are drawn into the viewport they were collected for.
+    flushBatch();
+    windowUntouched = false;
     geometry.resize(windowWidth, windowHeight);
     applyViewport(geometry.viewport);
 }

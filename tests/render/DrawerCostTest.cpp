@@ -303,6 +303,7 @@ TEST_P(BatchCostTest, CollectedQuadsAreDrawnBeforeEveryStateChange) {
              d.setSubViewport({0, 0}, {320, 180});
          }},
         {"resetViewport", [](Drawer& d) { d.resetViewport(); }},
+        {"resizeWindow", [](Drawer& d) { d.resizeWindow(640, 360); }},
         {"beginRenderToImage", [](Drawer& d) { d.beginRenderToImage(); }},
         {"createTexture",
          [](Drawer& d) {
