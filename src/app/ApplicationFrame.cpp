@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <iterator>
 #include <utility>
 
 #include "audio/AudioDevice.h"
@@ -32,22 +33,32 @@ const wchar_t* const startStatePlaceholder = L"-start state-";
 // The first state is made directly, not by name.
 GameStateCreator<LoadingScreen> loadingScreenCreator;
 
-// Set by SIGTERM and SIGINT. The platform libraries would turn these signals into a quit
-// event themselves, but SDL 1.2 loses that event when the signal arrives while the window
-// is being opened; a flag the loop reads every frame is never lost.
+// The signals that end the program through its normal exit (status 0, files written): a
+// request to terminate, Ctrl+C, the terminal closed (SIGHUP, also at logout) and Ctrl+\.
+const int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// Set by the termination signals. The platform libraries would turn some of these signals
+// into a quit event themselves, but SDL 1.2 loses that event when the signal arrives while
+// the window is being opened; a flag the loop reads every frame is never lost.
 volatile std::sig_atomic_t terminationRequested = 0;
 
 void requestTermination(int) {
     terminationRequested = 1;
 }
 
-// Installs the handler; SDL leaves a handler that is already installed alone.
-void catchTermination(struct sigaction& oldTerm, struct sigaction& oldInt) {
+// Installs the handler, keeping the ones it replaces; SDL leaves a handler that is already
+// installed alone.
+void catchTermination(struct sigaction (&previous)[std::size(terminationSignals)]) {
     struct sigaction action {};
     action.sa_handler = requestTermination;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &oldTerm);
-    sigaction(SIGINT, &action, &oldInt);
+    for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
+        sigaction(terminationSignals[i], &action, &previous[i]);
+}
+
+void restoreTermination(const struct sigaction (&previous)[std::size(terminationSignals)]) {
+    for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
+        sigaction(terminationSignals[i], &previous[i], nullptr);
 }
 
 }  // namespace
@@ -79,13 +90,15 @@ void ApplicationFrame::init(CmdLineParams& params) {
 
     if (!keys) keys = std::make_unique<KeyManager>();
     appSettings.setUp(*this, *keys);
+    // With the defaults in, a missing keyconfig.txt is written now, not only at the exit.
+    keys->writeIfNew();
     params.parse();
     if (help) return;
 
     gameGlobalData = appSettings.createGlobalData();
 
     terminationRequested = 0;
-    catchTermination(previousTermHandler, previousIntHandler);
+    catchTermination(previousHandlers);
     handlersInstalled = true;
     const bool sdlAudio = audioApi == sdlAudioApi;
     std::string failure = startPlatform(sdlAudio);
@@ -343,8 +356,7 @@ void ApplicationFrame::teardown() {
     if (platformStarted) shutdownPlatform();
     platformStarted = false;
     if (handlersInstalled) {
-        sigaction(SIGTERM, &previousTermHandler, nullptr);
-        sigaction(SIGINT, &previousIntHandler, nullptr);
+        restoreTermination(previousHandlers);
         handlersInstalled = false;
     }
     releaseMembers();

@@ -203,8 +203,8 @@ private:
     bool platformStarted = false;
     bool tornDown = false;
     bool handlersInstalled = false;
-    struct sigaction previousTermHandler {};
-    struct sigaction previousIntHandler {};
+    // The handlers of SIGTERM, SIGINT, SIGHUP and SIGQUIT before ours, put back at teardown.
+    struct sigaction previousHandlers[4]{};
     std::atomic<int> audioOutputChannels{2};
     SteadyFrameClock steadyClock;
     FramePacer pacer{steadyClock};

@@ -19,14 +19,25 @@ KeyManager::KeyManager(std::wstring configPath) : configFilePath(std::move(confi
 }
 
 KeyManager::~KeyManager() {
-    if (!saveOnExit || configFilePath.empty()) return;
+    writeIfNew();
+}
+
+bool KeyManager::writeIfNew() {
+    if (!needsSave() || configFilePath.empty()) return true;
+    // A file made since (by the player or another program) is theirs and stays.
+    if (fileExists(configFilePath)) {
+        written = true;
+        return true;
+    }
     TextFile file(configFilePath);
-    file.writeText(savedText(), true);
+    file.writeText(savedText());
+    written = file.close();
+    return written;
 }
 
 void KeyManager::load() {
     if (!fileExists(configFilePath)) {
-        saveOnExit = true;
+        fileWasMissing = true;
         return;
     }
     TextFile file(configFilePath);
@@ -40,7 +51,7 @@ void KeyManager::load() {
 }
 
 void KeyManager::bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound) {
-    if (onlyIfUnbound && !saveOnExit) {
+    if (onlyIfUnbound && !fileWasMissing) {
         for (const auto& [key, boundAction] : keyBindings)
             if (boundAction == action) return;
     }

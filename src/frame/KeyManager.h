@@ -3,7 +3,8 @@
 // States never see raw keys: they get an action name ("Action", "P1Up", "Escape", ...) and
 // a readable key name. The bindings are loaded from keyconfig.txt in the save folder when
 // the manager is made; the game adds its defaults for actions the file leaves unbound; on a
-// first run (no file) the bindings are written to the file when the manager is destroyed.
+// first run (no file) the bindings are written as soon as the defaults are in (writeIfNew),
+// and once more when the manager is destroyed if that write failed.
 // The backends derive from it to name their SDL keys and joystick inputs.
 #pragma once
 
@@ -19,7 +20,8 @@ public:
     KeyManager();
     // Loads the bindings from `configPath` (tests use a folder of their own).
     explicit KeyManager(std::wstring configPath);
-    // Writes the bindings if the file did not exist when the manager was made.
+    // Writes the bindings if the file did not exist when the manager was made and they have
+    // not been written yet.
     virtual ~KeyManager();
     KeyManager(const KeyManager&) = delete;
     KeyManager& operator=(const KeyManager&) = delete;
@@ -32,7 +34,11 @@ public:
 
     // The text keyconfig.txt gets: every binding in key order, "action key\n".
     std::wstring savedText() const;
-    bool needsSave() const { return saveOnExit; }
+    // Writes the bindings when the file did not exist when the manager was made and they
+    // have not been written yet; false when that write failed (a later call tries again).
+    bool writeIfNew();
+    // True while the bindings of a missing file are still to be written.
+    bool needsSave() const { return fileWasMissing && !written; }
     const std::multimap<std::wstring, std::wstring>& bindings() const { return keyBindings; }
 
     // The prefix of a modifier: "" for none, else "Ctrl-", "Shift-", "Alt-" or "Meta-".
@@ -53,5 +59,7 @@ private:
 
     std::wstring configFilePath;
     std::multimap<std::wstring, std::wstring> keyBindings;  // key name -> action
-    bool saveOnExit = false;
+    // No keyconfig.txt when the manager was made, and whether its bindings were written since.
+    bool fileWasMissing = false;
+    bool written = false;
 };

@@ -1,23 +1,133 @@
 // TextFile: lazily opened UTF-8 text files; writes replace the target only when complete.
 #include "frame/TextFile.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
 #include <utility>
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "frame/AppTitle.h"
 #include "frame/Paths.h"
 #include "frame/TextEncoding.h"
 
 namespace {
+
 const unsigned char byteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+// The mode of a file made new, before the umask takes its bits away.
+constexpr mode_t newFileMode = 0644;
+// Symlinks followed at most, as the system itself does, so that a loop ends.
+constexpr int maxSymlinks = 40;
+// How long a write waits for another program's write of the same file to finish, in
+// milliseconds, and how often it looks. A writer stopped for longer makes this write fail
+// (and be tried again at the next one) rather than freeze the game.
+constexpr int lockWaitMilliseconds = 2000;
+constexpr int lockPollMilliseconds = 5;
+
+// The path with every symlink along the file itself followed, also a dangling one (the
+// write then makes the file it points to); "" after too many links.
+std::string followLinks(std::string path) {
+    for (int links = 0; links < maxSymlinks; ++links) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) return path;
+        target.resize(static_cast<std::size_t>(length));
+        if (target[0] != '/') {
+            // A relative link is read from the folder the link is in.
+            const std::size_t slash = path.rfind('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = std::move(target);
+    }
+    errno = ELOOP;
+    return {};
 }
+
+// The process's umask, read without changing it where the system tells it.
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "Umask:") {
+            std::string octal;
+            status >> octal;
+            return static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8));
+        }
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// Opens (making it if needed) the temporary file and takes its exclusive lock. A file taken
+// over from a writer that finished while this one waited (renamed away or removed) is let go
+// and the name opened afresh. -1 with errno on failure.
+int openLockedTemporary(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMilliseconds);
+    for (;;) {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, newFileMode);
+        if (fd < 0) {
+            // A symlink in the temporary file's place is not followed: it goes.
+            if (errno == ELOOP && unlink(path.c_str()) == 0) continue;
+            return -1;
+        }
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // A file system without locks is written without one.
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd);
+                errno = EWOULDBLOCK;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(lockPollMilliseconds));
+        }
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+    }
+}
+
+// Makes a rename in `folder` last through a power cut; nothing to do when it cannot.
+void syncFolder(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
 
 TextFile::TextFile(std::wstring path) : filePath(std::move(path)) {}
 
 TextFile::~TextFile() {
     close();
+}
+
+void TextFile::noteFailure() {
+    noteFailure(std::strerror(errno));
+}
+
+void TextFile::noteFailure(const std::string& why) {
+    if (reason.empty()) reason = why;
 }
 
 bool TextFile::openForReading() {
@@ -50,30 +160,49 @@ bool TextFile::openForReading() {
 }
 
 bool TextFile::openForWriting() {
-    if (failed) return false;
+    writeWanted = true;
+    if (failed) {
+        noteFailure("it could not be opened before");
+        return false;
+    }
+    failed = true;  // until the temporary file is open
     std::string narrow = toUtf8(filePath);
-    if (narrow.empty() || !ensureParentFolder(filePath)) {
-        failed = true;
+    if (narrow.empty()) {
+        noteFailure("the file name is not valid text");
         return false;
     }
-    // The text goes to a fresh file beside the target and is renamed over it in close().
-    std::string pattern = narrow + ".XXXXXX";
-    int fd = mkstemp(pattern.data());
+    if (!ensureParentFolder(filePath)) {
+        // A file standing where a folder should be fails with "File exists"; say what it is.
+        if (errno == EEXIST) errno = ENOTDIR;
+        noteFailure();
+        return false;
+    }
+    targetPath = followLinks(narrow);
+    if (targetPath.empty()) {
+        noteFailure();
+        return false;
+    }
+    temporaryPath = targetPath + temporarySuffix;
+    int fd = openLockedTemporary(temporaryPath);
     if (fd < 0) {
-        failed = true;
+        noteFailure();
         return false;
     }
-    fchmod(fd, 0644);
-    stream = fdopen(fd, "wb");
-    if (!stream) {
+    // Whatever an interrupted write left in the file goes; the new file gets the old one's
+    // mode, or the mode of a new file.
+    struct stat old {};
+    const mode_t fileMode = stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+                                ? old.st_mode & 07777
+                                : newFileMode & ~currentUmask();
+    if (ftruncate(fd, 0) != 0 || fchmod(fd, fileMode) != 0 || !(stream = fdopen(fd, "wb"))) {
+        noteFailure();
+        unlink(temporaryPath.c_str());
         ::close(fd);
-        unlink(pattern.c_str());
-        failed = true;
         return false;
     }
-    temporaryPath = pattern;
+    failed = false;
     mode = Mode::writing;
-    writeError = std::fwrite(byteOrderMark, 1, 3, stream) != 3;
+    if (std::fwrite(byteOrderMark, 1, 3, stream) != 3) noteFailure();
     return true;
 }
 
@@ -98,30 +227,43 @@ bool TextFile::readLine(std::wstring& line) {
     return false;
 }
 
-void TextFile::writeText(const std::wstring& text, bool flush) {
+bool TextFile::beginWrite() {
     if (mode == Mode::reading) close();
-    if (mode != Mode::writing && !openForWriting()) return;
+    return mode == Mode::writing || openForWriting();
+}
+
+void TextFile::writeText(const std::wstring& text, bool flush) {
+    if (!beginWrite()) return;
     std::string bytes = toUtf8(text);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-        writeError = true;
-    if (flush && std::fflush(stream) != 0) writeError = true;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) noteFailure();
+    if (flush && std::fflush(stream) != 0) noteFailure();
 }
 
 bool TextFile::close() {
-    bool ok = true;
     if (mode == Mode::reading) {
         std::fclose(stream);
     } else if (mode == Mode::writing) {
-        // Only a file that reached the disk whole replaces the old one.
-        ok = !writeError && std::fflush(stream) == 0 && !std::ferror(stream);
-        ok = fsync(fileno(stream)) == 0 && ok;
-        ok = std::fclose(stream) == 0 && ok;
-        std::string target = toUtf8(filePath);
-        if (ok) ok = std::rename(temporaryPath.c_str(), target.c_str()) == 0;
-        if (!ok) unlink(temporaryPath.c_str());
-        temporaryPath.clear();
+        // Only a file that reached the disk whole replaces the old one. The rename comes
+        // before the temporary file is closed, while its lock is still held.
+        if (std::fflush(stream) != 0 || std::ferror(stream)) noteFailure();
+        if (reason.empty() && fsync(fileno(stream)) != 0) noteFailure();
+        if (reason.empty()) {
+            if (std::rename(temporaryPath.c_str(), targetPath.c_str()) == 0)
+                syncFolder(targetPath);
+            else
+                noteFailure();
+        }
+        if (!reason.empty()) unlink(temporaryPath.c_str());
+        std::fclose(stream);
     }
     stream = nullptr;
     mode = Mode::closed;
-    return ok;
+    if (!writeWanted) return true;
+    writeWanted = false;
+    if (reason.empty()) return true;
+    // The one line that says a save was lost; the game goes on.
+    std::fprintf(stderr, "%s: could not save %s: %s\n", toUtf8(appTitle).c_str(), toUtf8(filePath).c_str(),
+                 reason.c_str());
+    std::fflush(stderr);
+    return false;
 }

@@ -198,11 +198,8 @@ void GamePlayState::update() {
 
         if (player->hit) {
             debris.insert(debris.end(), player->shards.begin(), player->shards.end());
-            if (globalData) {
-                const int total = globalData->score.total();
-                if (globalData->highScore < total) globalData->highScore = total;
-                globalData->lastScore = total;
-            }
+            // The scores are saved at once, so that nothing of a finished game waits for the exit.
+            if (globalData) globalData->finishGame(globalData->score.total());
             popup.show(WordPopup::gameOverWord);
         }
 

@@ -2,10 +2,13 @@
 // and last scores, which persist across runs in highScores.txt.
 //
 // highScores.txt (in the save folder) holds two lines, the high score and the last score,
-// each a decimal integer. It is read when the object is made and written anew when it is
-// destroyed, on every exit.
+// each a decimal integer. It is read when the object is made, written at once when a game
+// ends and written again when the object is destroyed, on every exit. Every write merges
+// with the file as it is at that moment, so that two programs running side by side (or one
+// after the other with a game in between) never lower each other's best score.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "frame/GlobalData.h"
@@ -17,16 +20,37 @@ public:
     TundrelixGlobalData();
     // Reads the scores from `scoresPath` (tests use a folder of their own).
     explicit TundrelixGlobalData(std::wstring scoresPath);
-    // Writes both scores to the file.
+    // Saves both scores (see save).
     ~TundrelixGlobalData() override;
 
     void setHighScore(int value) { highScore = value; }
-    void setLastScore(int value) { lastScore = value; }
+    // The last score is what a finished game leaves: setting it counts as a game ended.
+    void setLastScore(int value) {
+        lastScore = value;
+        gameEnded = true;
+    }
+    // A game ended with `finalScore`: it becomes the last score, and the high score when it
+    // is higher, and highScores.txt is saved at once.
+    void finishGame(int finalScore);
+    // Writes highScores.txt merged with the file as it is now: the larger of the file's best
+    // score and ours; our last score if a game ended in this run, else the file's. A file
+    // (or a line of it) that cannot be read counts as absent. Both fields take the values
+    // written. False when the write failed; the old file then stays and the next save tries
+    // again.
+    bool save();
 
     GameCounter score;  // the game in progress; its value is score.total()
     int highScore = 0;
     int lastScore = 0;
 
 private:
+    // The two scores as a file holds them, each absent when its line has no integer.
+    struct SavedScores {
+        std::optional<int> high;
+        std::optional<int> last;
+    };
+    SavedScores readFile() const;
+
     std::wstring scoresFilePath;
+    bool gameEnded = false;  // a game ended in this run, so our last score is the newest
 };

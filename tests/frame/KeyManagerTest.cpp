@@ -58,6 +58,46 @@ TEST_F(KeyManagerTest, FirstRunWritesTheDefaultsInKeyOrder) {
                   "Escape Escape\nAction Space\nAction z\n");
 }
 
+TEST_F(KeyManagerTest, AMissingFileIsWrittenAsSoonAsTheDefaultsAreInAndNotAgain) {
+    const std::string defaults = bom +
+                                 "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
+                                 "Escape Escape\nAction Space\nAction z\n";
+    {
+        KeyManager keys(path().wstring());
+        bindDefaults(keys);
+        EXPECT_TRUE(keys.writeIfNew());
+        // Written while the manager lives: a program killed now keeps its bindings.
+        EXPECT_EQ(fileBytes(path()), defaults);
+        EXPECT_FALSE(keys.needsSave());
+        // The player edits the fresh file while the program runs; the exit leaves it.
+        writeFile("Escape q\n");
+        EXPECT_TRUE(keys.writeIfNew());
+    }
+    EXPECT_EQ(fileBytes(path()), "Escape q\n");
+}
+
+TEST_F(KeyManagerTest, AFirstWriteThatFailedIsTriedAgainWhenTheManagerGoes) {
+    // A file stands where the save folder should be.
+    std::ofstream(path().parent_path()) << "in the way";
+    {
+        KeyManager keys(path().wstring());
+        bindDefaults(keys);
+        EXPECT_FALSE(keys.writeIfNew());
+        EXPECT_TRUE(keys.needsSave());
+        fs::remove(path().parent_path());
+    }
+    EXPECT_EQ(fileBytes(path()).substr(0, 21), bom + "P1Down CursorDown\n");
+}
+
+TEST_F(KeyManagerTest, AFileAnotherProgramMadeMeanwhileIsLeftAlone) {
+    KeyManager keys(path().wstring());
+    bindDefaults(keys);
+    writeFile("Action Return\n");
+    EXPECT_TRUE(keys.writeIfNew());
+    EXPECT_FALSE(keys.needsSave());
+    EXPECT_EQ(fileBytes(path()), "Action Return\n");
+}
+
 TEST_F(KeyManagerTest, AnExistingFileIsNeverRewritten) {
     const std::string file = "Action Return\n";
     writeFile(file);

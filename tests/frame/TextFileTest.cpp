@@ -1,13 +1,22 @@
 // Tests of the UTF-8 text file: byte-order mark, line rules, hostile content and the
 // replacing write.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
 
 #include "frame/TextFile.h"
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/FullTmpfs.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -17,6 +26,15 @@ namespace fs = std::filesystem;
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+using Names = std::set<std::string>;
+
+// The names of the entries of a folder.
+Names entryNames(const fs::path& folder) {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
 }
 
 // Every line readLine hands over, until it reports the end.
@@ -144,17 +162,206 @@ TEST(TextFile, OldContentStaysUntilTheNewFileIsCompleteAndNoTemporaryFileRemains
     {
         TextFile file(folder.file("scores.txt").wstring());
         file.writeText(L"7\n", true);
-        // Mid-write, a reader (or a crash) still finds the complete old file.
+        // Mid-write, a reader (or a crash) still finds the complete old file, and the new
+        // text is in the one temporary file beside it.
         EXPECT_EQ(fileBytes(folder.file("scores.txt")),
                   "\xEF\xBB\xBF"
                   "5\n3\n");
+        EXPECT_EQ(entryNames(folder.path()), (Names{"scores.txt", "scores.txt.new"}));
+        EXPECT_EQ(fileBytes(folder.file("scores.txt.new")),
+                  "\xEF\xBB\xBF"
+                  "7\n");
         file.writeText(L"5\n");
         EXPECT_TRUE(file.close());
     }
     EXPECT_EQ(fileBytes(folder.file("scores.txt")),
               "\xEF\xBB\xBF"
               "7\n5\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(entryNames(folder.path()), Names{"scores.txt"});
+}
+
+TEST(TextFile, TheNextWriteTakesOverTheTemporaryFileAnInterruptedWriteLeft) {
+    TemporaryFolder folder;
+    writeBytes(folder.file("highScores.txt"), "old\n");
+    // What a write killed half-way leaves: a longer, partial temporary file.
+    writeBytes(folder.file("highScores.txt.new"), "\xEF\xBB\xBF" + std::string(5000, '9'));
+    {
+        TextFile file(folder.file("highScores.txt").wstring());
+        file.writeText(L"12\n4\n");
+        EXPECT_TRUE(file.close());
+    }
+    EXPECT_EQ(fileBytes(folder.file("highScores.txt")),
+              "\xEF\xBB\xBF"
+              "12\n4\n");
+    EXPECT_EQ(entryNames(folder.path()), Names{"highScores.txt"});
+}
+
+TEST(TextFile, ASymlinkIsWrittenThroughToTheFileItLeadsTo) {
+    struct Case {
+        const char* name;
+        // The links made, as (link, what it points to) in the order made; "@" stands for
+        // the test's folder. The path written is always save/scores.txt.
+        std::vector<std::pair<std::string, std::string>> links;
+        const char* target;  // the file that must receive the text, below the folder
+    };
+    const Case cases[] = {
+        {"an absolute link", {{"save/scores.txt", "@/elsewhere/real.txt"}}, "elsewhere/real.txt"},
+        {"a relative link", {{"save/scores.txt", "../elsewhere/real.txt"}}, "elsewhere/real.txt"},
+        {"a link to a link",
+         {{"elsewhere/middle.txt", "real.txt"}, {"save/scores.txt", "../elsewhere/middle.txt"}},
+         "elsewhere/real.txt"},
+        {"a dangling link", {{"save/scores.txt", "../elsewhere/not-yet.txt"}}, "elsewhere/not-yet.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        fs::create_directories(folder.file("save"));
+        fs::create_directories(folder.file("elsewhere"));
+        writeBytes(folder.file("elsewhere/real.txt"), "old\n");
+        for (const auto& [link, to] : c.links) {
+            const std::string pointsTo = to[0] == '@' ? folder.path().string() + to.substr(1) : to;
+            fs::create_symlink(pointsTo, folder.file(link));
+        }
+        {
+            TextFile file(folder.file("save/scores.txt").wstring());
+            file.writeText(L"new\n");
+            EXPECT_TRUE(file.close());
+        }
+        for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(folder.file(link))) << link;
+        EXPECT_EQ(fileBytes(folder.file(c.target)), "\xEF\xBB\xBFnew\n");
+        EXPECT_EQ(fileBytes(folder.file("save/scores.txt")), "\xEF\xBB\xBFnew\n");
+        // The temporary file was made beside the target, and is gone.
+        for (const char* sub : {"save", "elsewhere"})
+            for (const auto& entry : fs::directory_iterator(folder.file(sub)))
+                EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
+    }
+}
+
+TEST(TextFile, TheNewFileKeepsTheOldModeAndAFileMadeNewGets0644LessTheUmask) {
+    struct Case {
+        const char* name;
+        int oldMode;            // -1: no old file
+        int leftTemporaryMode;  // -1: no temporary file left by an interrupted write
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"private old file", 0600, -1, 022, 0600},
+        {"group-readable old file, strict umask", 0640, -1, 077, 0640},
+        {"read-only old file", 0444, -1, 022, 0444},
+        {"old file beside a left temporary file", 0600, 0666, 022, 0600},
+        {"new file, usual umask", -1, -1, 022, 0644},
+        {"new file, strict umask", -1, -1, 077, 0600},
+        {"new file, group umask", -1, -1, 027, 0640},
+        {"new file, no umask", -1, -1, 0, 0644},
+        {"new file beside a left temporary file", -1, 0777, 022, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const fs::path path = folder.file("config.txt");
+        if (c.oldMode >= 0) {
+            writeBytes(path, "old\n");
+            ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.oldMode)), 0);
+        }
+        if (c.leftTemporaryMode >= 0) {
+            writeBytes(folder.file("config.txt.new"), "partial");
+            ASSERT_EQ(chmod(folder.file("config.txt.new").c_str(), static_cast<mode_t>(c.leftTemporaryMode)),
+                      0);
+        }
+        const mode_t before = umask(c.umask);
+        bool closed = false;
+        {
+            TextFile file(path.wstring());
+            file.writeText(L"-w 640\n");
+            closed = file.close();
+        }
+        umask(before);
+        EXPECT_TRUE(closed);
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected);
+        EXPECT_EQ(fileBytes(path), "\xEF\xBB\xBF-w 640\n");
+    }
+}
+
+// A write that fails on the way (no room left part-way, a folder it may not write to) leaves
+// the old file byte for byte and no temporary file, reports the failure from close, and
+// says on one line of standard error which file was not saved and why. Each case writes in
+// a child process, so that its limits and its user do not reach the test process.
+TEST(TextFile, AFailedWriteLeavesTheOldFileWholeAndSaysWhichFileAndWhyOnOneLine) {
+    const std::string old =
+        "\xEF\xBB\xBF"
+        "1200\n300\n";
+    std::wstring text;
+    for (int i = 0; i < 200; ++i) text += L"line " + std::to_wstring(i) + L" of the new file\n";
+    std::unique_ptr<FullTmpfs> tmpfs;
+    struct Case {
+        const char* name;
+        // In the parent, after the old file is written; "" when ready, else why the case
+        // cannot run here.
+        std::function<std::string(const fs::path& folder)> prepare;
+        std::function<bool()> restrict;  // in the child; false when it cannot
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file-size limit reached part-way, its signal ignored",
+         [](const fs::path&) { return std::string(); },
+         [] {
+             // Room for the mark and a few lines: the write stops in the middle of the text.
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{100, 100};
+             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         "File too large"},
+        {"a folder the user may not write to",
+         [](const fs::path& folder) {
+             // The folder stays root's, or is made read-only for a user who owns it; the
+             // writer is an unprivileged user who may pass through the folders above.
+             fs::permissions(folder.parent_path(), fs::perms(0755));
+             return chmod(folder.c_str(), 0555) == 0 ? std::string() : std::string("chmod failed");
+         },
+         [] { return ChildProcess::dropRoot(); }, "Permission denied"},
+        {"a full file system",
+         [&](const fs::path& folder) {
+             tmpfs = std::make_unique<FullTmpfs>(folder, 16);
+             if (!tmpfs->mounted()) return tmpfs->reason();
+             writeBytes(folder / "highScores.txt", old);
+             return tmpfs->fill() ? std::string() : std::string("the tmpfs did not fill");
+         },
+         [] { return true; }, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder scratch;
+        const fs::path folder = scratch.file("Tundrelix");
+        const fs::path path = folder / "highScores.txt";
+        fs::create_directories(folder);
+        writeBytes(path, old);
+        const std::string notHere = c.prepare(folder);
+        if (!notHere.empty()) {
+            std::cout << "[  SKIPPED ] " << c.name << ": " << notHere << "\n";
+            tmpfs.reset();
+            continue;
+        }
+        const ChildProcess::Result result = ChildProcess::run([&] {
+            if (!c.restrict()) return 2;
+            TextFile file(path.wstring());
+            for (std::size_t at = 0; at < text.size(); at += 500) file.writeText(text.substr(at, 500), true);
+            return file.close() ? 0 : 1;
+        });
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        ASSERT_NE(result.exitStatus, 2) << "the child could not be restricted";
+        EXPECT_EQ(result.exitStatus, 1) << "close reported success";
+        EXPECT_EQ(fileBytes(path), old);
+        Names expected{"highScores.txt"};
+        if (tmpfs) expected.insert("filler");
+        EXPECT_EQ(entryNames(folder), expected);
+        EXPECT_EQ(result.standardError,
+                  "Tundrelix: could not save " + path.string() + ": " + c.reason + "\n");
+        chmod(folder.c_str(), 0755);
+        tmpfs.reset();
+    }
 }
 
 TEST(TextFile, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
@@ -181,6 +388,16 @@ TEST(TextFile, WritingIntoAFolderThatCannotBeMadeWritesNothing) {
         EXPECT_TRUE(file.openFailed());
     }
     EXPECT_EQ(fileBytes(folder.file("Tundrelix")), "a file");
+}
+
+TEST(TextFile, AWriteAfterAFailedOpenOfTheSameFileReportsThatNothingWasSaved) {
+    TemporaryFolder folder;
+    TextFile file(folder.file("missing.txt").wstring());
+    std::wstring line;
+    EXPECT_TRUE(file.readLine(line));
+    file.writeText(L"text\n");
+    EXPECT_FALSE(file.close());
+    EXPECT_FALSE(fs::exists(folder.file("missing.txt")));
 }
 
 TEST(TextFile, ReplacedFileIsReadableByOthers) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -439,6 +440,8 @@ TEST_F(GamePlayStateTest, NewHighScoreIsShownWhenTheScoreBeatsOrTiesTheBestAndAl
         {0, 0, 0, true}, {3, 3, 3, true}, {2, 3, 3, true}, {7, 3, 7, false}, {5, 0, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.highBefore << " then " << c.kills);
+        // The save at game over merges with the file, which holds the case before's best.
+        std::filesystem::remove(std::filesystem::path(app.scratchFolder()) / "highScores.txt");
         gameRandom().seed(seedCounter);
         data->highScore = c.highBefore;
         data->lastScore = 99;

@@ -1,11 +1,21 @@
 // Tests of the saved scores in highScores.txt.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
 
 #include "game/TundrelixGlobalData.h"
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -68,6 +78,164 @@ TEST_F(TundrelixGlobalDataTest, BothScoresAreWrittenOnEveryExit) {
     writeFile("10 best\n4\nthird\n");
     { TundrelixGlobalData data(path().wstring()); }
     EXPECT_EQ(fileBytes(path()), bom + "10\n4\n");
+}
+
+// Every save merges with the file as it is at that moment: the larger best score wins, and
+// our last score replaces the file's only when a game ended in this run. The file is
+// changed between the start and the save as another program would change it.
+TEST_F(TundrelixGlobalDataTest, EverySaveMergesWithTheFileAsItIsNow) {
+    struct Case {
+        const char* name;
+        std::string atStart;                   // the file when the run starts
+        std::optional<std::string> meanwhile;  // what another program left before the save
+        std::optional<int> game;               // the score of a game ended in this run
+        std::string saved;                     // the file after the save
+        int high, last;                        // the fields after the save
+    };
+    const Case cases[] = {
+        {"the file's best is higher", "5\n5\n", "900\n900\n", 50, "900\n50\n", 900, 50},
+        {"our best is higher", "5\n5\n", "40\n3\n", 50, "50\n50\n", 50, 50},
+        {"equal best scores", "5\n5\n", "50\n7\n", 50, "50\n50\n", 50, 50},
+        {"no game this run keeps the file's scores", "5\n5\n", "900\n900\n", std::nullopt, "900\n900\n", 900,
+         900},
+        {"no game this run, the file's best lower", "500\n5\n", "40\n3\n", std::nullopt, "500\n3\n", 500, 3},
+        {"a file that holds no scores counts as absent", "5\n5\n", "junk\nmore junk\n", 3, "5\n3\n", 5, 3},
+        {"no scores and no game", "60\n6\n", "\xFF\xFE garbage", std::nullopt, "60\n6\n", 60, 6},
+        {"only the best readable", "5\n5\n", "900\nnot a number\n", std::nullopt, "900\n5\n", 900, 5},
+        {"the file removed meanwhile", "70\n8\n", "", std::nullopt, "70\n8\n", 70, 8},
+        {"the file unchanged, a game lower than the best", "300\n20\n", std::nullopt, 12, "300\n12\n", 300,
+         12},
+        {"no file at all, a game", "", std::nullopt, 0, "0\n0\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path());
+        if (!c.atStart.empty()) writeFile(c.atStart);
+        TundrelixGlobalData data(path().wstring());
+        if (c.meanwhile) {
+            fs::remove(path());
+            if (!c.meanwhile->empty()) writeFile(*c.meanwhile);
+        }
+        if (c.game) {
+            data.setLastScore(*c.game);
+            data.setHighScore(std::max(data.highScore, *c.game));
+        }
+        EXPECT_TRUE(data.save());
+        EXPECT_EQ(fileBytes(path()), bom + c.saved);
+        EXPECT_EQ(data.highScore, c.high);
+        EXPECT_EQ(data.lastScore, c.last);
+    }
+}
+
+// A file the program may not read (write-only for its user) counts as absent, and the
+// save still replaces it. Run as an unprivileged user in a child: root reads everything.
+TEST_F(TundrelixGlobalDataTest, AFileThatCannotBeOpenedForReadingCountsAsAbsent) {
+    writeFile("900\n900\n");
+    ASSERT_EQ(chmod(path().c_str(), 0200), 0);
+    fs::permissions(folder.path(), fs::perms(0755));
+    ChildProcess::giveToUnprivilegedUser(path().parent_path());
+    const ChildProcess::Result result = ChildProcess::run([&] {
+        if (!ChildProcess::dropRoot()) return 10;
+        TundrelixGlobalData data(path().wstring());
+        if (data.highScore != 0 || data.lastScore != 0) return 11;
+        data.setLastScore(40);
+        data.setHighScore(40);
+        if (!data.save()) return 12;
+        return data.highScore == 40 && data.lastScore == 40 ? 0 : 13;
+    });
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    ASSERT_NE(result.exitStatus, 10) << "could not become an unprivileged user";
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(fileBytes(path()), bom + "40\n40\n");
+    // The mode of the file is kept.
+    EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0200));
+}
+
+TEST_F(TundrelixGlobalDataTest, AFinishedGameIsSavedAtOnce) {
+    writeFile("0010\n0002 last\n");
+    TundrelixGlobalData data(path().wstring());
+    data.finishGame(7);
+    // Saved while the data lives on, merged: the best stays 10.
+    EXPECT_EQ(fileBytes(path()), bom + "10\n7\n");
+    EXPECT_EQ(data.highScore, 10);
+    EXPECT_EQ(data.lastScore, 7);
+    data.finishGame(25);
+    EXPECT_EQ(fileBytes(path()), bom + "25\n25\n");
+    EXPECT_EQ(data.highScore, 25);
+}
+
+// A save that fails (here the file-size limit, part-way) leaves the old file, says so on
+// standard error, and the next save tries again and succeeds once there is room.
+TEST_F(TundrelixGlobalDataTest, AFailedSaveIsTriedAgainAtTheNextSave) {
+    writeFile("5\n5\n");
+    const ChildProcess::Result result = ChildProcess::run([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        const rlim_t hard = limit.rlim_max;
+        // The mark and two bytes fit: the score's text does not.
+        limit.rlim_cur = 5;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        TundrelixGlobalData data(path().wstring());
+        data.finishGame(123456);
+        if (fileBytes(path()) != "5\n5\n") return 11;
+        limit.rlim_cur = hard;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        return data.save() ? 0 : 12;
+    });
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    ASSERT_NE(result.exitStatus, 10) << "no file-size limit";
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(fileBytes(path()), bom + "123456\n123456\n");
+    EXPECT_EQ(result.standardError, "Tundrelix: could not save " + path().string() + ": File too large\n");
+}
+
+// Two programs saving the same file over and over, side by side: every save succeeds, a
+// reader always finds a whole file, and the best score at the end is the best of both.
+TEST_F(TundrelixGlobalDataTest, TwoProgramsSavingSideBySideNeverLowerTheBestScoreOrTearTheFile) {
+    constexpr int saves = 300;
+    writeFile("0\n0\n");
+    std::vector<pid_t> writers;
+    for (int program = 0; program < 2; ++program) {
+        const pid_t child = fork();
+        if (child == 0) {
+            // Each program's games score higher and higher, the two interleaved: 1, 3, 5,
+            // ... and 2, 4, 6, ...
+            TundrelixGlobalData data(path().wstring());
+            int failed = 0;
+            for (int i = 1; i <= saves; ++i) {
+                data.setLastScore(2 * i - 1 + program);
+                data.setHighScore(std::max(data.highScore, 2 * i - 1 + program));
+                failed += data.save() ? 0 : 1;
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        writers.push_back(child);
+    }
+    // The file is read as fast as the test can while the two write.
+    const std::regex wholeFile(bom + "[0-9]+\n[0-9]+\n");
+    int torn = 0;
+    std::string tornExample;
+    std::map<pid_t, int> statuses;
+    while (statuses.size() < writers.size()) {
+        const std::string now = fileBytes(path());
+        if (now != "0\n0\n" && !std::regex_match(now, wholeFile)) {
+            ++torn;
+            tornExample = now;
+        }
+        for (pid_t writer : writers) {
+            int status = 0;
+            if (!statuses.count(writer) && waitpid(writer, &status, WNOHANG) == writer)
+                statuses[writer] = status;
+        }
+    }
+    EXPECT_EQ(torn, 0) << "for example \"" << tornExample << "\"";
+    for (const auto& [writer, status] : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    const std::string final = fileBytes(path());
+    EXPECT_TRUE(std::regex_match(final, wholeFile)) << final;
+    EXPECT_EQ(final.substr(0, final.find('\n') + 1), bom + std::to_string(2 * saves) + "\n");
 }
 
 TEST_F(TundrelixGlobalDataTest, HostileFilesGiveZerosAndAreReplacedCleanly) {

@@ -1,112 +1,168 @@
-// Killing a program with SIGKILL at any moment of its exit (while it writes its files) never
-// leaves highScores.txt empty or partial: the file is always either the old one, byte for
-// byte, or the complete new one.
+// Killing a program with SIGKILL never costs it its scores: a kill in the middle of saving
+// highScores.txt leaves the old file byte for byte (and at most one temporary file, which
+// the next save takes over), and a kill on the game-over screen finds the game's scores
+// already saved, with keyconfig.txt written at the start and no temporary file left.
+//
+// The kills during a save are aimed by a preloaded library (tests/hooks/KillAtSave.cpp)
+// that kills the program from inside the call that opens the file it writes, or that
+// renames it into place: timed kills from outside almost never land inside a write that
+// lasts microseconds. Against a build that writes highScores.txt in place (fopen of the
+// file itself with "wb", no temporary file, no rename) both cases fail, as tried:
+//   at the open:   the file is "" (the open truncated it, and the kill came before a byte
+//                  was written): neither the old file nor the new one;
+//   at the rename: the program is never killed (status 0): a save without a rename.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <regex>
+#include <set>
 #include <string>
-#include <thread>
 
+#include "robustness/GameOverProbe.h"
 #include "robustness/TitleScreenProbe.h"
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/XvfbServer.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 const std::string bom = "\xEF\xBB\xBF";
-// Kills spread over the exit, and how long an exit is given at most.
-constexpr int killsPerProgram = 12;
-constexpr double exitTimeoutSeconds = 20;
-// Undisturbed exits timed before the kills; the shortest one is where the kills aim, since
-// on a loaded machine a single exit can take several times as long as usual.
-constexpr int timedExits = 3;
-// How long the title screen is waited for before the program is asked to quit, in seconds.
+const std::string defaultKeys = bom +
+                                "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
+                                "Escape Escape\nAction Space\nAction z\n";
+const std::set<std::string> savedFiles = {"config.txt", "highScores.txt", "keyconfig.txt"};
+// How long the title screen and an exit are waited for, in seconds.
 constexpr double titleTimeoutSeconds = 60;
+constexpr double exitTimeoutSeconds = 30;
 
-class ScoresUnderKillTest : public ::testing::TestWithParam<std::string> {
+std::set<std::string> entryNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+fs::path killHook() {
+    const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
+    return fs::path(binary ? binary : ".") / "test-hooks" / "tundrelix_kill_at_save.so";
+}
+
+std::string programLabel(const std::string& program) {
+    return program == "tundrelix-sdl1" ? "Sdl1" : "Sdl2";
+}
+
+class ScoresUnderKillTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void start(const std::string& program) {
         ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
-        runner = std::make_unique<ProgramRunner>(GetParam());
-        runner->setEnvironment("SDL_AUDIODRIVER", "disk");
-        runner->setEnvironment("SDL_DISKAUDIOFILE", (runner->home() / "audio.raw").string());
-        runner->setEnvironment("SDL_DISKAUDIODELAY", "20");
+        runner = std::make_unique<ProgramRunner>(program);
+        runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
     }
 
-    // Starts the program and asks it to quit; SIGKILL follows after `killAfter` unless the
-    // program ended first. Returns how long the program took from SIGTERM to its end, and
-    // whether the kill ended it.
-    double quitAndKill(double killAfterSeconds, bool* killed = nullptr) {
-        if (!runner->startWithWindow({"-win", "-w", "320", "-h", "180"}, 60)) return -1;
-        // Every exit starts from the title screen, so exits are alike and the timed ones
-        // say where the kills of the later ones fall.
-        if (!TitleScreenProbe::waitForTitle(*runner, titleTimeoutSeconds)) return -1;
-        const Clock::time_point asked = Clock::now();
-        runner->terminate();
-        const auto killAt = asked + std::chrono::microseconds(static_cast<long>(killAfterSeconds * 1e6));
-        while (runner->running() && Clock::now() < killAt)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (runner->running()) kill(runner->pid(), SIGKILL);
-        const ProgramRunner::Result result = runner->wait(exitTimeoutSeconds);
-        if (killed) *killed = result.signal == SIGKILL;
-        return std::chrono::duration<double>(Clock::now() - asked).count();
+    // Starts the program and waits for its title screen.
+    void startToTitle(const std::vector<std::string>& arguments) {
+        ASSERT_TRUE(runner->startWithWindow(arguments, titleTimeoutSeconds)) << runner->wait(5).standardError;
+        ASSERT_TRUE(TitleScreenProbe::waitForTitle(*runner, titleTimeoutSeconds)) << "no title screen";
     }
 
     std::unique_ptr<ProgramRunner> runner;
 };
 
-}  // namespace
+struct KillCase {
+    std::string program;
+    std::string point;  // the moment of the save the kill aims at (KillAtSave.cpp)
+};
 
-TEST_P(ScoresUnderKillTest, AKillDuringTheExitLeavesTheOldOrTheNewScoresFileWhole) {
-    const fs::path scores = runner->saveFolder() / "highScores.txt";
-    // How long an exit takes when nothing interrupts it.
-    fs::create_directories(runner->saveFolder());
-    std::ofstream(scores, std::ios::binary) << "00042\n7 points\n";
-    ASSERT_GT(quitAndKill(exitTimeoutSeconds), 0) << "the program did not start";
-    ASSERT_EQ(fileBytes(scores), bom + "42\n7\n");
-    // The first run also wrote config.txt and keyconfig.txt; later exits write the scores only.
-    double exitSeconds = exitTimeoutSeconds;
-    for (int i = 0; i < timedExits; ++i) {
-        const double seconds = quitAndKill(exitTimeoutSeconds);
-        ASSERT_GT(seconds, 0) << "the program did not start";
-        exitSeconds = std::min(exitSeconds, seconds);
-    }
-
-    int killedBeforeTheEnd = 0;
-    for (int i = 0; i < killsPerProgram; ++i) {
-        // Each round starts from a file the program rewrites differently (no byte-order
-        // mark, leading zeros, text after the numbers), so old and new are told apart.
-        const std::string old = "00" + std::to_string(100 + i) + "\n0" + std::to_string(i) + " last\n";
-        const std::string fresh = bom + std::to_string(100 + i) + "\n" + std::to_string(i) + "\n";
-        std::ofstream(scores, std::ios::binary | std::ios::trunc) << old;
-        const double killAfter = exitSeconds * i / killsPerProgram;
-        bool killed = false;
-        const double seconds = quitAndKill(killAfter, &killed);
-        ASSERT_GT(seconds, 0) << "round " << i << ": the program did not start";
-        killedBeforeTheEnd += killed ? 1 : 0;
-        // An exit that ended before its kill is one more undisturbed exit: a quicker one
-        // moves the later kills earlier.
-        if (!killed) exitSeconds = std::min(exitSeconds, seconds);
-        const std::string now = fileBytes(scores);
-        EXPECT_TRUE(now == old || now == fresh)
-            << "round " << i << " (kill after " << killAfter << " s): \"" << now << "\"";
-    }
-    // The kills really fell into the exit, not only after it.
-    EXPECT_GE(killedBeforeTheEnd, killsPerProgram / 2) << "shortest exit " << exitSeconds << " s";
-    RecordProperty("killed_during_exit", killedBeforeTheEnd);
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.program << " killed at the " << c.point;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, ScoresUnderKillTest,
+class AKillDuringTheSave : public ScoresUnderKillTest, public ::testing::WithParamInterface<KillCase> {};
+
+}  // namespace
+
+TEST_P(AKillDuringTheSave, LeavesTheOldScoresFileWholeAndTheNextRunTakesOverItsTemporaryFile) {
+    ASSERT_TRUE(fs::exists(killHook())) << killHook();
+    start(GetParam().program);
+    const fs::path folder = runner->saveFolder();
+    const fs::path scores = folder / "highScores.txt";
+    fs::create_directories(folder);
+    // A file the program rewrites differently (no mark, leading zeros, text after the
+    // numbers), so that the old file and the new one are told apart.
+    const std::string old = "00042\n7 points\n";
+    std::ofstream(scores, std::ios::binary) << old;
+
+    // The first save of the run is the one at the exit: the title screen saves nothing.
+    runner->setEnvironment("LD_PRELOAD", killHook().string());
+    runner->setEnvironment("TUNDRELIX_KILL_AT_SAVE_NAME", "highScores.txt");
+    runner->setEnvironment("TUNDRELIX_KILL_AT_SAVE_POINT", GetParam().point);
+    startToTitle({"-win", "-w", "320", "-h", "180"});
+    ASSERT_TRUE(runner->terminate());
+    const ProgramRunner::Result killed = runner->wait(exitTimeoutSeconds);
+    ASSERT_EQ(killed.signal, SIGKILL) << "the save was never reached; status " << killed.exitStatus;
+    EXPECT_EQ(fileBytes(scores), old);
+    // Beside the saved files at most one temporary file, named after the scores file.
+    std::set<std::string> others = entryNames(folder);
+    for (const std::string& name : savedFiles) EXPECT_EQ(others.erase(name), 1u) << name;
+    EXPECT_LE(others.size(), 1u);
+    for (const std::string& name : others) EXPECT_EQ(name.rfind("highScores.txt", 0), 0u) << name;
+
+    // The next run saves normally and leaves no temporary file.
+    runner->setEnvironment("LD_PRELOAD", std::nullopt);
+    startToTitle({"-win", "-w", "320", "-h", "180"});
+    ASSERT_TRUE(runner->terminate());
+    const ProgramRunner::Result result = runner->wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(fileBytes(scores), bom + "42\n7\n");
+    EXPECT_EQ(entryNames(folder), savedFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProgramsBothMoments, AKillDuringTheSave,
+                         ::testing::Values(KillCase{"tundrelix-sdl2", "open"},
+                                           KillCase{"tundrelix-sdl2", "rename"},
+                                           KillCase{"tundrelix-sdl1", "open"},
+                                           KillCase{"tundrelix-sdl1", "rename"}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                             return programLabel(info.param.program) + "At" +
+                                    (info.param.point == "open" ? "TheOpen" : "TheRename");
+                         });
+
+namespace {
+class AKillOnTheGameOverScreen : public ScoresUnderKillTest,
+                                 public ::testing::WithParamInterface<std::string> {};
+}  // namespace
+
+TEST_P(AKillOnTheGameOverScreen, FindsTheGamesScoresSavedAndKeyconfigWrittenAndNoTemporaryFile) {
+    start(GetParam());
+    const fs::path folder = runner->saveFolder();
+    fs::create_directories(folder);
+    // A best score of 0 written the way the program never writes it: whatever the game
+    // scores is the new best, and a rewritten file shows.
+    std::ofstream(folder / "highScores.txt", std::ios::binary) << "0000\n00 last\n";
+    startToTitle({"-win", "-w", std::to_string(GameOverProbe::windowWidth), "-h",
+                  std::to_string(GameOverProbe::windowHeight)});
+    ASSERT_TRUE(GameOverProbe::playUntilGameOver(*runner)) << "no game over";
+    kill(runner->pid(), SIGKILL);
+    const ProgramRunner::Result result = runner->wait(exitTimeoutSeconds);
+    ASSERT_EQ(result.signal, SIGKILL);
+
+    // The game's score is both the best and the last; nothing waited for an exit.
+    const std::string scores = fileBytes(folder / "highScores.txt");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(scores, match, std::regex(bom + "([0-9]+)\n([0-9]+)\n"))) << scores;
+    EXPECT_EQ(match[1], match[2]);
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeys);
+    EXPECT_EQ(entryNames(folder), savedFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, AKillOnTheGameOverScreen,
                          ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                             return info.param == "tundrelix-sdl1" ? std::string("Sdl1")
-                                                                   : std::string("Sdl2");
+                             return programLabel(info.param);
                          });
