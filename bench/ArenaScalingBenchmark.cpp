@@ -21,7 +21,6 @@
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
 
-
 namespace {
 
 void arenaFrame(benchmark::State& bench) {

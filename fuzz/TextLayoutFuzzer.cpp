@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     late.metrics = consumeMetrics(input);
     const float maxWidth = input.ConsumeFloatingPoint<float>();
     const float scale = input.ConsumeFloatingPoint<float>();
-    const int alignment = input.ConsumeIntegralInRange(-1, 4);
+    const auto alignment = static_cast<TextAlignment>(input.ConsumeIntegralInRange(-1, 4));
     std::wstring text;
     while (input.remaining_bytes() > 0 && text.size() < 4096) {
         if (input.ConsumeBool())

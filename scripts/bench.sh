@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds bench/ in release mode in its own build folder (build-bench) and prints one table of
-# every figure. Figures that are compared are measured side by side in the same run (the
-# benchmarks of one program interleaved at random, repeated, medians taken) and given as
-# ratios, since the machine may be shared and noisy. Takes a few minutes.
+# every figure. Figures that are compared are measured side by side in the same run and given
+# as ratios, since the machine may be shared and noisy: the benchmarks of one program run in
+# random interleaving, and the drawing program and the SFML program (which must be a process
+# of its own) take turns, one repetition each, so that both see the same moments of the
+# machine. Every repetition runs for at least a second after the benchmark's own warm-up
+# frames; each figure is the median of its repetitions, with the spread (half the range
+# between the fastest and the slowest repetition, as a share of the median) beside it.
+# Takes about a quarter of an hour.
 #   scripts/bench.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,23 +27,29 @@ cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/benc
 results="$build/bench-results"
 mkdir -p "$results"
 export TUNDRELIX_BINARY_DIR="$build"
-# Each program: repetitions in random interleaving; short minimum times keep the run short.
+rm -f "$results"/*.json
+min_time=1
+# One program: its repetitions in random interleaving, every repetition (not only the
+# aggregates) into the results; `tag` tells the files of a program's turns apart.
 run() {
-    local name=$1 repetitions=$2 min_time=$3
+    local name=$1 repetitions=$2 tag=${3:-}
     [ -x "$build/bin/bench_$name" ] || return 0
-    echo "running $name ..." >&2
+    echo "running $name $tag..." >&2
     "$build/bin/bench_$name" --benchmark_repetitions="$repetitions" \
         --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
-        --benchmark_report_aggregates_only=true --benchmark_format=json \
-        --benchmark_out_format=json --benchmark_out="$results/$name.json" >/dev/null 2>"$results/$name.log"
+        --benchmark_format=json --benchmark_out_format=json \
+        --benchmark_out="$results/$name$tag.json" >/dev/null 2>"$results/$name$tag.log"
 }
 # The simulation on one core: the benchmark runs on the calling thread only.
-run ArenaScalingBenchmark 7 0.1
-run SoundBenchmark 7 0.1
-run DrawingBenchmark 5 0.1
-run SfmlSpritesBenchmark 5 0.1
+run ArenaScalingBenchmark 7
+run SoundBenchmark 7
 # Real time on the real clock: 90 drawings a repetition, a few seconds each.
-run FixedStepBenchmark 3 0.1
+run FixedStepBenchmark 3
+# Drawing: the engine's program and the SFML program take turns.
+for turn in 1 2 3 4 5; do
+    run DrawingBenchmark 1 ".$turn"
+    run SfmlSpritesBenchmark 1 ".$turn"
+done
 echo "running StartupBenchmark (two 30-second games) ..." >&2
 "$build/bin/bench_StartupBenchmark" >"$results/startup.txt" 2>"$results/startup.log" || true
 
@@ -46,18 +57,31 @@ python3 - "$results" <<'PYTHON'
 import json, os, sys
 
 folder = sys.argv[1]
-medians = {}
+# Every repetition of every benchmark, from all the files (a program's turns included).
+repetitions = {}
 for file in sorted(os.listdir(folder)):
     if not file.endswith(".json"):
         continue
     with open(os.path.join(folder, file)) as f:
         data = json.load(f)
     for b in data.get("benchmarks", []):
-        if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
-        name = b["run_name"].replace("/real_time", "")
+        name = b["run_name"].replace("/process_time", "").replace("/real_time", "")
         unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b.get("time_unit", "ns")]
-        medians[name] = dict(b, seconds=b["real_time"] * unit)
+        repetitions.setdefault(name, []).append(dict(b, seconds=b["real_time"] * unit, cpu=b["cpu_time"] * unit))
+# The median repetition of each (its counters with it) and the spread of its times.
+medians = {}
+for name, runs in repetitions.items():
+    runs.sort(key=lambda b: b["seconds"])
+    m = dict(runs[len(runs) // 2])
+    if len(runs) % 2 == 0:
+        m["seconds"] = (runs[len(runs) // 2 - 1]["seconds"] + runs[len(runs) // 2]["seconds"]) / 2
+    m["spread"] = (runs[-1]["seconds"] - runs[0]["seconds"]) / 2 / m["seconds"] if m["seconds"] else 0.0
+    cpus = sorted(r["cpu"] for r in runs)
+    m["cpu"] = cpus[len(cpus) // 2]
+    m["repetitions"] = len(runs)
+    medians[name] = m
 
 startup = {}
 path = os.path.join(folder, "startup.txt")
@@ -68,7 +92,9 @@ if os.path.exists(path):
             startup[parts[1]] = float(parts[2])
 
 rows = []
-def row(what, value, ratio=""):
+def row(what, value, ratio="", spread=None):
+    if spread is not None:
+        value += " +/-%.0f%%" % (100 * spread)
     rows.append((what, value, ratio))
 def section(title):
     rows.append((title, None, None))
@@ -87,7 +113,7 @@ for n in (100, 300, 625, 1000, 3000):
         ratio += "; %.0f%% of the 1 ms budget" % (100 * b["seconds"] / 1e-3)
     if "allocations" in b:
         ratio += "; %g allocations/frame" % b["allocations"]
-    row(label, "%.0f us/frame" % (b["seconds"] * 1e6), ratio)
+    row(label, "%.0f us/frame" % (b["seconds"] * 1e6), ratio, b["spread"])
 for n in (100, 625, 3000):
     p, e = get("PairTest/Pass/%d" % n), get("PairTest/EveryPair/%d" % n)
     if p and e:
@@ -112,36 +138,72 @@ for ms in (16, 33, 50):
             "%.1f updates/s, %.1f drawings/s" % (f["updatesPerSecond"], f["drawingsPerSecond"]),
             "one update per drawing: %.1f updates/s" % o["updatesPerSecond"] if o else "")
 
-section("Drawing: rotated tinted 32x32 atlas sprites, 1280x720, llvmpipe on Xvfb, vsync off (frames/s)")
-peers = ["GLESDrawer", "GLImmediateDrawer", "SDL_Renderer", "SFML"]
+section("Drawing: rotated tinted 32x32 atlas sprites, 1280x720, llvmpipe on Xvfb, vsync off, linear filtering everywhere")
+peers = ["GLESDrawer", "GLImmediateDrawer", "SDL_Renderer", "SFML", "SFML_VertexArray"]
+def sprites_per_second(name, n):
+    b = get(name)
+    return (n / b["seconds"], b["spread"]) if b else (None, None)
 for n in (1000, 5000, 20000):
-    fps = {}
+    rate = {p: sprites_per_second("Sprites/%s/%d" % (p, n), n) for p in peers}
+    peer_rates = [rate[p][0] for p in ("SDL_Renderer", "SFML", "SFML_VertexArray") if rate[p][0]]
+    faster = max(peer_rates) if peer_rates else None
+    limit, limit_spread = sprites_per_second("FillRateLimit/%d" % n, n)
     for p in peers:
-        b = get("Sprites/%s/%d" % (p, n))
-        if b:
-            fps[p] = 1.0 / b["seconds"]
-    for p in peers:
-        if p not in fps:
+        r, spread = rate[p]
+        if not r:
             continue
-        ratios = []
-        for peer in ("SDL_Renderer", "SFML"):
-            if peer != p and peer in fps:
-                ratios.append("%.2fx %s" % (fps[p] / fps[peer], peer))
-        row("%d sprites, %s" % (n, p), "%.1f fps (%.0fk sprites/s)" % (fps[p], fps[p] * n / 1000), ", ".join(ratios))
+        notes = []
+        if p.startswith("GL") and faster:
+            notes.append("%.2fx the faster peer" % (r / faster))
+        if p.startswith("GL") and limit:
+            notes.append("%.2f of the fill-rate limit" % (r / limit))
+        per_draw, _ = sprites_per_second("SpritesPerDraw/%s/%d" % (p, n), n)
+        if per_draw:
+            notes.append("%.1fx its per-draw path" % (r / per_draw))
+        own = get("Sprites/%s/%d" % (p, n))
+        if own and "own CPU %" in own and n < 8192:
+            notes.append("own CPU work %.1f%% of the frame" % own["own CPU %"])
+        row("%d sprites, %s" % (n, p), "%.0fk sprites/s" % (r / 1000), ", ".join(notes), spread)
+    if limit:
+        row("%d sprites, fill-rate limit (one call, static buffer)" % n, "%.0fk sprites/s" % (limit / 1000), "",
+            limit_spread)
 one, own = get("SpritesOneTint/GLESDrawer/5000"), get("Sprites/GLESDrawer/5000")
 if one and own:
     row("5000 sprites, GLESDrawer, all of one tint", "%.1f fps" % (1.0 / one["seconds"]),
-        "%.2fx the same sprites each with its own tint" % (own["seconds"] / one["seconds"]))
+        "%.2fx the same sprites each with its own tint" % (own["seconds"] / one["seconds"]), one["spread"])
 pl, ch = get("SpriteMatrix/Placed"), get("SpriteMatrix/Chain")
 if pl and ch:
     row("shader drawer's matrix work per sprite: placed / stack chain",
         "%.0f / %.0f ns" % (pl["seconds"] * 1e6, ch["seconds"] * 1e6), "placed %.1fx faster" % (ch["seconds"] / pl["seconds"]))
-g, i = get("HeavyArenaDrawn/GLESDrawer"), get("HeavyArenaDrawn/GLImmediateDrawer")
-for label, b in (("GLESDrawer", g), ("GLImmediateDrawer", i)):
+for label in ("GLESDrawer", "GLImmediateDrawer"):
+    b, reference = get("HeavyArenaDrawn/" + label), get("HeavyArenaDrawnPerDraw/" + label)
     if b:
-        other = i if b is g else g
         row("heavy arena drawn for real, %s" % label, "%.1f ms/frame" % (b["seconds"] * 1e3),
-            "%.2fx the other drawer's time" % (b["seconds"] / other["seconds"]) if other else "")
+            "%.2fx the per-draw path's %.1f ms" % (b["seconds"] / reference["seconds"], reference["seconds"] * 1e3)
+            if reference else "", b["spread"])
+frames = ["title", "heavy arena", "busy play"]
+for k, frame in enumerate(frames):
+    sdl = get("Replay/SDL_Renderer/%d" % k)
+    for p in ("GLESDrawer", "GLImmediateDrawer", "SDL_Renderer", "SFML"):
+        b = get("Replay/%s/%d" % (p, k))
+        if not b:
+            continue
+        # The replays measure the CPU time of the whole process (llvmpipe's threads included).
+        note = "process CPU %.1f ms/frame" % (b["cpu"] * 1e3)
+        if sdl and p != "SDL_Renderer":
+            note += "; %.2fx the SDL_Renderer replay's time, %.2fx its process CPU" % (
+                b["seconds"] / sdl["seconds"], b["cpu"] / sdl["cpu"])
+        if b.get("missing pictures"):
+            note += " (%d draws found no picture)" % b["missing pictures"]
+        row("replayed %s frame, %s" % (frame, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note, b["spread"])
+    for p in ("GLESDrawer", "GLImmediateDrawer"):
+        b = get("ReplayPerDraw/%s/%d" % (p, k))
+        if b:
+            note = "process CPU %.1f ms/frame" % (b["cpu"] * 1e3)
+            if sdl:
+                note += "; %.2fx the SDL_Renderer replay's process CPU" % (b["cpu"] / sdl["cpu"])
+            row("replayed %s frame, %s per-draw path" % (frame, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note,
+                b["spread"])
 
 section("Sound: TundrelixSounder::render of 4096 frames (real-time factor, one core)")
 for label, name, plain, goal in (("no voice", "noVoices", None, None),
@@ -156,7 +218,7 @@ for label, name, plain, goal in (("no voice", "noVoices", None, None),
         notes.append("%.2fx the %dx goal" % (rt / goal, goal))
     if plain and get(plain):
         notes.append("%.1fx the plain voices (%.1fx real time)" % (rt / get(plain)["realtime"], get(plain)["realtime"]))
-    row(label, "%.1fx real time" % rt, "; ".join(notes))
+    row(label, "%.1fx real time" % rt, "; ".join(notes), b["spread"])
 
 section("Sound: a real game's notes (short and restarting), one game frame of audio at a time")
 b, p = get("realGame"), get("realGamePlainVoices")

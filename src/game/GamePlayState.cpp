@@ -61,8 +61,8 @@ static constexpr float restartAboveBottom = 40.0f;
 static constexpr float shakeDecay = 0.05f;
 static constexpr float shakePhaseStep = 0.1f;
 static constexpr float shakeAmplitude = 8.0f;
-static constexpr int alignLeft = 0;
-static constexpr int alignCentre = 1;
+static constexpr TextAlignment alignLeft = TextAlignment::Left;
+static constexpr TextAlignment alignCentre = TextAlignment::Centre;
 
 GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> givenSounder)
     : GameState(application, givenSounder),

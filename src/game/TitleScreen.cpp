@@ -16,7 +16,7 @@ static constexpr float titleTop = 32.0f;
 static constexpr float headingTop = 340.0f;
 static constexpr float scoresTop = 400.0f;
 static constexpr float instructionAboveBottom = 40.0f;
-static constexpr int centred = 1;
+static constexpr TextAlignment centred = TextAlignment::Centre;
 
 TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder> sounder)
     : GameState(application, std::move(sounder)),

@@ -17,6 +17,7 @@
 
 #include "frame/ThreeFloats.h"
 #include "frame/TwoFloats.h"
+#include "text/TextAlignment.h"
 
 class AppSettings;
 class BlendMode;
@@ -89,11 +90,11 @@ public:
     // Text whose layout the caller keeps: an empty layout is laid out, a filled one is drawn
     // as it stands (empty it to change the text).
     virtual void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                                const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                                const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                                 const ThreeFloats& colour, float alpha) = 0;
-    // Text laid out on every call; alignment 0 left, 1 centre, 2 right.
+    // Text laid out on every call, each line aligned within maxWidth.
     virtual void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                          float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                          float maxWidth, TextAlignment alignment, float scale, const ThreeFloats& colour,
                           float alpha) = 0;
     // A band 8 units wide from one point to another ("-default-line-" for unknown textures).
     virtual void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,

@@ -77,6 +77,9 @@ void GLDrawerBase<Record>::reserved(std::uint32_t) {}
 
 template <class Record>
 void GLDrawerBase<Record>::resizeWindow(int windowWidth, int windowHeight) {
+    // Collected quads are drawn into the viewport they were collected for.
+    flushBatch();
+    windowUntouched = false;
     geometry.resize(windowWidth, windowHeight);
     applyViewport(geometry.viewport);
 }
@@ -88,8 +91,46 @@ template <class Record>
 void GLDrawerBase<Record>::recordsRemoved(std::uint32_t, const std::vector<Record>&) {}
 
 template <class Record>
+void GLDrawerBase<Record>::flushBatch() {}
+
+template <class Record>
+void GLDrawerBase<Record>::setBatching(bool on) {
+    flushBatch();
+    windowUntouched = false;
+    batchingOn = on;
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::coversUntouchedWindow(const TwoFloats& pos, const TwoFloats& size, float alpha,
+                                                 const std::array<float, 16>& m) const {
+    static const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const DisplayGeometry::Viewport& v = geometry.viewport;
+    return windowUntouched && batchingOn && alpha >= 1.0f && blendModeSet == 0 && m == identity && v.x == 0 &&
+           v.y == 0 && v.width == geometry.window.x && v.height == geometry.window.y && pos.x <= 0 &&
+           pos.y <= 0 && pos.x + size.x >= geometry.virtualArea.x && pos.y + size.y >= geometry.virtualArea.y;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::clearWindowTo(const ThreeFloats& colour) {
+    glClearColor(colour.x, colour.y, colour.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    windowUntouched = false;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::createWhiteTexture() {
+    if (whiteTexture) return;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    whiteTexture = TextureUpload::createPlainTexture(white, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    boundTexture = 0;
+}
+
+template <class Record>
 void GLDrawerBase<Record>::createTexture(unsigned char* pixels, int width, int height,
                                          const std::wstring& name) {
+    flushBatch();
     Record record;
     bool made = TextureUpload::uploadImage(pixels, width, height, record);
     boundTexture = 0;
@@ -108,6 +149,7 @@ template <class Record>
 void GLDrawerBase<Record>::deleteTexture(const std::wstring& name) {
     auto found = textures.find(name);
     if (found == textures.end()) return;
+    flushBatch();
     GLuint texture = found->second.texture;
     std::vector<Record> removed;
     for (auto it = textures.begin(); it != textures.end();) {
@@ -153,6 +195,8 @@ GlyphMap::iterator GLDrawerBase<Record>::glyphMissing(wchar_t character, GlyphMa
                                                       const std::wstring& fontName) {
     auto found = fonts.find(fontName);
     if (found == fonts.end()) return glyphs.end();
+    // The glyph's pixels go into a page that collected quads may sample.
+    flushBatch();
     std::wstring regionName;
     Record record;
     bool added = FontPages::addGlyph(found->second, character, glyphs, regionName, record);
@@ -166,6 +210,7 @@ GlyphMap::iterator GLDrawerBase<Record>::glyphMissing(wchar_t character, GlyphMa
 
 template <class Record>
 void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
+    flushBatch();
     glFinish();
     int width = static_cast<int>(geometry.window.x);
     int height = static_cast<int>(geometry.window.y);
@@ -180,6 +225,8 @@ void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
 
 template <class Record>
 void GLDrawerBase<Record>::setBlendMode(int mode) {
+    flushBatch();
+    blendModeSet = mode;
     if (mode == 0 || mode == 1) {
         glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
         if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);
@@ -218,8 +265,8 @@ void GLDrawerBase<Record>::drawGlyphs(const TextLayout& layout, const TwoFloats&
 
 template <class Record>
 void GLDrawerBase<Record>::drawText(const std::wstring& text, const std::wstring& fontName,
-                                    const TwoFloats& pos, float maxWidth, int alignment, float scale,
-                                    const ThreeFloats& colour, float alpha) {
+                                    const TwoFloats& pos, float maxWidth, TextAlignment alignment,
+                                    float scale, const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;
     ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);

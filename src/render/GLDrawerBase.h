@@ -9,6 +9,7 @@
 // instantiated for the two drawers' record types in GLDrawerBase.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -40,12 +41,18 @@ public:
     void setBlendMode(int mode) override;
     void registerBlendMode(int id, BlendMode* mode) override;
     void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                  float maxWidth, TextAlignment alignment, float scale, const ThreeFloats& colour,
                   float alpha) override;
     std::wstring renderImageName() override;
     TwoFloats& virtualSize() override { return geometry.virtualArea; }
     TwoFloats& windowSize() override { return geometry.window; }
     TextureRecord* findTexture(const std::wstring& name) override;
+
+    // Batched drawing (the default) collects consecutive quads into one draw call; without it
+    // every operation draws at once on its own, the per-draw path kept as the reference the
+    // batched pictures are compared with. Switching draws what is collected.
+    void setBatching(bool on);
+    bool batching() const { return batchingOn; }
 
     // Renders a character the font's glyph map lacks into the font's atlas and registers it.
     GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
@@ -69,6 +76,21 @@ protected:
     // deleteTexture has removed these records (all on one GL texture, already deleted) from
     // the table. Does nothing here.
     virtual void recordsRemoved(std::uint32_t texture, const std::vector<Record>& removed);
+    // Draws the quads collected so far, if any. Called before anything that changes GL state
+    // the collected quads depend on (textures, blending, programs, viewport, frame buffer)
+    // and before the window is read or cleared. Does nothing here.
+    virtual void flushBatch();
+    // True when an opaque rectangle from pos over size, drawn through the model transform m,
+    // would be the first thing on the whole window since beginFrame cleared it, under normal
+    // blending: then clearing the window to its colour gives the same picture without a
+    // blended pass over every pixel (the game's backgrounds start so).
+    bool coversUntouchedWindow(const TwoFloats& pos, const TwoFloats& size, float alpha,
+                               const std::array<float, 16>& m) const;
+    // Clears the window to the colour (the frame then counts as drawn on).
+    void clearWindowTo(const ThreeFloats& colour);
+    // Makes the 1 x 1 opaque white texture that untextured quads sample in a batch, so that
+    // colour quads and textured quads are drawn by the same program.
+    void createWhiteTexture();
 
     // The first part of initialise: the display geometry, the extension loader, a cleared
     // window and the game area's viewport.
@@ -97,5 +119,11 @@ protected:
     std::uint32_t boundTexture = 0;  // 0: none known
     // Textures whose wrap mode drawTiled has switched to repeat.
     std::set<std::uint32_t> repeatingTextures;
+    std::uint32_t whiteTexture = 0;
+    // Nothing has been drawn since beginFrame cleared the window, and drawing still goes to
+    // the whole window (not a sub-viewport or the render image).
+    bool windowUntouched = false;
+    int blendModeSet = 0;  // the last setBlendMode
     bool loaderReady = false;
+    bool batchingOn = true;
 };

@@ -18,6 +18,38 @@
 
 static const std::wstring defaultShaderName = L"-default-shader-";
 
+// The batch program: positions arrive transformed into game units, colour with opacity per
+// vertex; untextured quads sample a white texel.
+static const char* batchVertexSource =
+    "#version 120\n"
+    "attribute vec2 batchPosition;\n"
+    "attribute vec2 batchTexCoords;\n"
+    "attribute vec4 batchColour;\n"
+    "uniform mat4 batchProjection;\n"
+    "varying vec2 texCoords;\n"
+    "varying vec4 colour;\n"
+    "void main() {\n"
+    "    texCoords = batchTexCoords;\n"
+    "    colour = batchColour;\n"
+    "    gl_Position = vec4(batchPosition, 0.0, 1.0) * batchProjection;\n"
+    "}\n";
+static const char* batchFragmentSource =
+    "#version 120\n"
+    "uniform sampler2D batchTexture;\n"
+    "varying vec2 texCoords;\n"
+    "varying vec4 colour;\n"
+    "void main() {\n"
+    "    gl_FragColor = colour * texture2D(batchTexture, texCoords);\n"
+    "}\n";
+// Colour quads (fillRect, fillRectGradient) batched on their own: the vertex colour alone.
+static const char* batchColourFragmentSource =
+    "#version 120\n"
+    "varying vec2 texCoords;\n"
+    "varying vec4 colour;\n"
+    "void main() {\n"
+    "    gl_FragColor = colour;\n"
+    "}\n";
+
 // Width of the band drawLine draws, in game units (the line image is this wide).
 static constexpr float lineWidthUnits = 8.0f;
 
@@ -98,7 +130,10 @@ void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings
     if (createShaderProgram(fromUtf8(defaultVertexShaderSource), fromUtf8(defaultFragmentShaderSource),
                             defaultShaderName))
         useShaderProgram(defaultShaderName);
-    if (supports(2)) createSharedArrays();
+    if (supports(2)) {
+        createSharedArrays();
+        createBatchObjects();
+    }
     if (supports(1)) createRenderImage();
     setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
     uploadProjection();
@@ -107,6 +142,7 @@ void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings
     glEnable(GL_BLEND);
 
     createDefaultLine();
+    createWhiteTexture();
     GLErrors::check("GLESDrawer::initialise");
 }
 
@@ -168,6 +204,125 @@ void GLESDrawer::createSharedArrays() {
     boundVertexArray = 0;
 }
 
+static GLuint compileShader(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// A batch program from the shared vertex shader and the given fragment shader; 0 when it
+// does not link.
+static GLuint linkBatchProgram(const char* fragmentSource) {
+    GLuint vertexShader = compileShader(GL_VERTEX_SHADER, batchVertexSource);
+    GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint program = glCreateProgram();
+    if (program) {
+        glAttachShader(program, vertexShader);
+        glAttachShader(program, fragmentShader);
+        glBindAttribLocation(program, 0, "batchPosition");
+        glBindAttribLocation(program, 1, "batchTexCoords");
+        glBindAttribLocation(program, 2, "batchColour");
+        glLinkProgram(program);
+    }
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    GLint linked = GL_FALSE;
+    if (program) glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) return program;
+    if (program) glDeleteProgram(program);
+    return 0;
+}
+
+void GLESDrawer::createBatchObjects() {
+    GLuint textured = linkBatchProgram(batchFragmentSource);
+    GLuint untextured = linkBatchProgram(batchColourFragmentSource);
+    if (!textured || !untextured) {
+        // Without the batch programs every draw takes the per-draw path.
+        if (textured) glDeleteProgram(textured);
+        if (untextured) glDeleteProgram(untextured);
+        return;
+    }
+    batchPrograms[0].program = textured;
+    batchPrograms[1].program = untextured;
+    for (BatchProgram& p : batchPrograms) {
+        p.projection = glGetUniformLocation(p.program, "batchProjection");
+        p.projectionDirty = true;
+    }
+    glUseProgram(textured);
+    glUniform1i(glGetUniformLocation(textured, "batchTexture"), 0);
+    glUseProgram(currentProgram->program);
+    boundBatchProgram = nullptr;
+
+    GLuint ids[3];
+    glGenVertexArrays(1, &ids[0]);
+    glBindVertexArray(ids[0]);
+    glGenBuffers(2, &ids[1]);
+    batchArray = ids[0];
+    batchVertexBuffer = ids[1];
+    batchIndexBuffer = ids[2];
+    const GLsizei stride = sizeof(QuadBatch::Vertex);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QuadBatch::maxQuads) * 4 * stride, nullptr,
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+    const std::vector<std::uint16_t>& indices = QuadBatch::quadIndices();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    boundVertexArray = 0;
+}
+
+bool GLESDrawer::batchable() const {
+    return batchingOn && batchPrograms[0].program != 0 && currentProgramName == defaultShaderName;
+}
+
+QuadBatch& GLESDrawer::batchFor(std::uint32_t texture) {
+    windowUntouched = false;
+    if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
+    batch.setTexture(texture);
+    return batch;
+}
+
+void GLESDrawer::flushBatch() {
+    if (batch.empty()) return;
+    // Colour quads need no texture: their program fetches none.
+    BatchProgram& program = batchPrograms[batch.texture() == whiteTexture ? 1 : 0];
+    if (boundBatchProgram != &program) {
+        glUseProgram(program.program);
+        boundBatchProgram = &program;
+    }
+    if (program.projectionDirty) {
+        glUniformMatrix4fv(program.projection, 1, GL_FALSE, projection.data());
+        program.projectionDirty = false;
+    }
+    bindVertexArray(batchArray);
+    // Respecified with the new data every time: the driver gives the buffer fresh storage
+    // instead of waiting for draws still reading the old one.
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.bytes()), batch.data(), GL_STREAM_DRAW);
+    if (batch.texture() != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture());
+        boundTexture = batch.texture();
+    }
+    glDrawElements(GL_TRIANGLES, batch.quadCount() * 6, GL_UNSIGNED_SHORT, nullptr);
+    batch.clear();
+}
+
+void GLESDrawer::perDraw() {
+    windowUntouched = false;
+    flushBatch();
+    if (!boundBatchProgram) return;
+    glUseProgram(currentProgram->program);
+    boundBatchProgram = nullptr;
+}
+
 // Grows the ribbon's vertex list and buffers to hold the given number of vertices.
 void GLESDrawer::growRibbon(int vertices) {
     int old = ribbonCapacity();
@@ -219,6 +374,7 @@ void GLESDrawer::createRenderImage() {
 
 void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
                                      const TextureAtlas& atlas) {
+    flushBatch();
     TextureRecord whole;
     bool made = TextureUpload::uploadImage(pixels, width, height, whole);
     boundTexture = 0;
@@ -235,10 +391,19 @@ void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int heigh
     }
     std::uint32_t vertexArray = 0, vertexBuffer = 0;
     if (!vertices.empty()) makeQuadBuffer(vertices, vertexArray, vertexBuffer, GL_STATIC_DRAW);
+    int entered = 0;
     for (int k = 0; k < static_cast<int>(records.size()); ++k) {
         records[k].vertexArray = vertexArray;
         records[k].vertexBuffer = vertexBuffer;
-        textures.emplace(atlas.regions[k].name, records[k]);
+        if (textures.emplace(atlas.regions[k].name, records[k]).second) ++entered;
+    }
+    if (entered == 0) {
+        // No region names the texture (none given, or every name taken): nothing could
+        // ever draw or delete it, so it goes now with its quads.
+        GLuint texture = whole.texture, array = vertexArray, buffer = vertexBuffer;
+        glDeleteTextures(1, &texture);
+        if (array) glDeleteVertexArrays(1, &array);
+        if (buffer) glDeleteBuffers(1, &buffer);
     }
 }
 
@@ -256,7 +421,11 @@ bool GLESDrawer::createShaderProgram(const std::wstring& vertexSource, const std
     glShaderSource(fragmentShader, 1, &fragmentPointer, nullptr);
     glCompileShader(fragmentShader);
     GLuint program = glCreateProgram();
-    if (program == 0) return false;
+    if (program == 0) {
+        glDeleteShader(vertexShader);
+        glDeleteShader(fragmentShader);
+        return false;
+    }
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
     glBindAttribLocation(program, 0, "kvbVertexPosition");
@@ -294,6 +463,8 @@ void GLESDrawer::deleteShaderProgram(const std::wstring& name) {
     if (found->second.program) glDeleteProgram(found->second.program);
     if (currentProgram == &found->second) {
         // Nothing is current any more: the entry that means no program takes over.
+        flushBatch();
+        boundBatchProgram = nullptr;
         currentProgramName.clear();
         currentProgram = &programs[L""];
         glUseProgram(0);
@@ -303,28 +474,41 @@ void GLESDrawer::deleteShaderProgram(const std::wstring& name) {
 }
 
 void GLESDrawer::useShaderProgram(const std::wstring& name) {
+    flushBatch();
+    windowUntouched = false;
     currentProgramName = name.empty() ? defaultShaderName : name;
     currentProgram = &programs[currentProgramName];
     if (loaderReady && glUseProgram) glUseProgram(currentProgram->program);
+    boundBatchProgram = nullptr;
     // The new program's uniforms are unknown: colour, texture flag and modelview are set
     // again by the next draw.
     colourKnown = false;
     boundTexture = 0;
+    modelviewDirty = true;
 }
 
 void GLESDrawer::setUniform(const std::wstring& uniformName, float value) {
     auto found = currentProgram->uniforms.find(uniformName);
     if (found == currentProgram->uniforms.end()) return;
+    perDraw();
     glUniform1f(found->second, value);
 }
 
 void GLESDrawer::beginFrame() {
+    flushBatch();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    windowUntouched = true;
     modelview.loadIdentity();
-    uploadModelview();
+    // With the batch program bound the current program's uniform is written when a per-draw
+    // operation next needs it.
+    if (boundBatchProgram)
+        modelviewDirty = true;
+    else
+        uploadModelview();
 }
 
 void GLESDrawer::endFrame() {
+    flushBatch();
     boundTexture = 0;
     modelview.clearSaved();
     textCache.endFrame();
@@ -332,6 +516,7 @@ void GLESDrawer::endFrame() {
 }
 
 void GLESDrawer::setOrthographic(float left, float right, float bottom, float top) {
+    for (BatchProgram& p : batchPrograms) p.projectionDirty = true;
     // Stored row by row; the vertex shader multiplies the position by it from the right.
     projection = {2.0f / (right - left),
                   0,
@@ -410,10 +595,24 @@ void GLESDrawer::drawRecordQuad(const GLESTextureRecord& record, const ThreeFloa
     glDrawArrays(GL_TRIANGLE_STRIP, record.firstVertex, 4);
 }
 
+// The record's rectangle through the matrix into the batch, with its texture window.
+static void addRecordQuad(QuadBatch& batch, const MatrixStack::Matrix& matrix, const TextureRecord& r,
+                          const float rgba[4]) {
+    batch.addRect(Affine2D::fromColumnMajor(matrix), 0.0f, 0.0f, r.width, r.height, r.texLeft, r.texTop,
+                  r.texLeft + r.texWidth, r.texTop + r.texHeight, rgba, rgba);
+}
+
 void GLESDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
                             const ThreeFloats& colour, float alpha) {
     const GLESTextureRecord& record = lookUp(name);
     if (record.vertexArray == 0) return;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        addRecordQuad(batchFor(record.texture),
+                      modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x, scale.y), record, rgba);
+        return;
+    }
+    perDraw();
     uploadSpriteModelview(pos.x, pos.y, 0.0f, TwoFloats(0.0f, 0.0f), scale);
     drawRecordQuad(record, colour, alpha);
 }
@@ -423,6 +622,14 @@ void GLESDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloats& po
                                    float alpha) {
     const GLESTextureRecord& record = lookUp(name);
     if (record.vertexArray == 0) return;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        addRecordQuad(batchFor(record.texture),
+                      modelview.placed(pos.x, pos.y, angle, pivot.x, pivot.y, scale.x, scale.y), record,
+                      rgba);
+        return;
+    }
+    perDraw();
     uploadSpriteModelview(pos.x, pos.y, angle, pivot, scale);
     drawRecordQuad(record, colour, alpha);
 }
@@ -448,6 +655,17 @@ void GLESDrawer::drawSpritePart(const std::wstring& name, const TwoFloats& pos, 
     float top = record.texTop + record.texHeight * offset.y;
     float right = left + record.texWidth * fraction.x;
     float bottom = top + record.texHeight * fraction.y;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const MatrixStack::Matrix m =
+            modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x * record.width * fraction.x,
+                             scale.y * record.height * fraction.y);
+        batchFor(record.texture)
+            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, left, top, right, bottom, rgba,
+                     rgba);
+        return;
+    }
+    perDraw();
     const float texCoords[8] = {left, top, left, bottom, right, top, right, bottom};
     modelview.push();
     modelview.translate(pos.x, pos.y, 0.0f);
@@ -464,6 +682,23 @@ void GLESDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const
     const GLESTextureRecord& record = lookUp(name);
     if (record.texture == 0 || unitQuadArray == 0) return;
     float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
+    if (batchable()) {
+        if (repeatingTextures.insert(record.texture).second) {
+            // The wrap mode changes on the texture itself, under quads collected before.
+            flushBatch();
+            glBindTexture(GL_TEXTURE_2D, record.texture);
+            boundTexture = record.texture;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
+        batchFor(record.texture)
+            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, ox, oy, ox + sx, oy + sy, rgba,
+                     rgba);
+        return;
+    }
+    perDraw();
     const float texCoords[8] = {ox, oy, ox, oy + sy, ox + sx, oy, ox + sx, oy + sy};
     modelview.push();
     modelview.translate(pos.x, pos.y, 0.0f);
@@ -484,10 +719,11 @@ void GLESDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const
 }
 
 void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                                const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                                const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                                 const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;
+    perDraw();
     TextGeometryCache::Entry* entry = nullptr;
     if (layout.empty()) {
         // Laid out at scale 1; the whole block is scaled when drawn.
@@ -530,6 +766,18 @@ void GLESDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from
     // Turns the quad's +y axis onto the direction from -> to.
     float angle = std::atan2(d.x, d.y);
     float half = lineWidthUnits * 0.5f;
+    if (batchable()) {
+        scratch.load(modelview.current());
+        scratch.translate(from.x - half, from.y, 0.0f);
+        scratch.translate(half, 0.0f, 0.0f);
+        scratch.rotate(angle);
+        scratch.translate(-half, 0.0f, 0.0f);
+        scratch.scale(1.0f, length / lineWidthUnits, 0.0f);
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        addRecordQuad(batchFor(record->texture), scratch.current(), *record, rgba);
+        return;
+    }
+    perDraw();
     modelview.push();
     modelview.translate(from.x - half, from.y, 0.0f);
     modelview.translate(half, 0.0f, 0.0f);
@@ -553,6 +801,7 @@ void GLESDrawer::drawRibbon(const std::wstring& textureName, const std::vector<T
     if (n < 3 || ribbonArray == 0) return;
     GLESTextureRecord* record = lineTexture(textureName);
     if (!record) return;
+    perDraw();
     if (modelviewDirty) uploadModelview();
     bindTexture(record->texture);
     bindVertexArray(ribbonArray);
@@ -585,6 +834,19 @@ void GLESDrawer::drawRibbon(const std::wstring& textureName, const std::vector<T
 void GLESDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
                           float alpha) {
     if (colourQuadArray == 0) return;
+    if (batchable()) {
+        if (batch.empty() && coversUntouchedWindow(pos, size, alpha, modelview.current())) {
+            clearWindowTo(colour);
+            return;
+        }
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
+        batchFor(whiteTexture)
+            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, rgba,
+                     rgba);
+        return;
+    }
+    perDraw();
     modelview.push();
     modelview.translate(pos.x, pos.y, 0.0f);
     modelview.scale(size.x, size.y, 1.0f);
@@ -606,6 +868,13 @@ void GLESDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size, c
     if (colourQuadArray == 0) return;
     const float t[4] = {topColour.x, topColour.y, topColour.z, topAlpha};
     const float b[4] = {bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha};
+    if (batchable()) {
+        const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
+        batchFor(whiteTexture)
+            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, t, b);
+        return;
+    }
+    perDraw();
     const float colours[16] = {t[0], t[1], t[2], t[3], b[0], b[1], b[2], b[3],
                                t[0], t[1], t[2], t[3], b[0], b[1], b[2], b[3]};
     modelview.push();
@@ -625,25 +894,36 @@ void GLESDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size, c
     modelviewDirty = true;
 }
 
+// Collected quads carry the transform they were drawn under, so moving it needs no flush;
+// with the batch program bound the current program's uniform is written when a per-draw
+// operation next needs it.
 void GLESDrawer::translate(const TwoFloats& offset) {
     modelview.translate(offset.x, offset.y, 0.0f);
-    uploadModelview();
+    if (boundBatchProgram)
+        modelviewDirty = true;
+    else
+        uploadModelview();
 }
 
 void GLESDrawer::rotateAbout(float angle, const TwoFloats& centre) {
     modelview.translate(centre.x, centre.y, 0.0f);
     modelview.rotate(-angle);
     modelview.translate(-centre.x, -centre.y, 0.0f);
-    uploadModelview();
+    if (boundBatchProgram)
+        modelviewDirty = true;
+    else
+        uploadModelview();
 }
 
 void GLESDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
+    perDraw();
     applyViewport(geometry.subViewport(pos, size));
     setOrthographic(0.0f, size.x, size.y, 0.0f);
     uploadProjection();
 }
 
 void GLESDrawer::resetViewport() {
+    perDraw();
     applyViewport(geometry.viewport);
     setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
     uploadProjection();
@@ -651,6 +931,7 @@ void GLESDrawer::resetViewport() {
 
 void GLESDrawer::beginRenderToImage() {
     if (!frameBuffer) return;
+    perDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     modelview.loadIdentity();
     uploadModelview();
@@ -661,6 +942,7 @@ void GLESDrawer::beginRenderToImage() {
 
 void GLESDrawer::endRenderToImage() {
     if (!frameBuffer) return;
+    perDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     resetViewport();
 }

@@ -3,7 +3,14 @@
 // Every texture and atlas region owns a ready-made quad in a static buffer, so a sprite is
 // one modelview upload and one draw call with no vertex upload; the bound texture, vertex
 // array and colour are cached so unchanged state is not set again. Text drawn with a kept
-// layout becomes a cached batch of glyph quads (TextGeometryCache). The application picks
+// layout becomes a cached batch of glyph quads (TextGeometryCache).
+//
+// While the built-in program is current, sprites, sprite parts, tiles, colour quads, lines
+// and glyphs are not drawn one by one but collected (QuadBatch) and drawn by programs of the
+// drawer's own that take colour from the vertices (one for textured quads, one that fetches
+// no texture for colour quads), one call per run of quads on one texture. A user program,
+// ribbons and kept text go through the per-draw path above, which setBatching(false)
+// selects for everything (the reference the batch is compared with). The application picks
 // this drawer whenever glesDrawerUsable() holds. The texture table, fonts and the other
 // parts both drawers share are GLDrawerBase's.
 #pragma once
@@ -17,6 +24,7 @@
 #include "render/GLDrawerBase.h"
 #include "render/GLESTextureRecord.h"
 #include "render/MatrixStack.h"
+#include "render/QuadBatch.h"
 #include "render/TextGeometryCache.h"
 
 class GLESDrawer : public GLDrawerBase<GLESTextureRecord> {
@@ -49,7 +57,7 @@ public:
                    const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
                    float alpha) override;
     void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                        const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                         const ThreeFloats& colour, float alpha) override;
     void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
                   const ThreeFloats& colour, float alpha) override;
@@ -95,6 +103,16 @@ private:
     // Deletes the removed records' quads and forgets kept text drawn from the texture.
     void recordsRemoved(std::uint32_t texture, const std::vector<GLESTextureRecord>& removed) override;
     void createSharedArrays();
+    // The batch programs, their vertex array and buffers.
+    void createBatchObjects();
+    // True when the next quad is collected instead of drawn on its own.
+    bool batchable() const;
+    // The batch, made ready for a quad on the texture: collected quads on another texture, or
+    // a full batch, are drawn first.
+    QuadBatch& batchFor(std::uint32_t texture);
+    void flushBatch() override;
+    // Draws what is collected and binds the current program again for a per-draw operation.
+    void perDraw();
     void growRibbon(int vertices);
     void createRenderImage();
     void uploadProjection();
@@ -124,6 +142,20 @@ private:
     std::vector<float> ribbonVertices;
 
     TextGeometryCache textCache;
+
+    QuadBatch batch;
+    // A program batches are drawn with: [0] textured quads, [1] colour quads.
+    struct BatchProgram {
+        std::uint32_t program = 0;
+        int projection = -1;          // location of its projection uniform
+        bool projectionDirty = true;  // the uniform is older than `projection`
+    };
+    BatchProgram batchPrograms[2];
+    std::uint32_t batchArray = 0, batchVertexBuffer = 0, batchIndexBuffer = 0;
+    // The batch program bound in GL in place of the current program, or none.
+    const BatchProgram* boundBatchProgram = nullptr;
+    // Scratch matrix for placements worked out through the stack's operations.
+    MatrixStack scratch;
 
     std::uint32_t boundVertexArray = 0;  // 0: none known
     // The colour uniform last set in the current program; reset when the program changes.

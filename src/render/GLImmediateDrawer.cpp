@@ -47,6 +47,7 @@ void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const AppS
     glEnable(GL_BLEND);
 
     createDefaultLine();
+    createWhiteTexture();
     GLErrors::check("GLImmediateDrawer::initialise");
 }
 
@@ -78,12 +79,22 @@ void GLImmediateDrawer::createRenderImage() {
 
 void GLImmediateDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
                                             const TextureAtlas& atlas) {
+    flushBatch();
     TextureRecord whole;
     bool made = TextureUpload::uploadImage(pixels, width, height, whole);
     boundTexture = 0;
     if (!made) return;
+    int entered = 0;
     for (int k = 0; k < atlas.regionCount && atlas.regions; ++k)
-        textures.emplace(atlas.regions[k].name, TextureUpload::regionRecord(whole, atlas.regions[k]));
+        if (textures.emplace(atlas.regions[k].name, TextureUpload::regionRecord(whole, atlas.regions[k]))
+                .second)
+            ++entered;
+    if (entered == 0) {
+        // No region names the texture (none given, or every name taken): nothing could
+        // ever draw or delete it, so it goes now.
+        GLuint texture = whole.texture;
+        glDeleteTextures(1, &texture);
+    }
 }
 
 bool GLImmediateDrawer::createShaderProgram(const std::wstring& vertexSource,
@@ -100,10 +111,15 @@ bool GLImmediateDrawer::createShaderProgram(const std::wstring& vertexSource,
     glShaderSourceARB(fragmentShader, 1, &fragmentPointer, nullptr);
     glCompileShaderARB(fragmentShader);
     GLhandleARB program = glCreateProgramObjectARB();
+    if (program != 0) {
+        glAttachObjectARB(program, vertexShader);
+        glAttachObjectARB(program, fragmentShader);
+        glLinkProgramARB(program);
+    }
+    // Attached shaders live on with the program, whether it linked or not; the others go now.
+    glDeleteObjectARB(vertexShader);
+    glDeleteObjectARB(fragmentShader);
     if (program == 0) return false;
-    glAttachObjectARB(program, vertexShader);
-    glAttachObjectARB(program, fragmentShader);
-    glLinkProgramARB(program);
 
     ProgramEntry& slot = programs[name];
     if (slot.program) glDeleteObjectARB(slot.program);
@@ -126,6 +142,7 @@ void GLImmediateDrawer::deleteShaderProgram(const std::wstring& name) {
     if (found->second.program) glDeleteObjectARB(found->second.program);
     if (currentProgram == &found->second) {
         // Back to the fixed pipeline.
+        flushBatch();
         currentProgramName.clear();
         currentProgram = &programs[L""];
         if (glUseProgramObjectARB) glUseProgramObjectARB(0);
@@ -134,6 +151,8 @@ void GLImmediateDrawer::deleteShaderProgram(const std::wstring& name) {
 }
 
 void GLImmediateDrawer::useShaderProgram(const std::wstring& name) {
+    flushBatch();
+    windowUntouched = false;
     currentProgramName = name;
     currentProgram = &programs[name];
     if (glUseProgramObjectARB) glUseProgramObjectARB(currentProgram->program);
@@ -146,11 +165,50 @@ void GLImmediateDrawer::setUniform(const std::wstring& uniformName, float value)
 }
 
 void GLImmediateDrawer::beginFrame() {
+    flushBatch();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    windowUntouched = true;
     glLoadIdentity();
+    model.loadIdentity();
+}
+
+QuadBatch& GLImmediateDrawer::batchFor(std::uint32_t texture) {
+    windowUntouched = false;
+    if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
+    batch.setTexture(texture);
+    return batch;
+}
+
+void GLImmediateDrawer::flushBatch() {
+    if (batch.empty()) return;
+    // Colour quads need no texture: texturing is off while they are drawn.
+    const bool untextured = batch.texture() == whiteTexture;
+    if (untextured)
+        glDisable(GL_TEXTURE_2D);
+    else
+        bindTexture(batch.texture(), true);
+    // The positions are transformed already.
+    glPushMatrix();
+    glLoadIdentity();
+    const GLsizei stride = sizeof(QuadBatch::Vertex);
+    const QuadBatch::Vertex* first = batch.data();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, &first->x);
+    glTexCoordPointer(2, GL_FLOAT, stride, &first->u);
+    glColorPointer(4, GL_FLOAT, stride, &first->r);
+    glDrawElements(GL_TRIANGLES, batch.quadCount() * 6, GL_UNSIGNED_SHORT, QuadBatch::quadIndices().data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    if (untextured) glEnable(GL_TEXTURE_2D);
+    batch.clear();
 }
 
 void GLImmediateDrawer::endFrame() {
+    flushBatch();
     boundTexture = 0;
     GLErrors::check("GLImmediateDrawer::endFrame");
 }
@@ -195,6 +253,13 @@ void GLImmediateDrawer::drawSprite(const std::wstring& name, const TwoFloats& po
                                    const ThreeFloats& colour, float alpha) {
     const TextureRecord& r = lookUp(name);
     if (r.texture == 0) return;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const MatrixStack::Matrix m = model.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x, scale.y);
+        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, r.width, r.height, r.texLeft,
+                                    r.texTop, r.texLeft + r.texWidth, r.texTop + r.texHeight, rgba, rgba);
+        return;
+    }
     glPushMatrix();
     glTranslatef(pos.x, pos.y, 0.0f);
     glScalef(scale.x, scale.y, 1.0f);
@@ -209,6 +274,13 @@ void GLImmediateDrawer::drawSpriteRotated(const std::wstring& name, const TwoFlo
                                           const ThreeFloats& colour, float alpha) {
     const TextureRecord& r = lookUp(name);
     if (r.texture == 0) return;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const MatrixStack::Matrix m = model.placed(pos.x, pos.y, angle, pivot.x, pivot.y, scale.x, scale.y);
+        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, r.width, r.height, r.texLeft,
+                                    r.texTop, r.texLeft + r.texWidth, r.texTop + r.texHeight, rgba, rgba);
+        return;
+    }
     TwoFloats centre = pivot * scale;
     glPushMatrix();
     glTranslatef(pos.x, pos.y, 0.0f);
@@ -229,6 +301,14 @@ void GLImmediateDrawer::drawSpritePart(const std::wstring& name, const TwoFloats
     if (r.texture == 0) return;
     float left = r.texLeft + r.texWidth * offset.x;
     float top = r.texTop + r.texHeight * offset.y;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const MatrixStack::Matrix m = model.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x, scale.y);
+        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, r.width * fraction.x,
+                                    r.height * fraction.y, left, top, left + r.texWidth * fraction.x,
+                                    top + r.texHeight * fraction.y, rgba, rgba);
+        return;
+    }
     glPushMatrix();
     glTranslatef(pos.x, pos.y, 0.0f);
     glScalef(scale.x, scale.y, 1.0f);
@@ -244,6 +324,20 @@ void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos
                                   const ThreeFloats& colour, float alpha) {
     const TextureRecord& r = lookUp(name);
     if (r.texture == 0) return;
+    float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
+    if (batchable()) {
+        if (repeatingTextures.insert(r.texture).second) {
+            // The wrap mode changes on the texture itself, under quads collected before.
+            flushBatch();
+            bindTexture(r.texture, true);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(model.current()), pos.x, pos.y, pos.x + size.x,
+                                    pos.y + size.y, ox, oy, ox + sx, oy + sy, rgba, rgba);
+        return;
+    }
     bool newlyBound = bindTexture(r.texture, true);
     // The wrap mode is switched to repeat on the texture itself and stays so. It is also
     // set when the texture was already bound by another operation, so that tiling does not
@@ -254,7 +348,6 @@ void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos
         repeatingTextures.insert(r.texture);
     }
     prepareTextured(colour, alpha);
-    float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
     glBegin(GL_QUADS);
     glTexCoord2f(ox, oy);
     glVertex2f(pos.x, pos.y);
@@ -269,7 +362,8 @@ void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos
 
 void GLImmediateDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName,
                                        TextLayout& layout, const TwoFloats& pos, float maxWidth,
-                                       int alignment, float scale, const ThreeFloats& colour, float alpha) {
+                                       TextAlignment alignment, float scale, const ThreeFloats& colour,
+                                       float alpha) {
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;
     // Laid out at the scale of the call that fills it; a kept layout keeps that scale.
@@ -284,10 +378,18 @@ void GLImmediateDrawer::drawLine(const std::wstring& textureName, const TwoFloat
     if (length <= 0.0f) return;
     TextureRecord* r = lineTexture(textureName);
     if (!r) return;
-    bindTexture(r->texture, false);
-    prepareTextured(colour, alpha);
     TwoFloats n = TwoFloats(-d.y, d.x) * (lineHalfWidthUnits / length);
     TwoFloats a = from + n, b = to + n, c = to - n, e = from - n;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const float x[4] = {a.x, b.x, c.x, e.x}, y[4] = {a.y, b.y, c.y, e.y};
+        const float u[4] = {0.0f, 0.0f, 1.0f, 1.0f}, v[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+        const float* const colours[4] = {rgba, rgba, rgba, rgba};
+        batchFor(r->texture).add(Affine2D::fromColumnMajor(model.current()), x, y, u, v, colours);
+        return;
+    }
+    bindTexture(r->texture, false);
+    prepareTextured(colour, alpha);
     // The whole texture: u across the band, v along it.
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
@@ -310,6 +412,8 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
     if (n < 4) return;
     TextureRecord* r = lineTexture(textureName);
     if (!r) return;
+    flushBatch();
+    windowUntouched = false;
     bindTexture(r->texture, false);
     prepareTextured(colours[0], alphas[0]);
     TwoFloats previous = segmentNormal(points[0], points[1]);
@@ -343,6 +447,17 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
 
 void GLImmediateDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
                                  float alpha) {
+    if (batchable()) {
+        if (batch.empty() && coversUntouchedWindow(pos, size, alpha, model.current())) {
+            clearWindowTo(colour);
+            return;
+        }
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        batchFor(whiteTexture)
+            .addRect(Affine2D::fromColumnMajor(model.current()), pos.x, pos.y, pos.x + size.x, pos.y + size.y,
+                     0.5f, 0.5f, 0.5f, 0.5f, rgba, rgba);
+        return;
+    }
     if (glActiveTexture) glActiveTexture(GL_TEXTURE0);
     unbindTexture();
     glColor4f(colour.x, colour.y, colour.z, alpha);
@@ -357,6 +472,14 @@ void GLImmediateDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, co
 void GLImmediateDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size,
                                          const ThreeFloats& topColour, const ThreeFloats& bottomColour,
                                          float topAlpha, float bottomAlpha) {
+    if (batchable()) {
+        const float top[4] = {topColour.x, topColour.y, topColour.z, topAlpha};
+        const float bottom[4] = {bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha};
+        batchFor(whiteTexture)
+            .addRect(Affine2D::fromColumnMajor(model.current()), pos.x, pos.y, pos.x + size.x, pos.y + size.y,
+                     0.5f, 0.5f, 0.5f, 0.5f, top, bottom);
+        return;
+    }
     unbindTexture();
     glBegin(GL_QUADS);
     glColor4f(topColour.x, topColour.y, topColour.z, topAlpha);
@@ -368,17 +491,24 @@ void GLImmediateDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& 
     glEnd();
 }
 
+// Collected quads carry the transform they were drawn under, so moving it needs no flush.
 void GLImmediateDrawer::translate(const TwoFloats& offset) {
     glTranslatef(offset.x, offset.y, 0.0f);
+    model.translate(offset.x, offset.y, 0.0f);
 }
 
 void GLImmediateDrawer::rotateAbout(float angle, const TwoFloats& centre) {
     glTranslatef(centre.x, centre.y, 0.0f);
     glRotatef(angle * degreesPerRadian, 0.0f, 0.0f, 1.0f);
     glTranslatef(-centre.x, -centre.y, 0.0f);
+    model.translate(centre.x, centre.y, 0.0f);
+    model.rotate(-angle);
+    model.translate(-centre.x, -centre.y, 0.0f);
 }
 
 void GLImmediateDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
+    flushBatch();
+    windowUntouched = false;
     applyViewport(geometry.subViewport(pos, size));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -394,12 +524,15 @@ void GLImmediateDrawer::projectGameArea() {
 }
 
 void GLImmediateDrawer::resetViewport() {
+    flushBatch();
     applyViewport(geometry.viewport);
     projectGameArea();
 }
 
 void GLImmediateDrawer::beginRenderToImage() {
     if (!frameBuffer) return;
+    flushBatch();
+    windowUntouched = false;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glMatrixMode(GL_PROJECTION);
@@ -412,6 +545,7 @@ void GLImmediateDrawer::beginRenderToImage() {
 
 void GLImmediateDrawer::endRenderToImage() {
     if (!frameBuffer) return;
+    flushBatch();
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     resetViewport();
 }

@@ -4,7 +4,14 @@
 // sent vertex by vertex. It needs the multitexture entry points for texture coordinates
 // and the frame-buffer-object extension for the render image; shader programs remain
 // possible where the shader entry points exist. The application picks it whenever OpenGL
-// 2.0 or vertex array objects are missing. The texture table, fonts and the other parts
+// 2.0 or vertex array objects are missing.
+//
+// With no program current, sprites, sprite parts, tiles, colour quads, lines and glyphs are
+// collected (QuadBatch) with their positions transformed on the CPU through a copy of the
+// modelview kept beside GL's, and drawn from client-side vertex, texture-coordinate and
+// colour arrays (OpenGL 1.1), one call per run of quads on one texture. Ribbons and drawing
+// under a program go vertex by vertex as above, which setBatching(false) selects for
+// everything (the reference the batch is compared with). The texture table, fonts and the other parts
 // both drawers share are GLDrawerBase's.
 #pragma once
 
@@ -14,6 +21,8 @@
 #include <vector>
 
 #include "render/GLDrawerBase.h"
+#include "render/MatrixStack.h"
+#include "render/QuadBatch.h"
 #include "render/TextureRecord.h"
 
 class GLImmediateDrawer : public GLDrawerBase<TextureRecord> {
@@ -46,7 +55,7 @@ public:
                    const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
                    float alpha) override;
     void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                        const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                         const ThreeFloats& colour, float alpha) override;
     void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
                   const ThreeFloats& colour, float alpha) override;
@@ -80,8 +89,16 @@ private:
     void unbindTexture();
     void createRenderImage();
     void projectGameArea();
+    bool batchable() const { return batchingOn && currentProgramName.empty(); }
+    // The batch, made ready for a quad on the texture (see GLESDrawer::batchFor).
+    QuadBatch& batchFor(std::uint32_t texture);
+    void flushBatch() override;
 
     std::map<std::wstring, ProgramEntry> programs;
     std::wstring currentProgramName;
     ProgramEntry* currentProgram = nullptr;
+
+    QuadBatch batch;
+    // The modelview as GL holds it between draws, for transforming collected quads.
+    MatrixStack model;
 };

@@ -15,6 +15,8 @@ public:
     MatrixStack() { loadIdentity(); }
 
     void loadIdentity();
+    // Makes the given matrix current (the saved copies stay).
+    void load(const Matrix& m) { matrix = m; }
     // Saves a copy of the current matrix.
     void push();
     // Restores the last saved copy, or the identity when none is saved.

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "text/GlyphInfo.h"
 #include "text/PlacedGlyph.h"
+#include "text/TextAlignment.h"
 
 class TextLayout {
 public:
@@ -26,20 +28,34 @@ public:
 
     // Replaces the contents with the layout of `text`. The anchor is the pen position at the
     // start of the first line, on its baseline. Lines break at line feeds and wrap at
-    // `maxWidth` (preferring the last space); `alignment` is 0 left, 1 centre, 2 right.
+    // `maxWidth` (preferring the last space), each line aligned within `maxWidth`.
     // `callback` may be null, in which case missing characters are simply skipped.
-    void layout(const std::wstring& text, GlyphMap& glyphs, float maxWidth, float scale, int alignment,
-                const std::wstring& fontName, MissingGlyphCallback* callback);
+    void layout(const std::wstring& text, GlyphMap& glyphs, float maxWidth, float scale,
+                TextAlignment alignment, const std::wstring& fontName, MissingGlyphCallback* callback);
 
-    bool empty() const { return placed.empty(); }
-    std::size_t size() const { return placed.size(); }
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
     // Empties the layout (a drawer lays an empty layout out again on its next draw).
-    void clear() { placed.clear(); }
+    void clear() { count = 0; }
     const PlacedGlyph& operator[](std::size_t index) const { return placed[index]; }
     std::vector<PlacedGlyph>::const_iterator begin() const { return placed.begin(); }
-    std::vector<PlacedGlyph>::const_iterator end() const { return placed.end(); }
-    const std::vector<PlacedGlyph>& glyphs() const { return placed; }
+    std::vector<PlacedGlyph>::const_iterator end() const {
+        return placed.begin() + static_cast<std::ptrdiff_t>(count);
+    }
 
 private:
+    // Appends a glyph to the line being built, reusing a kept slot (and its name's storage)
+    // where one is left from an earlier layout.
+    PlacedGlyph& appendGlyph();
+    // Shifts the glyphs from lineStart on by the line's alignment offset; they become part of
+    // the finished layout.
+    void finishLine(float penX, float maxWidth, TextAlignment alignment);
+
+    // The first `count` entries are the layout. Entries after them are kept from earlier,
+    // longer layouts so that laying the same text out again (drawText does every frame) writes
+    // over them instead of allocating new names.
     std::vector<PlacedGlyph> placed;
+    std::size_t count = 0;
+    std::size_t lineStart = 0;            // first glyph of the line being built
+    std::vector<std::size_t> lineSource;  // text index of each glyph on that line
 };

@@ -808,14 +808,14 @@ TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore)
     EXPECT_EQ(hint.name, L"Font1");
     EXPECT_EQ(hint.pos, TwoFloats(1280.0f - 192.0f, 140.0f));
     EXPECT_EQ(hint.maxWidth, 256.0f);
-    EXPECT_EQ(hint.alignment, 1);
+    EXPECT_EQ(hint.alignment, TextAlignment::Centre);
     EXPECT_EQ(hint.layout, &state->hintTextLayouts[abilityIndex(Ability::undo)]);
     const auto score = drawer->calls()[firstIndexOf(*drawer, L"Score: 0")];
     EXPECT_EQ(score.operation, "drawText");
     EXPECT_EQ(score.name, L"Font0");
     EXPECT_EQ(score.pos, TwoFloats(32.0f, 64.0f));
     EXPECT_EQ(score.maxWidth, 512.0f);
-    EXPECT_EQ(score.alignment, 0);
+    EXPECT_EQ(score.alignment, TextAlignment::Left);
     // No game-over lines while playing.
     EXPECT_EQ(firstIndexOf(*drawer, L"Click to Restart/[Escape] to Title"), -1);
 }

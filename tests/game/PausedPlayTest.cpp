@@ -85,7 +85,7 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
     withoutWord.pop_back();
     EXPECT_EQ(withoutWord, beforePause);
     const auto paused = drawer->callsOf("drawText").back();
-    EXPECT_EQ(paused.alignment, 1);  // centred across the game area
+    EXPECT_EQ(paused.alignment, TextAlignment::Centre);  // centred across the game area
     EXPECT_EQ(paused.maxWidth, 1280.0f);
     EXPECT_EQ(paused.pos.y, 360.0f + 23.0f);  // the baseline, half the capitals' height below the middle
 

@@ -58,7 +58,7 @@ TEST_F(TitleScreenTest, DrawsBackgroundTitleHeadingScoresAndInstructionInThatOrd
         EXPECT_EQ(texts[i].layout, expected[i].layout);
         EXPECT_EQ(texts[i].pos, TwoFloats(0.0f, expected[i].top));
         EXPECT_EQ(texts[i].maxWidth, 1280.0f);
-        EXPECT_EQ(texts[i].alignment, 1);
+        EXPECT_EQ(texts[i].alignment, TextAlignment::Centre);
         EXPECT_EQ(texts[i].value, 1.0f);
         EXPECT_EQ(texts[i].colour, ThreeFloats(1, 1, 1));
         EXPECT_EQ(texts[i].alpha, 1.0f);

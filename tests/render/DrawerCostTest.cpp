@@ -1,8 +1,11 @@
-// What drawing costs: GL calls per sprite on the shader drawer, skipped binds, uniforms the
-// fixed-function drawer leaves alone, and no allocation in a steady frame on either drawer.
+// What drawing costs: quads collected into one draw call per texture and drawn when state
+// changes, GL calls per sprite on the shader drawer's per-draw path, skipped binds, uniforms
+// the fixed-function drawer leaves alone, and no allocation in a steady frame on either
+// drawer and either path.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,12 +15,15 @@
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
 #include "render/GLESDrawer.h"
+#include "render/GLImmediateDrawer.h"
+#include "render/QuadBatch.h"
 #include "render/SideBySideAtlas.h"
 #include "support/AllocationCounter.h"
 #include "text/TextLayout.h"
 
 using Box = GLTestContext::Picture::Box;
 
+// The per-draw path of the shader drawer (batching off): one draw call per operation.
 class ShaderDrawerCostTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -27,6 +33,7 @@ protected:
         settings.virtualWidth = 640;
         settings.virtualHeight = 360;
         drawer.initialise(640, 360, settings);
+        drawer.setBatching(false);
         // Two 16 x 16 regions of one 32 x 16 atlas.
         SideBySideAtlas atlas(L"First", L"Second", L"Pair");
         drawer.createAtlasTextures(solidImage(32, 16, {255, 255, 255, 255}), 32, 16, atlas);
@@ -122,10 +129,12 @@ TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndDrawnAgainWithOneCallAndNoUpl
     drawer.loadFont(L"LeagueGothic", 32.0f, L"Font1");
     ASSERT_NE(drawer.findTexture(L"Font1A"), nullptr);
     TextLayout layout;
-    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                          1.0f);
     ASSERT_EQ(drawer.textGeometry().size(), 1u);
     GLCallCounter counter;
-    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer.drawCachedText(L"KEPT", L"Font1", layout, {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                          1.0f);
     EXPECT_EQ(counter.counts().drawArrays, 1) << "one page, one draw call";
     EXPECT_EQ(counter.counts().bufferData, 0);
     EXPECT_EQ(drawer.textGeometry().size(), 1u);
@@ -147,11 +156,12 @@ static const wchar_t* baseFragmentSource =
 TEST(FixedFunctionDrawerCostTest, SpritesTouchUniformsOnlyWhenAProgramIsCurrent) {
     GLTestContext context(320, 180);
     ASSERT_TRUE(context.ok()) << context.error();
-    std::shared_ptr<Drawer> drawer = makeDrawer(DrawerKind::FixedFunction);
+    auto drawer = std::make_shared<GLImmediateDrawer>();
     AppSettings settings;
     settings.virtualWidth = 320;
     settings.virtualHeight = 180;
     drawer->initialise(320, 180, settings);
+    drawer->setBatching(false);
     drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, L"Alone");
     ASSERT_TRUE(drawer->createShaderProgram(baseVertexSource, baseFragmentSource, L"Base"));
     drawer->beginFrame();
@@ -185,12 +195,14 @@ protected:
         drawer->drawRibbon(line, points, widths, colours, alphas);
         drawer->translate({5, 5});
         drawer->rotateAbout(0.1f, {320, 180});
-        drawer->drawCachedText(text, font, layout, {20, 340}, 600.0f, 0, 1.0f, white, 1.0f);
+        drawer->drawCachedText(text, font, layout, {20, 340}, 600.0f, TextAlignment::Left, 1.0f, white, 1.0f);
+        // Laid out afresh every frame, as the play state's score line is.
+        drawer->drawText(scoreLine, font, {20, 20}, 600.0f, TextAlignment::Right, 0.5f, white, 1.0f);
         drawer->endFrame();
     }
 
     const std::wstring sprite = L"SteadySprite", line = L"-default-line-", font = L"Font1",
-                       text = L"SCORE 12345";
+                       text = L"SCORE 12345", scoreLine = L"SCORE 987654 BEST 1234567";
     std::vector<TwoFloats> points{{10, 300}, {50, 310}, {90, 300}, {130, 310}, {170, 300}};
     std::vector<float> widths = std::vector<float>(5, 4.0f);
     std::vector<ThreeFloats> colours = std::vector<ThreeFloats>(5, ThreeFloats(1, 1, 1));
@@ -198,19 +210,176 @@ protected:
     TextLayout layout;
 };
 
-TEST_P(SteadyFrameTest, DrawingAFrameAllocatesNothing) {
+TEST_P(SteadyFrameTest, DrawingAFrameAllocatesNothingOnEitherPath) {
     if (!AllocationCounter::available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, sprite);
     drawer->loadFont(L"LeagueGothic", 32.0f, font);
     ASSERT_NE(drawer->findTexture(L"Font1S"), nullptr);
-    // The first frames enter records, lay the text out and let the driver settle.
-    for (int i = 0; i < 3; ++i) drawFrame();
-    AllocationCounter allocations;
-    drawFrame();
-    drawFrame();
-    EXPECT_EQ(allocations.count(), 0);
-    EXPECT_GT(screen().countLit(), 0);
+    for (bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "batched" : "per draw");
+        setBatching(*drawer, batched);
+        // The first frames enter records, lay the text out and let the driver settle.
+        for (int i = 0; i < 3; ++i) drawFrame();
+        AllocationCounter allocations;
+        drawFrame();
+        drawFrame();
+        EXPECT_EQ(allocations.count(), 0);
+        EXPECT_GT(screen().countLit(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrawers, SteadyFrameTest,
+                         testing::Values(DrawerKind::Shader, DrawerKind::FixedFunction), drawerKindName);
+
+// The batched path: quads that share a texture become one indexed draw call, made when the
+// texture or GL state changes, when the frame ends or the window is read.
+class BatchCostTest : public DrawerTest {
+protected:
+    void SetUp() override {
+        DrawerTest::SetUp();
+        if (HasFatalFailure()) return;
+        SideBySideAtlas atlas(L"First", L"Second", L"Pair");
+        drawer->createAtlasTextures(solidImage(32, 16, {255, 255, 255, 255}), 32, 16, atlas);
+        drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, L"Alone");
+        drawer->beginFrame();
+    }
+};
+
+TEST_P(BatchCostTest, QuadsOnOneTextureAreOneDrawCallWhateverTheirTintsAndTransforms) {
+    GLCallCounter counter;
+    for (int i = 0; i < 10; ++i)
+        drawer->drawSpriteRotated(i % 2 ? L"First" : L"Second", {40.0f * i, 100}, 0.1f * i, {8, 8}, {1, 1},
+                                  {1.0f, 0.1f * i, 0.0f}, 1.0f);
+    EXPECT_EQ(counter.counts().uniformColour + counter.counts().uniformMatrix + counter.counts().uniformFloat,
+              0)
+        << "no uniform per sprite";
+    drawer->translate({0, 100});
+    drawer->drawSprite(L"First", {0, 100}, {1, 1}, white, 1.0f);
+    EXPECT_EQ(counter.counts().drawElements, 0) << "nothing is drawn while quads are collected";
+    GLTestContext::Picture picture = screen();
+    EXPECT_EQ(counter.counts().drawElements, 1);
+    EXPECT_EQ(counter.counts().lastDrawIndices, 11 * 6);
+    EXPECT_EQ(counter.counts().drawArrays, 0);
+    EXPECT_LE(counter.counts().bufferData, 1) << "one vertex upload for the whole batch";
+    EXPECT_TRUE(picture.near(8, 108, {255, 0, 0})) << "the first sprite in its own tint";
+    EXPECT_TRUE(picture.near(8, 208, {255, 255, 255})) << "the sprite after translate is moved by it";
+
+    counter.reset();
+    drawer->drawSprite(L"First", {0, 300}, {1, 1}, white, 1.0f);
+    drawer->drawSprite(L"Alone", {20, 300}, {1, 1}, white, 1.0f);
+    drawer->fillRect({40, 300}, {16, 16}, white, 1.0f);
+    drawer->fillRectGradient({60, 300}, {16, 16}, white, white, 1.0f, 1.0f);
+    drawer->drawLine(L"", {90, 300}, {90, 316}, white, 1.0f);
+    drawer->drawSprite(L"Second", {100, 300}, {1, 1}, white, 1.0f);
+    drawer->endFrame();
+    EXPECT_EQ(counter.counts().drawElements, 5)
+        << "a call per change of texture; colour quads share theirs, the line has its own";
+}
+
+TEST_P(BatchCostTest, AFullBatchIsDrawnAndANewOneBegun) {
+    GLCallCounter counter;
+    for (int i = 0; i < QuadBatch::maxQuads + 10; ++i)
+        drawer->drawSprite(L"First", {static_cast<float>(i % 600), static_cast<float>(i % 300)}, {1, 1},
+                           white, 1.0f);
+    EXPECT_EQ(counter.counts().drawElements, 1);
+    EXPECT_EQ(counter.counts().lastDrawIndices, QuadBatch::maxQuads * 6);
+    drawer->endFrame();
+    EXPECT_EQ(counter.counts().drawElements, 2);
+    EXPECT_EQ(counter.counts().lastDrawIndices, 10 * 6);
+}
+
+// Each of these changes what collected quads depend on, or needs them on screen, so the
+// quads collected before it are drawn first, under the state they were collected in.
+TEST_P(BatchCostTest, CollectedQuadsAreDrawnBeforeEveryStateChange) {
+    struct Change {
+        const char* call;
+        std::function<void(Drawer&)> make;
+    };
+    const std::vector<Change> changes = {
+        {"setBlendMode", [](Drawer& d) { d.setBlendMode(1); }},
+        {"useShaderProgram", [](Drawer& d) { d.useShaderProgram(L""); }},
+        {"setSubViewport",
+         [](Drawer& d) {
+             d.setSubViewport({0, 0}, {320, 180});
+         }},
+        {"resetViewport", [](Drawer& d) { d.resetViewport(); }},
+        {"resizeWindow", [](Drawer& d) { d.resizeWindow(640, 360); }},
+        {"beginRenderToImage", [](Drawer& d) { d.beginRenderToImage(); }},
+        {"createTexture",
+         [](Drawer& d) {
+             d.createTexture(solidImage(4, 4, {0, 0, 0, 255}), 4, 4, L"New");
+         }},
+        {"deleteTexture", [](Drawer& d) { d.deleteTexture(L"New"); }},
+        {"drawTiled on a texture not yet tiled",
+         [](Drawer& d) {
+             d.drawTiled(L"Alone", {600, 0}, {8, 8}, {0, 0}, {1, 1}, {1, 1, 1}, 1.0f);
+         }},
+        {"drawRibbon",
+         [](Drawer& d) {
+             d.drawRibbon(L"", {{600, 300}, {610, 300}, {620, 300}, {630, 300}}, {2, 2, 2, 2},
+                          std::vector<ThreeFloats>(4, ThreeFloats(1, 1, 1)), {1, 1, 1, 1});
+         }},
+        {"beginFrame", [](Drawer& d) { d.beginFrame(); }},
+        {"endFrame", [](Drawer& d) { d.endFrame(); }},
+        {"readScreenPixels",
+         [](Drawer& d) {
+             std::vector<unsigned char> rgb;
+             d.readScreenPixels(rgb);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.call);
+        drawer->beginFrame();
+        drawer->drawSprite(L"First", {0, 0}, {1, 1}, white, 1.0f);
+        drawer->drawSprite(L"Second", {20, 0}, {1, 1}, white, 1.0f);
+        GLCallCounter counter;
+        change.make(*drawer);
+        EXPECT_EQ(counter.counts().drawElements, 1);
+        EXPECT_EQ(counter.counts().lastDrawIndices, 12);
+        drawer->endRenderToImage();
+        drawer->setBlendMode(0);
+        drawer->endFrame();
+    }
+}
+
+// A frame that starts with an opaque rectangle over the whole window (the game's backgrounds)
+// gets it by clearing the window to its colour instead of blending every pixel; anything else
+// is drawn.
+TEST_P(BatchCostTest, AnOpaqueFirstRectangleOverTheWholeWindowIsAClear) {
+    struct Case {
+        const char* what;
+        std::function<void(Drawer&)> before;
+        float alpha;
+        int drawCalls;
+    };
+    const std::vector<Case> cases = {
+        {"first and opaque", [](Drawer&) {}, 1.0f, 0},
+        {"translucent", [](Drawer&) {}, 0.5f, 1},
+        {"after a sprite",
+         [](Drawer& d) {
+             d.drawSprite(L"First", {0, 0}, {1, 1}, {1, 1, 1}, 1.0f);
+         },
+         1.0f, 2},
+        {"moved by translate",
+         [](Drawer& d) {
+             d.translate({1, 0});
+         },
+         1.0f, 1},
+        {"under additive blending", [](Drawer& d) { d.setBlendMode(1); }, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawer->beginFrame();
+        c.before(*drawer);
+        GLCallCounter counter;
+        drawer->fillRect({0, 0}, {640, 360}, {0.0f, 0.0f, 1.0f}, c.alpha);
+        GLTestContext::Picture picture = screen();
+        EXPECT_EQ(counter.counts().drawElements, c.drawCalls);
+        EXPECT_TRUE(picture.near(320, 180, {0, 0, c.alpha < 1.0f ? 128 : 255}, 2));
+        drawer->setBlendMode(0);
+        drawer->endFrame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDrawers, BatchCostTest,
                          testing::Values(DrawerKind::Shader, DrawerKind::FixedFunction), drawerKindName);

@@ -112,7 +112,8 @@ TEST_P(DrawerTextTest, KeptLayoutScalesWithTheBlockOnlyOnTheShaderDrawer) {
     // scales the block, so the line ends near 20 + 2 x 150; the fixed-function drawer lays
     // out at scale 2 within 150 units, so the line ends near 20 + 150.
     TextLayout layout;
-    drawer->drawCachedText(L"MMM", L"Font1", layout, {20, 200}, 150.0f, 2, 2.0f, white, 1.0f);
+    drawer->drawCachedText(L"MMM", L"Font1", layout, {20, 200}, 150.0f, TextAlignment::Right, 2.0f, white,
+                           1.0f);
     ASSERT_FALSE(layout.empty());
     Box bounds = screen().litBounds();
     int right = bounds.x + bounds.width;
@@ -126,7 +127,7 @@ TEST_P(DrawerTextTest, KeptLayoutScalesWithTheBlockOnlyOnTheShaderDrawer) {
 
     // drawText lays out at the call's scale on both drawers.
     drawer->beginFrame();
-    drawer->drawText(L"MMM", L"Font1", {20, 200}, 150.0f, 2, 2.0f, white, 1.0f);
+    drawer->drawText(L"MMM", L"Font1", {20, 200}, 150.0f, TextAlignment::Right, 2.0f, white, 1.0f);
     bounds = screen().litBounds();
     EXPECT_GT(bounds.x + bounds.width, 140);
     EXPECT_LE(bounds.x + bounds.width, 172);
@@ -134,18 +135,21 @@ TEST_P(DrawerTextTest, KeptLayoutScalesWithTheBlockOnlyOnTheShaderDrawer) {
 
 TEST_P(DrawerTextTest, AFilledLayoutIsDrawnAsItStandsUntilTheCallerEmptiesIt) {
     TextLayout layout;
-    drawer->drawCachedText(L"HELLO", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawCachedText(L"HELLO", L"Font1", layout, {50, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                           1.0f);
     Box hello = screen().litBounds();
     ASSERT_GT(hello.width, 0);
     for (int frame = 0; frame < 3; ++frame) {
         drawer->endFrame();
         drawer->beginFrame();
-        drawer->drawCachedText(L"I", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+        drawer->drawCachedText(L"I", L"Font1", layout, {50, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                               1.0f);
         EXPECT_EQ(screen().litBounds(), hello) << "frame " << frame;
     }
     layout.clear();
     drawer->beginFrame();
-    drawer->drawCachedText(L"I", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawCachedText(L"I", L"Font1", layout, {50, 100}, 1000.0f, TextAlignment::Left, 1.0f, white,
+                           1.0f);
     Box i = screen().litBounds();
     EXPECT_GT(i.width, 0);
     EXPECT_LT(i.width, hello.width / 3);
@@ -153,25 +157,26 @@ TEST_P(DrawerTextTest, AFilledLayoutIsDrawnAsItStandsUntilTheCallerEmptiesIt) {
 
 TEST_P(DrawerTextTest, TextInAnUnknownFontDrawsNothing) {
     TextLayout layout;
-    drawer->drawText(L"HELLO", L"NoSuchFont", {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
-    drawer->drawCachedText(L"HELLO", L"NoSuchFont", layout, {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawText(L"HELLO", L"NoSuchFont", {50, 100}, 1000.0f, TextAlignment::Left, 1.0f, white, 1.0f);
+    drawer->drawCachedText(L"HELLO", L"NoSuchFont", layout, {50, 100}, 1000.0f, TextAlignment::Left, 1.0f,
+                           white, 1.0f);
     EXPECT_TRUE(layout.empty());
     EXPECT_EQ(screen().countLit(), 0);
     drawer->loadFont(L"NoSuchFontFile", 32.0f, L"Missing");
-    drawer->drawText(L"HELLO", L"Missing", {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawText(L"HELLO", L"Missing", {50, 100}, 1000.0f, TextAlignment::Left, 1.0f, white, 1.0f);
     EXPECT_EQ(screen().countLit(), 0);
 }
 
 TEST_P(DrawerTextTest, CharactersBeyondTheFirstPageAreAddedOnceAndDrawn) {
     ASSERT_EQ(drawer->findTexture(L"Font1\u00c9"), nullptr);
-    drawer->drawText(L"\u00c9", L"Font1", {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawText(L"\u00c9", L"Font1", {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white, 1.0f);
     TextureRecord* accented = drawer->findTexture(L"Font1\u00c9");
     ASSERT_NE(accented, nullptr);
     EXPECT_GT(accented->width, 0.0f);
     EXPECT_EQ(accented->texture, drawer->findTexture(L"Font1M")->texture) << "written into the first page";
     EXPECT_GT(screen().countLit(), 20);
     TextureRecord before = *accented;
-    drawer->drawText(L"\u00c9\u00c9", L"Font1", {100, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawText(L"\u00c9\u00c9", L"Font1", {100, 100}, 1000.0f, TextAlignment::Left, 1.0f, white, 1.0f);
     EXPECT_EQ(drawer->findTexture(L"Font1\u00c9")->texLeft, before.texLeft);
 }
 
@@ -179,17 +184,18 @@ TEST_P(DrawerTextTest, UnloadingAFontRemovesItsFirstPage) {
     drawer->unloadFont(L"Font1");
     EXPECT_EQ(drawer->findTexture(L"Font1M"), nullptr);
     EXPECT_EQ(drawer->findTexture(L"Font1A"), nullptr);
-    drawer->drawText(L"HELLO", L"Font1", {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawText(L"HELLO", L"Font1", {50, 100}, 1000.0f, TextAlignment::Left, 1.0f, white, 1.0f);
     EXPECT_EQ(screen().countLit(), 0);
     drawer->unloadFont(L"Font1");
     drawer->loadFont(L"LeagueGothic", 32.0f, L"Font1");
-    drawer->drawText(L"HELLO", L"Font1", {50, 100}, 1000.0f, 0, 1.0f, white, 1.0f);
+    drawer->drawText(L"HELLO", L"Font1", {50, 100}, 1000.0f, TextAlignment::Left, 1.0f, white, 1.0f);
     EXPECT_GT(screen().countLit(), 0);
 }
 
 TEST_P(DrawerTextTest, AKeptLayoutOfAnUnloadedFontDrawsNothing) {
     TextLayout layout;
-    drawer->drawCachedText(L"GONE", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, {1, 0, 0}, 1.0f);
+    drawer->drawCachedText(L"GONE", L"Font1", layout, {50, 100}, 1000.0f, TextAlignment::Left, 1.0f,
+                           {1, 0, 0}, 1.0f);
     ASSERT_FALSE(layout.empty());
     drawer->unloadFont(L"Font1");
     if (shader()) {
@@ -200,7 +206,8 @@ TEST_P(DrawerTextTest, AKeptLayoutOfAnUnloadedFontDrawsNothing) {
     drawer->beginFrame();
     // On a white background, so that glyph quads left without their page would show.
     drawer->fillRect({0, 0}, {640, 360}, white, 1.0f);
-    drawer->drawCachedText(L"GONE", L"Font1", layout, {50, 100}, 1000.0f, 0, 1.0f, {1, 0, 0}, 1.0f);
+    drawer->drawCachedText(L"GONE", L"Font1", layout, {50, 100}, 1000.0f, TextAlignment::Left, 1.0f,
+                           {1, 0, 0}, 1.0f);
     EXPECT_EQ(screen().count({255, 255, 255}, 0), 640 * 360);
 }
 

@@ -76,6 +76,13 @@ static std::vector<DrawingCase> drawingCases() {
          },
          Box{100, 50, 40, 20},
          {{110, 60, {255, 0, 0}}, {99, 60, black}, {140, 60, black}, {110, 70, black}}},
+        {"an opaque fillRect over the whole game area, first in the frame, fills the window",
+         [](Drawer& d) {
+             d.fillRect({0, 0}, {640, 360}, {0.2f, 0.4f, 0.6f}, 1.0f);
+             d.fillRect({10, 10}, {20, 20}, red, 1.0f);
+         },
+         Box{0, 0, 640, 360},
+         {{5, 5, {51, 102, 153}, 1}, {635, 355, {51, 102, 153}, 1}, {20, 20, {255, 0, 0}}}},
         {"fillRect blends its opacity over what is already drawn",
          [](Drawer& d) {
              d.fillRect({0, 0}, {100, 100}, blue, 1.0f);
@@ -245,24 +252,62 @@ static std::vector<DrawingCase> drawingCases() {
     };
 }
 
-TEST_P(DrawerDrawingTest, EachDrawingCaseLightsExactlyItsPixels) {
-    for (const DrawingCase& drawingCase : drawingCases()) {
+TEST_P(DrawerDrawingTest, EachDrawingCaseLightsExactlyItsPixelsOnBothPaths) {
+    for (bool batched : {true, false}) {
+        setBatching(*drawer, batched);
+        for (const DrawingCase& drawingCase : drawingCases()) {
+            SCOPED_TRACE(testing::Message()
+                         << drawingCase.behaviour << (batched ? " (batched)" : " (per draw)"));
+            drawer->beginFrame();
+            drawingCase.draw(*drawer);
+            GLTestContext::Picture picture = screen();
+            if (drawingCase.litBounds) {
+                EXPECT_EQ(picture.litBounds(), *drawingCase.litBounds);
+            }
+            for (const PixelCheck& check : drawingCase.pixels) {
+                Rgb seen = picture.at(check.x, check.y);
+                EXPECT_TRUE(picture.near(check.x, check.y, check.colour, check.tolerance))
+                    << "pixel (" << check.x << ", " << check.y << ") is " << seen.r << ", " << seen.g << ", "
+                    << seen.b << " instead of " << check.colour.r << ", " << check.colour.g << ", "
+                    << check.colour.b;
+            }
+            drawer->resetViewport();
+            drawer->endFrame();
+        }
+    }
+}
+
+// The batch transforms on the CPU and draws two triangles per quad in one call, the per-draw
+// path transforms on the GPU quad by quad; the pictures may differ only where the last bit
+// of a position rounds the other way.
+TEST_P(DrawerDrawingTest, BatchedPicturesMatchThePerDrawPathWithinOneLevel) {
+    // Every case once more drawn right after the one before it in the same frame, so that
+    // quads of different cases meet in one batch as a game's do.
+    std::vector<DrawingCase> cases = drawingCases();
+    cases.push_back({"all cases in one frame",
+                     [](Drawer& d) {
+                         for (const DrawingCase& c : drawingCases()) {
+                             c.draw(d);
+                             d.resetViewport();
+                         }
+                     },
+                     std::nullopt,
+                     {}});
+    for (const DrawingCase& drawingCase : cases) {
         SCOPED_TRACE(drawingCase.behaviour);
-        drawer->beginFrame();
-        drawingCase.draw(*drawer);
-        GLTestContext::Picture picture = screen();
-        if (drawingCase.litBounds) {
-            EXPECT_EQ(picture.litBounds(), *drawingCase.litBounds);
+        GLTestContext::Picture pictures[2];
+        for (bool batched : {true, false}) {
+            setBatching(*drawer, batched);
+            drawer->beginFrame();
+            drawingCase.draw(*drawer);
+            pictures[batched ? 0 : 1] = screen();
+            drawer->resetViewport();
+            drawer->endFrame();
         }
-        for (const PixelCheck& check : drawingCase.pixels) {
-            Rgb seen = picture.at(check.x, check.y);
-            EXPECT_TRUE(picture.near(check.x, check.y, check.colour, check.tolerance))
-                << "pixel (" << check.x << ", " << check.y << ") is " << seen.r << ", " << seen.g << ", "
-                << seen.b << " instead of " << check.colour.r << ", " << check.colour.g << ", "
-                << check.colour.b;
+        EXPECT_LE(pictures[0].largestDifference(pictures[1]), 1);
+        if (drawingCase.litBounds && drawingCase.litBounds->width > 0) {
+            EXPECT_GT(pictures[0].countLit(), 0);
         }
-        drawer->resetViewport();
-        drawer->endFrame();
     }
 }
 

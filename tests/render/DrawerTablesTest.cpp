@@ -10,6 +10,8 @@
 #include "atlas/TextureAtlas.h"
 #include "render/BlendMode.h"
 #include "render/DrawerUnderTest.h"
+#include "render/GLCallCounter.h"
+#include "render/SideBySideAtlas.h"
 #include "render/TextureRecord.h"
 
 using Rgb = GLTestContext::Rgb;
@@ -318,6 +320,67 @@ TEST_P(DrawerTablesTest, CustomProgramsTakeRegisteredUniforms) {
     drawer->beginFrame();
     drawer->fillRect({10, 10}, {20, 20}, {0, 1, 0}, 1.0f);
     EXPECT_TRUE(screen().near(20, 20, {0, 255, 0}));
+}
+
+// A sprite leaves its own placement in the program's modelview; switching programs must not
+// let a later ribbon (which draws under the model transform alone) inherit it.
+TEST_P(DrawerTablesTest, ARibbonAfterSwitchingProgramsDrawsUnderTheModelTransformNotASpritesPlace) {
+    ASSERT_TRUE(drawer->createShaderProgram(vertexSourceFor(GetParam()), brightnessFragmentSource, L"Shade"));
+    drawer->useShaderProgram(L"Shade");
+    drawer->resetViewport();  // gives the new program the projection
+    drawer->registerUniform(L"brightness");
+    drawer->setUniform(L"brightness", 1.0f);
+    drawer->beginFrame();
+    drawer->drawSprite(L"-default-line-", {300, 200}, {1, 1}, white, 1.0f);
+    drawer->useShaderProgram(L"");
+    const std::vector<ThreeFloats> colours(6, ThreeFloats(1, 1, 1));
+    const std::vector<float> widths(6, 4.0f), alphas(6, 1.0f);
+    drawer->drawRibbon(L"", {{10, 50}, {20, 50}, {30, 50}, {40, 50}, {50, 50}, {60, 50}}, widths, colours,
+                       alphas);
+    drawer->useShaderProgram(L"Shade");
+    drawer->drawRibbon(L"", {{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}, {150, 100}}, widths,
+                       colours, alphas);
+    GLTestContext::Picture picture = screen();
+    EXPECT_TRUE(picture.near(125, 100, {255, 0, 0})) << "the ribbon is where its points are";
+    EXPECT_TRUE(picture.near(425, 300, {0, 0, 0})) << "not moved by the sprite's placement";
+    EXPECT_TRUE(picture.near(35, 50, {255, 255, 255}));
+    drawer->useShaderProgram(L"");
+}
+
+// GPU objects that nothing could use or reach any more are deleted when they are dropped.
+TEST_P(DrawerTablesTest, AtlasTexturesNoRegionNamesAreDeletedAtOnce) {
+    SideBySideAtlas taken(L"Left", L"Right", L"Taken");
+    drawer->createAtlasTextures(solidImage(32, 16, {255, 255, 255, 255}), 32, 16, taken);
+    ASSERT_NE(drawer->findTexture(L"Left"), nullptr);
+    const std::uint32_t first = drawer->findTexture(L"Left")->texture;
+    struct Case {
+        const char* atlas;
+        const TextureAtlas* regions;
+    };
+    TextureAtlas empty;
+    SideBySideAtlas again(L"Left", L"Right", L"Again");
+    for (const Case& c :
+         {Case{"an atlas without regions", &empty}, Case{"an atlas whose names are taken", &again}}) {
+        SCOPED_TRACE(c.atlas);
+        GLCallCounter counter;
+        drawer->createAtlasTextures(solidImage(32, 16, {255, 0, 0, 255}), 32, 16, *c.regions);
+        ASSERT_EQ(counter.counts().texturesMade.size(), 1u);
+        EXPECT_EQ(glIsTexture(counter.counts().texturesMade[0]), GL_FALSE);
+    }
+    EXPECT_EQ(drawer->findTexture(L"Left")->texture, first) << "the first atlas keeps its names";
+    EXPECT_EQ(glIsTexture(first), GL_TRUE);
+}
+
+TEST_P(DrawerTablesTest, ShadersGoWithTheirProgramWhetherItLinkedOrNot) {
+    const wchar_t* brokenFragment = L"#version 120\nvoid main() { gl_FragColor = undeclared; }\n";
+    for (const wchar_t* fragment : {brightnessFragmentSource, brokenFragment}) {
+        SCOPED_TRACE(fragment == brokenFragment ? "a program that does not link" : "a program that links");
+        GLCallCounter counter;
+        ASSERT_TRUE(drawer->createShaderProgram(vertexSourceFor(GetParam()), fragment, L"Passing"));
+        drawer->deleteShaderProgram(L"Passing");
+        ASSERT_EQ(counter.counts().shadersMade.size(), 2u);
+        for (unsigned shader : counter.counts().shadersMade) EXPECT_EQ(glIsShader(shader), GL_FALSE);
+    }
 }
 
 TEST_P(DrawerTablesTest, RibbonsWithMismatchedListsDrawOnlyCompletePoints) {

@@ -16,6 +16,11 @@ std::string drawerKindName(const testing::TestParamInfo<DrawerKind>& info) {
     return info.param == DrawerKind::Shader ? "ShaderDrawer" : "FixedFunctionDrawer";
 }
 
+void setBatching(Drawer& drawer, bool on) {
+    if (auto* shader = dynamic_cast<GLESDrawer*>(&drawer)) shader->setBatching(on);
+    if (auto* fixed = dynamic_cast<GLImmediateDrawer*>(&drawer)) fixed->setBatching(on);
+}
+
 unsigned char* makeImage(int width, int height, const std::function<Rgba(int, int)>& pixel) {
     unsigned char* pixels = new unsigned char[static_cast<std::size_t>(width) * height * 4];
     for (int y = 0; y < height; ++y) {

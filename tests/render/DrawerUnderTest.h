@@ -18,6 +18,8 @@ enum class DrawerKind { Shader, FixedFunction };
 // Makes a drawer of the kind; GLImmediateDrawer is constructed directly.
 std::shared_ptr<Drawer> makeDrawer(DrawerKind kind);
 std::string drawerKindName(const testing::TestParamInfo<DrawerKind>& info);
+// Chooses the batched path (the default) or the per-draw path of either drawer.
+void setBatching(Drawer& drawer, bool on);
 
 // One RGBA pixel of a test picture.
 struct Rgba {

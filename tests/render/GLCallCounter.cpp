@@ -15,6 +15,8 @@ static PFNGLUNIFORM1IARBPROC realUniform1iARB = nullptr;
 static PFNGLUNIFORM1FARBPROC realUniform1fARB = nullptr;
 static PFNGLBUFFERDATAPROC realBufferData = nullptr;
 static PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
+static PFNGLCREATESHADERPROC realCreateShader = nullptr;
+static PFNGLCREATESHADEROBJECTARBPROC realCreateShaderObjectARB = nullptr;
 
 extern "C" {
 // These definitions stand in for the GL library's own; they forward to it.
@@ -32,8 +34,35 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     }
     real(mode, first, count);
 }
+
+void glGenTextures(GLsizei n, GLuint* textures) {
+    static auto real = reinterpret_cast<void (*)(GLsizei, GLuint*)>(dlsym(RTLD_NEXT, "glGenTextures"));
+    real(n, textures);
+    if (counting)
+        for (GLsizei i = 0; i < n; ++i) counted.texturesMade.push_back(textures[i]);
 }
 
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    static auto real =
+        reinterpret_cast<void (*)(GLenum, GLsizei, GLenum, const void*)>(dlsym(RTLD_NEXT, "glDrawElements"));
+    if (counting) {
+        ++counted.drawElements;
+        counted.lastDrawIndices = count;
+    }
+    real(mode, count, type, indices);
+}
+}
+
+static GLuint GLAPIENTRY countCreateShader(GLenum kind) {
+    GLuint shader = realCreateShader(kind);
+    counted.shadersMade.push_back(shader);
+    return shader;
+}
+static GLhandleARB GLAPIENTRY countCreateShaderObjectARB(GLenum kind) {
+    GLhandleARB shader = realCreateShaderObjectARB(kind);
+    counted.shadersMade.push_back(shader);
+    return shader;
+}
 static void GLAPIENTRY countBindVertexArray(GLuint array) {
     ++counted.bindVertexArray;
     realBindVertexArray(array);
@@ -77,6 +106,10 @@ GLCallCounter::GLCallCounter() {
     realUniform1fARB = __glewUniform1fARB;
     realBufferData = __glewBufferData;
     realBufferSubData = __glewBufferSubData;
+    realCreateShader = __glewCreateShader;
+    realCreateShaderObjectARB = __glewCreateShaderObjectARB;
+    __glewCreateShader = countCreateShader;
+    __glewCreateShaderObjectARB = countCreateShaderObjectARB;
     __glewBindVertexArray = countBindVertexArray;
     __glewUniformMatrix4fv = countUniformMatrix4fv;
     __glewUniform4f = countUniform4f;
@@ -99,6 +132,8 @@ GLCallCounter::~GLCallCounter() {
     __glewUniform1fARB = realUniform1fARB;
     __glewBufferData = realBufferData;
     __glewBufferSubData = realBufferSubData;
+    __glewCreateShader = realCreateShader;
+    __glewCreateShaderObjectARB = realCreateShaderObjectARB;
 }
 
 const GLCallCounter::Counts& GLCallCounter::counts() const {

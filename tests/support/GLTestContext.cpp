@@ -133,6 +133,16 @@ void GLTestContext::swap() {
     if (window) SDL_GL_SwapWindow(window);
 }
 
+int GLTestContext::Picture::largestDifference(const Picture& other) const {
+    if (width != other.width || height != other.height || rgb.size() != other.rgb.size()) return 255;
+    int largest = 0;
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        const int difference = std::abs(static_cast<int>(rgb[i]) - static_cast<int>(other.rgb[i]));
+        if (difference > largest) largest = difference;
+    }
+    return largest;
+}
+
 void GLTestContext::resize(int width, int height) {
     if (!window) return;
     SDL_SetWindowSize(window, width, height);

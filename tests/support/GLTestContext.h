@@ -46,6 +46,9 @@ public:
             friend bool operator==(const Box&, const Box&) = default;
         };
         Box litBounds(int threshold = 8) const;
+        // The largest difference of one channel of one pixel from the other picture, which
+        // must be of the same size (else the largest possible, 255).
+        int largestDifference(const Picture& other) const;
         // Writes the picture as a binary PPM (for looking at a failure).
         bool savePpm(const std::string& path) const;
     };

@@ -55,9 +55,9 @@ public:
                    const TwoFloats&, const ThreeFloats&, float) override {
         ++sprites;
     }
-    void drawCachedText(const std::wstring&, const std::wstring&, TextLayout&, const TwoFloats&, float, int,
-                        float, const ThreeFloats&, float) override {}
-    void drawText(const std::wstring&, const std::wstring&, const TwoFloats&, float, int, float,
+    void drawCachedText(const std::wstring&, const std::wstring&, TextLayout&, const TwoFloats&, float,
+                        TextAlignment, float, const ThreeFloats&, float) override {}
+    void drawText(const std::wstring&, const std::wstring&, const TwoFloats&, float, TextAlignment, float,
                   const ThreeFloats&, float) override {}
     void drawLine(const std::wstring&, const TwoFloats&, const TwoFloats&, const ThreeFloats&,
                   float) override {}

@@ -291,8 +291,9 @@ void RecordingDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, 
 }
 
 void RecordingDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName,
-                                     TextLayout& layout, const TwoFloats& pos, float maxWidth, int alignment,
-                                     float scale, const ThreeFloats& colour, float alpha) {
+                                     TextLayout& layout, const TwoFloats& pos, float maxWidth,
+                                     TextAlignment alignment, float scale, const ThreeFloats& colour,
+                                     float alpha) {
     DrawerCall& call = record("drawCachedText");
     call.text = text;
     call.name = fontName;
@@ -306,8 +307,8 @@ void RecordingDrawer::drawCachedText(const std::wstring& text, const std::wstrin
 }
 
 void RecordingDrawer::drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                               float maxWidth, int alignment, float scale, const ThreeFloats& colour,
-                               float alpha) {
+                               float maxWidth, TextAlignment alignment, float scale,
+                               const ThreeFloats& colour, float alpha) {
     DrawerCall& call = record("drawText");
     call.text = text;
     call.name = fontName;

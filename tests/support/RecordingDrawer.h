@@ -42,8 +42,8 @@ struct DrawerCall {
     float angle = 0.0f;        // drawSpriteRotated, rotateAbout
     float maxWidth = 0.0f;     // drawText, drawCachedText
     float value = 0.0f;        // text scale; loadFont's pixel size; setUniform's value
-    int alignment = 0;         // drawText, drawCachedText
-    int width = 0;             // createTexture, createAtlasTextures, initialise
+    TextAlignment alignment = TextAlignment::Left;  // drawText, drawCachedText
+    int width = 0;                                  // createTexture, createAtlasTextures, initialise
     int height = 0;
     int number = 0;                       // setBlendMode, registerBlendMode, reserved
     bool hadPixels = false;               // createTexture, createAtlasTextures: a pixel buffer was given
@@ -115,10 +115,10 @@ public:
                    const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
                    float alpha) override;
     void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                        const TwoFloats& pos, float maxWidth, int alignment, float scale,
+                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                         const ThreeFloats& colour, float alpha) override;
     void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
-                  float maxWidth, int alignment, float scale, const ThreeFloats& colour,
+                  float maxWidth, TextAlignment alignment, float scale, const ThreeFloats& colour,
                   float alpha) override;
     void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
                   const ThreeFloats& colour, float alpha) override;

@@ -206,21 +206,23 @@ TEST_P(DrawerText, DrawnTextShowsWhiteGlyphPixelsWhereTheLayoutPutsThem) {
     // "É" is not on the first page: the drawer renders it into the page on first use.
     const std::wstring text = L"Hi: 42!\n[\u00C9sc]";
     const ThreeFloats white(1, 1, 1);
-    const GLTestContext::Picture picture =
-        frame([&] { drawer->drawText(text, L"Font0", TwoFloats(40, 100), 600, 0, 1, white, 1); });
+    const GLTestContext::Picture picture = frame(
+        [&] { drawer->drawText(text, L"Font0", TwoFloats(40, 100), 600, TextAlignment::Left, 1, white, 1); });
 
     ReferenceGlyphs reference(64, L"Font0");
     TextLayout expected;
-    expected.layout(text, reference.glyphs, 600, 1, 0, L"Font0", &reference);
+    expected.layout(text, reference.glyphs, 600, 1, TextAlignment::Left, L"Font0", &reference);
     ASSERT_EQ(expected.size(), 12u);
     expectGlyphsWhereTheLayoutPutsThem(picture, expected, reference, 40, 100);
 
     // The same text centred in a kept layout lands where the centred layout puts it.
     TextLayout kept;
-    const GLTestContext::Picture centred =
-        frame([&] { drawer->drawCachedText(text, L"Font0", kept, TwoFloats(20, 100), 600, 1, 1, white, 1); });
+    const GLTestContext::Picture centred = frame([&] {
+        drawer->drawCachedText(text, L"Font0", kept, TwoFloats(20, 100), 600, TextAlignment::Centre, 1, white,
+                               1);
+    });
     TextLayout expectedCentred;
-    expectedCentred.layout(text, reference.glyphs, 600, 1, 1, L"Font0", &reference);
+    expectedCentred.layout(text, reference.glyphs, 600, 1, TextAlignment::Centre, L"Font0", &reference);
     expectGlyphsWhereTheLayoutPutsThem(centred, expectedCentred, reference, 20, 100);
 }
 
@@ -242,11 +244,11 @@ TEST_P(DrawerText, GlyphsThatFillTheFirstPageGoOnNewPagesAndStillDrawWhereTheLay
     for (wchar_t c = 0x410; c <= 0x44F; ++c) text += c;  // Cyrillic letters
     drawer->loadFont(L"LeagueGothic", size, L"Small");
     const ThreeFloats white(1, 1, 1);
-    const GLTestContext::Picture picture =
-        frame([&] { drawer->drawText(text, L"Small", TwoFloats(10, 40), 620, 0, 1, white, 1); });
+    const GLTestContext::Picture picture = frame(
+        [&] { drawer->drawText(text, L"Small", TwoFloats(10, 40), 620, TextAlignment::Left, 1, white, 1); });
 
     TextLayout expected;
-    expected.layout(text, reference.glyphs, 620, 1, 0, L"Small", &reference);
+    expected.layout(text, reference.glyphs, 620, 1, TextAlignment::Left, L"Small", &reference);
     ASSERT_EQ(expected.size(), text.size() - 2);  // the font lacks U+014A and U+014B: they take no place
     // The last glyph lies on a page of its own, beyond the first.
     const TextureRecord* first = drawer->findTexture(L"SmallA");
@@ -262,8 +264,10 @@ TEST_P(DrawerText, AKeptLayoutSurvives1800FramesWithoutUseAndIsRebuiltAfterThe18
     const ThreeFloats white(1, 1, 1);
     TextLayout kept;
     auto drawKept = [&](const std::wstring& text) {
-        return frame(
-            [&] { drawer->drawCachedText(text, L"Font1", kept, TwoFloats(0, 200), 640, 1, 1, white, 1); });
+        return frame([&] {
+            drawer->drawCachedText(text, L"Font1", kept, TwoFloats(0, 200), 640, TextAlignment::Centre, 1,
+                                   white, 1);
+        });
     };
     const GLTestContext::Picture first = drawKept(L"Click to Start/[Escape] to Quit");
     ASSERT_GT(first.countLit(), 500);
@@ -331,8 +335,10 @@ TEST_P(DrawerText, FontsThatAreMissingDamagedOrUnloadedDrawNothing) {
         drawer->loadFont(file, 32, L"Broken");
         TextLayout kept;
         const GLTestContext::Picture picture = frame([&] {
-            drawer->drawText(L"Score: 10", L"Broken", TwoFloats(10, 100), 600, 0, 1, white, 1);
-            drawer->drawCachedText(L"Score: 10", L"Broken", kept, TwoFloats(10, 200), 600, 0, 1, white, 1);
+            drawer->drawText(L"Score: 10", L"Broken", TwoFloats(10, 100), 600, TextAlignment::Left, 1, white,
+                             1);
+            drawer->drawCachedText(L"Score: 10", L"Broken", kept, TwoFloats(10, 200), 600,
+                                   TextAlignment::Left, 1, white, 1);
         });
         EXPECT_EQ(picture.countLit(), 0);
         EXPECT_TRUE(kept.empty());
@@ -349,13 +355,15 @@ TEST_P(DrawerText, FontsThatAreMissingDamagedOrUnloadedDrawNothing) {
     // A font that did load draws until it is unloaded, and nothing afterwards.
     drawer->loadFont(L"LeagueGothic", 32, L"Font1");
     EXPECT_GT(frame([&] {
-                  drawer->drawText(L"Pickup", L"Font1", TwoFloats(10, 100), 600, 0, 1, white, 1);
+                  drawer->drawText(L"Pickup", L"Font1", TwoFloats(10, 100), 600, TextAlignment::Left, 1,
+                                   white, 1);
               }).countLit(),
               100);
     drawer->unloadFont(L"Font1");
     EXPECT_EQ(drawer->findTexture(L"Font1P"), nullptr);
     EXPECT_EQ(frame([&] {
-                  drawer->drawText(L"Pickup", L"Font1", TwoFloats(10, 100), 600, 0, 1, white, 1);
+                  drawer->drawText(L"Pickup", L"Font1", TwoFloats(10, 100), 600, TextAlignment::Left, 1,
+                                   white, 1);
               }).countLit(),
               0);
 }

@@ -250,12 +250,12 @@ TEST(FreetypeFontAtlas, AnAccentedLetterIsAddedOnceAtThePenOfTheFirstPage) {
     // Laying it out again finds it in the glyph map and adds nothing.
     AtlasCallback callback(atlas);
     TextLayout layout;
-    layout.layout(L"\u00E9t\u00E9", glyphs, 1000, 1, 0, L"Font0", &callback);
+    layout.layout(L"\u00E9t\u00E9", glyphs, 1000, 1, TextAlignment::Left, L"Font0", &callback);
     EXPECT_EQ(layout.size(), 3u);
     EXPECT_EQ(callback.calls, 0);
     EXPECT_EQ(atlas.glyphRegionCount(), 98);
     // A letter laid out for the first time is asked for once, however often it appears.
-    layout.layout(L"\u00E8\u00E8\u00E8", glyphs, 1000, 1, 0, L"Font0", &callback);
+    layout.layout(L"\u00E8\u00E8\u00E8", glyphs, 1000, 1, TextAlignment::Left, L"Font0", &callback);
     EXPECT_EQ(layout.size(), 3u);
     EXPECT_EQ(callback.calls, 1);
     EXPECT_EQ(atlas.glyphRegionCount(), 99);

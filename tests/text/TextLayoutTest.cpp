@@ -58,7 +58,7 @@ struct LayoutCase {
     std::wstring text;
     float maxWidth;
     float scale;
-    int alignment;
+    int alignment;  // the TextAlignment value
     std::vector<Placed> expected;
 };
 
@@ -141,19 +141,24 @@ TEST(TextLayout, PlacesGlyphsAsTheTableOfCasesSays) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.what);
         TextLayout layout;
-        layout.layout(c.text, glyphs, c.maxWidth, c.scale, c.alignment, L"Test", nullptr);
+        layout.layout(c.text, glyphs, c.maxWidth, c.scale, static_cast<TextAlignment>(c.alignment), L"Test",
+                      nullptr);
         expectPlaced(layout, c.expected);
     }
 }
 
 TEST(TextLayout, AlignmentShiftsALineOfWidthSixtyInAHundredBy0_20_40Or100) {
     const struct {
-        int alignment;
+        TextAlignment alignment;
         float shift;
-    } alignments[] = {{0, 0}, {1, 20}, {2, 40}, {3, 100}, {-1, 100}};
+    } alignments[] = {{TextAlignment::Left, 0},
+                      {TextAlignment::Centre, 20},
+                      {TextAlignment::Right, 40},
+                      {static_cast<TextAlignment>(3), 100},
+                      {static_cast<TextAlignment>(-1), 100}};
     GlyphMap glyphs = handMadeGlyphs();
     for (const auto& a : alignments) {
-        SCOPED_TRACE(a.alignment);
+        SCOPED_TRACE(static_cast<int>(a.alignment));
         TextLayout layout;
         layout.layout(L"aaaaaa", glyphs, 100, 1, a.alignment, L"Test", nullptr);
         ASSERT_EQ(layout.size(), 6u);
@@ -164,7 +169,7 @@ TEST(TextLayout, AlignmentShiftsALineOfWidthSixtyInAHundredBy0_20_40Or100) {
 TEST(TextLayout, RecordsRegionNameAndScaledPenAdvanceOfEachGlyph) {
     GlyphMap glyphs = handMadeGlyphs();
     TextLayout layout;
-    layout.layout(L"Wi", glyphs, 1000, 0.5f, 0, L"Test", nullptr);
+    layout.layout(L"Wi", glyphs, 1000, 0.5f, TextAlignment::Left, L"Test", nullptr);
     ASSERT_EQ(layout.size(), 2u);
     EXPECT_EQ(layout[0].regionName, L"TestW");
     EXPECT_FLOAT_EQ(layout[0].width, 9.0f);  // (20 - 2) * 0.5
@@ -176,10 +181,10 @@ TEST(TextLayout, RecordsRegionNameAndScaledPenAdvanceOfEachGlyph) {
 TEST(TextLayout, ANewLayoutReplacesThePreviousContents) {
     GlyphMap glyphs = handMadeGlyphs();
     TextLayout layout;
-    layout.layout(L"abcdef", glyphs, 1000, 1, 0, L"Test", nullptr);
-    layout.layout(L"h", glyphs, 1000, 1, 0, L"Test", nullptr);
+    layout.layout(L"abcdef", glyphs, 1000, 1, TextAlignment::Left, L"Test", nullptr);
+    layout.layout(L"h", glyphs, 1000, 1, TextAlignment::Left, L"Test", nullptr);
     expectPlaced(layout, {{L'h', 0, -8}});
-    layout.layout(L"", glyphs, 1000, 1, 0, L"Test", nullptr);
+    layout.layout(L"", glyphs, 1000, 1, TextAlignment::Left, L"Test", nullptr);
     EXPECT_TRUE(layout.empty());
 }
 
@@ -206,7 +211,7 @@ TEST(TextLayout, AsksTheCallbackOnceForACharacterItCanAddAndSkipsOnesItCannot) {
     GlyphMap glyphs = handMadeGlyphs();
     RecordingCallback callback;
     TextLayout layout;
-    layout.layout(L"x?ax\n", glyphs, 1000, 1, 0, L"Font1", &callback);
+    layout.layout(L"x?ax\n", glyphs, 1000, 1, TextAlignment::Left, L"Font1", &callback);
     expectPlaced(layout, {{L'x', 0, -5}, {L'a', 7, -8}, {L'x', 17, -5}});
     EXPECT_EQ(callback.asked, L"x?");  // the second "x" is in the map; the line feed is never asked for
     EXPECT_EQ(callback.askedFont, L"Font1");
@@ -217,10 +222,10 @@ TEST(TextLayout, ACharacterWithoutAGlyphInsideAWrappedWordLosesNoNeighbour) {
     GlyphMap glyphs = handMadeGlyphs();
     TextLayout layout;
     // "?" has no glyph; the wrap at the space must resume at "c", not one character later.
-    layout.layout(L"ab c?d", glyphs, 40, 1, 0, L"Test", nullptr);
+    layout.layout(L"ab c?d", glyphs, 40, 1, TextAlignment::Left, L"Test", nullptr);
     expectPlaced(layout, {{L'a', 0, -8}, {L'b', 10, -8}, {L'c', 0, 4}, {L'd', 10, 4}});
     // Without a space the moved-back letter is the last one placed, not the skipped one.
-    layout.layout(L"ab?c", glyphs, 25, 1, 0, L"Test", nullptr);
+    layout.layout(L"ab?c", glyphs, 25, 1, TextAlignment::Left, L"Test", nullptr);
     expectPlaced(layout, {{L'a', 0, -8}, {L'b', 0, 4}, {L'c', 10, 4}});
 }
 
@@ -232,7 +237,7 @@ TEST(TextLayout, LongTextsAtAnyWidthTerminateAndKeepEveryLetter) {
     for (float width : {-1.0f, 0.0f, 3.0f, 9.0f, 10.0f, 11.0f, 19.5f, 20.0f, 25.0f, 33.0f, 64.0f, 1000.0f}) {
         SCOPED_TRACE(width);
         TextLayout layout;
-        layout.layout(text, glyphs, width, 1, 0, L"Test", nullptr);
+        layout.layout(text, glyphs, width, 1, TextAlignment::Left, L"Test", nullptr);
         std::wstring kept;
         for (const PlacedGlyph& glyph : layout)
             if (glyph.character != L' ') kept += glyph.character;
@@ -247,7 +252,7 @@ TEST(TextLayout, LongTextsAtAnyWidthTerminateAndKeepEveryLetter) {
 TEST(TextLayout, AnEmptyGlyphMapGivesAnEmptyLayoutEvenWithLineFeeds) {
     GlyphMap glyphs;
     TextLayout layout;
-    layout.layout(L"a\nb\n", glyphs, 100, 1, 0, L"Test", nullptr);
+    layout.layout(L"a\nb\n", glyphs, 100, 1, TextAlignment::Left, L"Test", nullptr);
     EXPECT_TRUE(layout.empty());
 }
 
@@ -263,7 +268,7 @@ TEST(TextLayout, RandomTextsAtRandomWidthsWrapWithoutEmptyLinesOrOverfullOnes) {
         SCOPED_TRACE(testing::Message()
                      << "text \"" << std::string(text.begin(), text.end()) << "\" width " << maxWidth);
         TextLayout layout;
-        layout.layout(text, glyphs, maxWidth, 1, 0, L"Test", nullptr);
+        layout.layout(text, glyphs, maxWidth, 1, TextAlignment::Left, L"Test", nullptr);
 
         // Letters survive in order; only spaces may be dropped at a wrap.
         std::wstring letters, placedLetters;
