@@ -47,9 +47,9 @@ if [ "$which" = all ] || [ "$which" = address ]; then
   export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
   common=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
   # Tests that draw through OpenGL on llvmpipe do not finish under AddressSanitizer (its code
-  # generator's threads stall), so the drawer suite, the text drawing tests and the game's
-  # drawer choice are left out.
-  gl_tests='^(BothDrawers/DrawerText|DrawerChoice)\.'
+  # generator's threads stall), so the drawer suite, the text drawing tests, the game's
+  # drawer choice and the game screens drawn on both paths of both drawers are left out.
+  gl_tests='^(BothDrawers/DrawerText|DrawerChoice|BatchedGameScreensTest)\.'
   # Unit suites and the soak: leaks checked, with full stacks for every allocation so that
   # the suppressions can name the system library a leak happens in.
   export ASAN_OPTIONS=$common:detect_leaks=1:fast_unwind_on_malloc=0
