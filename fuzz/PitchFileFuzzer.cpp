@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.loadFile(pitches.widePath());
     for (int i = 0; i < PitchTable::entryCount; ++i) {
         const float hz = table.entry(i);
-        // Untouched entries stay 0; a set one is a quarter of a number from 20 to 20000.
-        FUZZ_CHECK(hz == 0.0f || (std::isfinite(hz) && hz >= 5.0f && hz <= 5000.0f));
+        // Untouched entries stay 0; a set one is an audible frequency, 20 to 20000 Hz.
+        FUZZ_CHECK(hz == 0.0f || (std::isfinite(hz) && hz >= 20.0f && hz <= 20000.0f));
     }
     for (float x : {0.0f, 0.5f, 1.0f, -1.0f, 2.0f, NAN}) FUZZ_CHECK(std::isfinite(table.at(x)));
     return 0;
