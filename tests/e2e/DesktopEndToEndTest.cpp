@@ -20,6 +20,7 @@
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
+#include "support/WindowPicture.h"
 
 namespace {
 
@@ -30,15 +31,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int screenWidth = 1920;
 constexpr int screenHeight = 1080;
 
-// One captured picture, RGB rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    const unsigned char* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    }
+// One captured picture, with the letterbox measures of these tests.
+struct Picture : WindowPicture {
     bool black(int x, int y) const {
         const unsigned char* p = at(x, y);
         return p[0] + p[1] + p[2] < 24;
@@ -57,43 +51,6 @@ struct Picture {
             for (int x = 0; x < width; ++x)
                 if (black(x, y)) return false;
         return true;
-    }
-    // The background's colour: the per-channel median of a coarse grid of samples.
-    void backgroundColour(int out[3]) const {
-        for (int c = 0; c < 3; ++c) {
-            std::vector<int> values;
-            for (int y = 0; y < height; y += 16)
-                for (int x = 0; x < width; x += 16) values.push_back(at(x, y)[c]);
-            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-            out[c] = values[values.size() / 2];
-        }
-    }
-    // Pixels within `radius` of (cx, cy) that stand out from the background: shards.
-    int objectPixelsNear(int cx, int cy, int radius) const {
-        int background[3];
-        backgroundColour(background);
-        int count = 0;
-        for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y) {
-            for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x) {
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
-                const unsigned char* p = at(x, y);
-                if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) +
-                        std::abs(p[2] - background[2]) >
-                    90)
-                    ++count;
-            }
-        }
-        return count;
-    }
-    int whitePixels(int left, int top, int right, int bottom) const {
-        int count = 0;
-        for (int y = std::max(0, top); y < std::min(height, bottom); ++y) {
-            for (int x = std::max(0, left); x < std::min(width, right); ++x) {
-                const unsigned char* p = at(x, y);
-                if (p[0] >= 245 && p[1] >= 245 && p[2] >= 245) ++count;
-            }
-        }
-        return count;
     }
     bool looksLikeTitle() const { return ScreenChecks::looksLikeTitle(rgb, width, height); }
     bool save(const fs::path& png) {

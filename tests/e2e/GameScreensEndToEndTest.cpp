@@ -28,6 +28,7 @@
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
+#include "support/WindowPicture.h"
 #include "support/XvfbServer.h"
 
 // The window is opened at the size of the game area, so window pixels are game units.
@@ -37,67 +38,14 @@ static constexpr int centreX = windowWidth / 2;
 static constexpr int centreY = windowHeight / 2;
 static const std::string bom = "\xEF\xBB\xBF";
 // Pure white: every channel at least this.
-static constexpr int whiteLevel = 245;
+static constexpr int whiteLevel = WindowPicture::whiteLevel;
 // The score sits at the top left, the ability panel and its hint at the right: the centred
 // texts and banners are looked for in the middle columns only, 340 pixels either side of
 // the centre, which cuts the widest pictures (title 850, "GameOver" 734) down to 680.
 static constexpr int middleLeft = 300;
 static constexpr int middleRight = 980;
 
-// The window's pixels, RGB, rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    const unsigned char* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    }
-    bool white(int x, int y) const {
-        const unsigned char* p = at(x, y);
-        return p[0] >= whiteLevel && p[1] >= whiteLevel && p[2] >= whiteLevel;
-    }
-
-    // The background's colour: the per-channel median of a coarse grid of samples (the
-    // arena is mostly background).
-    void backgroundColour(int out[3]) const {
-        for (int c = 0; c < 3; ++c) {
-            std::vector<int> values;
-            for (int y = 0; y < height; y += 16) {
-                for (int x = 0; x < width; x += 16) values.push_back(at(x, y)[c]);
-            }
-            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-            out[c] = values[values.size() / 2];
-        }
-    }
-
-    // Pixels within `radius` of (cx, cy) that stand out from the background: the shards of
-    // the player, an enemy or a bullet (the background's faint pattern stays close to it).
-    int objectPixelsNear(int cx, int cy, int radius) const {
-        int background[3];
-        backgroundColour(background);
-        int count = 0;
-        for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y) {
-            for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x) {
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
-                const unsigned char* p = at(x, y);
-                const int distance = std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) +
-                                     std::abs(p[2] - background[2]);
-                if (distance > 90) ++count;
-            }
-        }
-        return count;
-    }
-
-    // Pure white pixels in a rectangle.
-    int whitePixels(int left, int top, int right, int bottom) const {
-        int count = 0;
-        for (int y = std::max(0, top); y < std::min(height, bottom); ++y) {
-            for (int x = std::max(0, left); x < std::min(width, right); ++x) count += white(x, y) ? 1 : 0;
-        }
-        return count;
-    }
-};
+using Picture = WindowPicture;
 
 // Rows holding white pixels, grouped into blocks with their extent.
 struct WhiteBlock {

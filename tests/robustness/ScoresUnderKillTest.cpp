@@ -23,6 +23,7 @@
 #include <string>
 
 #include "robustness/GameOverProbe.h"
+#include "robustness/SaveFolderFiles.h"
 #include "robustness/TitleScreenProbe.h"
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
@@ -32,20 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string bom = "\xEF\xBB\xBF";
-const std::string defaultKeys = bom +
-                                "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
-                                "Escape Escape\nAction Space\nAction z\n";
-const std::set<std::string> savedFiles = {"config.txt", "highScores.txt", "keyconfig.txt"};
+using namespace saveFolderFiles;
 // How long the title screen and an exit are waited for, in seconds.
 constexpr double titleTimeoutSeconds = 60;
 constexpr double exitTimeoutSeconds = 30;
-
-std::set<std::string> entryNames(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 fs::path killHook() {
     const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
