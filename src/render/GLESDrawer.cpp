@@ -211,22 +211,31 @@ static GLuint compileShader(GLenum kind, const char* source) {
     return shader;
 }
 
-// A batch program from the shared vertex shader and the given fragment shader; 0 when it
-// does not link.
-static GLuint linkBatchProgram(const char* fragmentSource) {
-    GLuint vertexShader = compileShader(GL_VERTEX_SHADER, batchVertexSource);
+// A program of the two shaders with the three vertex attributes at locations 0, 1 and 2
+// (position, texture coordinates, colour), linked; 0 when no program object can be made. The
+// shaders are deleted either way: a program keeps them alive as long as it needs them.
+static GLuint linkProgram(const char* vertexSource, const char* fragmentSource,
+                          const char* const (&attributes)[3]) {
+    GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource);
     GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
     GLuint program = glCreateProgram();
     if (program) {
         glAttachShader(program, vertexShader);
         glAttachShader(program, fragmentShader);
-        glBindAttribLocation(program, 0, "batchPosition");
-        glBindAttribLocation(program, 1, "batchTexCoords");
-        glBindAttribLocation(program, 2, "batchColour");
+        for (GLuint location = 0; location < 3; ++location)
+            glBindAttribLocation(program, location, attributes[location]);
         glLinkProgram(program);
     }
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
+    return program;
+}
+
+// A batch program from the shared vertex shader and the given fragment shader; 0 when it
+// does not link.
+static GLuint linkBatchProgram(const char* fragmentSource) {
+    static const char* const attributes[3] = {"batchPosition", "batchTexCoords", "batchColour"};
+    GLuint program = linkProgram(batchVertexSource, fragmentSource, attributes);
     GLint linked = GL_FALSE;
     if (program) glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == GL_TRUE) return program;
@@ -412,29 +421,9 @@ bool GLESDrawer::createShaderProgram(const std::wstring& vertexSource, const std
     if (!supports(0)) return false;
     std::string vertexText = toUtf8(vertexSource);
     std::string fragmentText = toUtf8(fragmentSource);
-    const char* vertexPointer = vertexText.c_str();
-    const char* fragmentPointer = fragmentText.c_str();
-    GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
-    glShaderSource(vertexShader, 1, &vertexPointer, nullptr);
-    glCompileShader(vertexShader);
-    GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(fragmentShader, 1, &fragmentPointer, nullptr);
-    glCompileShader(fragmentShader);
-    GLuint program = glCreateProgram();
-    if (program == 0) {
-        glDeleteShader(vertexShader);
-        glDeleteShader(fragmentShader);
-        return false;
-    }
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glBindAttribLocation(program, 0, "kvbVertexPosition");
-    glBindAttribLocation(program, 1, "kvbBaseTexCoords");
-    glBindAttribLocation(program, 2, "kvbVertexColour");
-    glLinkProgram(program);
-    // The program keeps the shaders alive as long as it needs them.
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
+    static const char* const attributes[3] = {"kvbVertexPosition", "kvbBaseTexCoords", "kvbVertexColour"};
+    GLuint program = linkProgram(vertexText.c_str(), fragmentText.c_str(), attributes);
+    if (program == 0) return false;
 
     ProgramEntry entry;
     entry.program = program;
