@@ -94,7 +94,7 @@ protected:
 
     // The first part of initialise: the display geometry, the extension loader, a cleared
     // window and the game area's viewport.
-    void startInitialise(int windowWidth, int windowHeight, const AppSettings& settings);
+    void startInitialise(int windowWidth, int windowHeight, const GameArea& area);
     // Makes the built-in line image unless one is there already.
     void createDefaultLine();
     // The render image's record, the whole game area on the given texture.

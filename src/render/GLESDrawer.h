@@ -34,7 +34,7 @@ public:
     GLESDrawer(const GLESDrawer&) = delete;
     GLESDrawer& operator=(const GLESDrawer&) = delete;
 
-    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
+    void initialise(int windowWidth, int windowHeight, const GameArea& area) override;
     void createAtlasTextures(unsigned char* pixels, int width, int height,
                              const TextureAtlas& atlas) override;
     bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,

@@ -32,7 +32,7 @@ public:
     GLImmediateDrawer(const GLImmediateDrawer&) = delete;
     GLImmediateDrawer& operator=(const GLImmediateDrawer&) = delete;
 
-    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
+    void initialise(int windowWidth, int windowHeight, const GameArea& area) override;
     void createAtlasTextures(unsigned char* pixels, int width, int height,
                              const TextureAtlas& atlas) override;
     bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
