@@ -49,7 +49,7 @@ public:
     // Draws what the peer holds back and shows the frame.
     virtual void present() = 0;
 
-    void initialise(int width, int height, const AppSettings&) override {
+    void initialise(int width, int height, const GameArea&) override {
         window = TwoFloats(static_cast<float>(width), static_cast<float>(height));
         area = window;
     }

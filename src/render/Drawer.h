@@ -19,9 +19,9 @@
 #include "frame/TwoFloats.h"
 #include "render/Blending.h"
 #include "render/DrawerFeature.h"
+#include "render/GameArea.h"
 #include "text/TextAlignment.h"
 
-class AppSettings;
 class BlendMode;
 class TextLayout;
 class TextureAtlas;
@@ -31,10 +31,10 @@ class Drawer {
 public:
     virtual ~Drawer() = default;
 
-    // Sets the display geometry from the window size and the settings' game area
+    // Sets the display geometry from the window size and the game area
     // (letterboxed, or with the area's height matched to the window), sets up GL and
     // creates the built-in resources. Called once, after the GL context exists.
-    virtual void initialise(int windowWidth, int windowHeight, const AppSettings& settings) = 0;
+    virtual void initialise(int windowWidth, int windowHeight, const GameArea& area) = 0;
     // The window (its drawable) now has this size in pixels: the game area keeps its size in
     // game units and is letterboxed into the new window. Textures, programs and fonts stay.
     virtual void resizeWindow(int windowWidth, int windowHeight) = 0;

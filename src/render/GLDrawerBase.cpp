@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/AppSettings.h"
 #include "frame/AppTitle.h"
 #include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
@@ -41,9 +40,8 @@ template <class Record>
 GLDrawerBase<Record>::~GLDrawerBase() = default;
 
 template <class Record>
-void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    geometry.initialise(windowWidth, windowHeight, settings.virtualWidth, settings.virtualHeight,
-                        settings.matchWindowAspect);
+void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, const GameArea& area) {
+    geometry.initialise(windowWidth, windowHeight, area.width, area.height, area.matchWindowAspect);
     loaderReady = GLExtensionLoader::initialise();
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -102,7 +102,7 @@ protected:
 
     // The first part of initialise: the display geometry, the extension loader, a cleared
     // window and the game area's viewport.
-    void startInitialise(int windowWidth, int windowHeight, const AppSettings& settings);
+    void startInitialise(int windowWidth, int windowHeight, const GameArea& area);
     // Makes the built-in line image unless one is there already.
     void createDefaultLine();
     // Makes the render image (the game area's size) and enters its record, with the frame

@@ -14,7 +14,7 @@
 #include "render/Drawer.h"
 
 #define GL_DRAWER_OPERATIONS                                                                                \
-    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;               \
+    void initialise(int windowWidth, int windowHeight, const GameArea& area) override;                      \
     void createAtlasTextures(unsigned char* pixels, int width, int height, const TextureAtlas& atlas)       \
         override;                                                                                           \
     bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,          \

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "atlas/TextureAtlas.h"
-#include "frame/AppSettings.h"
 #include "frame/TextEncoding.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
@@ -123,8 +122,8 @@ void GLESDrawer::recordsRemoved(std::uint32_t texture, const std::vector<GLESTex
     for (GLuint buffer : buffers) glDeleteBuffers(1, &buffer);
 }
 
-void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    startInitialise(windowWidth, windowHeight, settings);
+void GLESDrawer::initialise(int windowWidth, int windowHeight, const GameArea& area) {
+    startInitialise(windowWidth, windowHeight, area);
     if (!loaderReady) return;
 
     if (createShaderProgram(fromUtf8(defaultVertexShaderSource), fromUtf8(defaultFragmentShaderSource),

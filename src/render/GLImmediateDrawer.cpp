@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "atlas/TextureAtlas.h"
-#include "frame/AppSettings.h"
 #include "frame/TextEncoding.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
@@ -27,8 +26,8 @@ GLImmediateDrawer::GLImmediateDrawer() : GLDrawerBase(GLCalls::extensions()) {
 
 GLImmediateDrawer::~GLImmediateDrawer() = default;
 
-void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    startInitialise(windowWidth, windowHeight, settings);
+void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const GameArea& area) {
+    startInitialise(windowWidth, windowHeight, area);
 
     if (loaderReady) createRenderImage();
     glMatrixMode(GL_PROJECTION);

@@ -17,7 +17,7 @@
 
 class NullDrawer : public Drawer {
 public:
-    void initialise(int, int, const AppSettings&) override {}
+    void initialise(int, int, const GameArea&) override {}
     void resizeWindow(int, int) override {}
     void reserved(std::uint32_t) override {}
     void createTexture(unsigned char* pixels, int, int, const std::wstring&) override { delete[] pixels; }

@@ -102,7 +102,7 @@ std::vector<std::wstring> RecordingDrawer::drawnTexts() const {
     return texts;
 }
 
-void RecordingDrawer::initialise(int windowWidth, int windowHeight, const AppSettings&) {
+void RecordingDrawer::initialise(int windowWidth, int windowHeight, const GameArea&) {
     DrawerCall& call = record("initialise");
     call.width = windowWidth;
     call.height = windowHeight;

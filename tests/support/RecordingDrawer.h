@@ -84,7 +84,7 @@ public:
     TwoFloats virtualArea{1280.0f, 720.0f};
     TwoFloats windowArea{1280.0f, 720.0f};
 
-    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
+    void initialise(int windowWidth, int windowHeight, const GameArea& area) override;
     // Recorded, and the window size becomes the new one.
     void resizeWindow(int windowWidth, int windowHeight) override;
     void reserved(std::uint32_t value) override;
