@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "frame/GameState.h"
 #include "frame/TwoFloats.h"
 #include "game/Ability.h"
 #include "game/AnimatedBackground.h"
@@ -26,6 +25,7 @@
 #include "game/EditDirector.h"
 #include "game/PlayerBullet.h"
 #include "game/WordPopup.h"
+#include "host/GameState.h"
 #include "text/TextLayout.h"
 
 class Drawer;
