@@ -114,7 +114,7 @@ public:
         state.mouseMoved(target);
         useAbility(f, record);
 
-        const int scoreBefore = state.globalData->score.total();
+        const int scoreBefore = state.gameData->score.total();
         const std::size_t pickupsBefore = state.pickups.size();
         const EnemyBullet* lastEnemyBullet =
             state.enemyBullets.empty() ? nullptr : state.enemyBullets.back().get();
@@ -122,7 +122,7 @@ public:
         if (state.fireTimer == GamePlayState::fireInterval) ++record.shots;
         if (!state.enemyBullets.empty() && state.enemyBullets.back().get() != lastEnemyBullet)
             ++record.enemyShots;
-        if (state.globalData->score.total() > scoreBefore) ++record.kills;
+        if (state.gameData->score.total() > scoreBefore) ++record.kills;
         if (state.pickups.size() < pickupsBefore) ++record.pickupsCollected;
         // A word shown in this update has taken exactly one step of its growth.
         if (state.popup.active && state.popup.scaleTween.progress == state.popup.scaleTween.step)
@@ -178,7 +178,7 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     auto sounder = std::make_shared<TundrelixSounder>();
     app.sounder = sounder;
     auto state = untouchableGame(app, sounder);
-    ASSERT_TRUE(state->globalData);
+    ASSERT_TRUE(state->gameData);
     auto drawer = std::make_shared<NullDrawer>();
     PlayingScript script(*state, drawer);
 
