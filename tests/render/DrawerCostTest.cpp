@@ -292,7 +292,7 @@ TEST_P(BatchCostTest, CollectedQuadsAreDrawnBeforeEveryStateChange) {
         std::function<void(Drawer&)> make;
     };
     const std::vector<Change> changes = {
-        {"setBlendMode", [](Drawer& d) { d.setBlendMode(1); }},
+        {"setBlendMode", [](Drawer& d) { d.setBlendMode(Blending::Additive); }},
         {"useShaderProgram", [](Drawer& d) { d.useShaderProgram(L""); }},
         {"setSubViewport",
          [](Drawer& d) {
@@ -333,7 +333,7 @@ TEST_P(BatchCostTest, CollectedQuadsAreDrawnBeforeEveryStateChange) {
         EXPECT_EQ(counter.counts().drawElements, 1);
         EXPECT_EQ(counter.counts().lastDrawIndices, 12);
         drawer->endRenderToImage();
-        drawer->setBlendMode(0);
+        drawer->setBlendMode(Blending::Normal);
         drawer->endFrame();
     }
 }
@@ -361,7 +361,7 @@ TEST_P(BatchCostTest, AnOpaqueFirstRectangleOverTheWholeWindowIsAClear) {
              d.translate({1, 0});
          },
          1.0f, 1},
-        {"under additive blending", [](Drawer& d) { d.setBlendMode(1); }, 1.0f, 1},
+        {"under additive blending", [](Drawer& d) { d.setBlendMode(Blending::Additive); }, 1.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,7 +372,7 @@ TEST_P(BatchCostTest, AnOpaqueFirstRectangleOverTheWholeWindowIsAClear) {
         GLTestContext::Picture picture = screen();
         EXPECT_EQ(counter.counts().drawElements, c.drawCalls);
         EXPECT_TRUE(picture.near(320, 180, {0, 0, c.alpha < 1.0f ? 128 : 255}, 2));
-        drawer->setBlendMode(0);
+        drawer->setBlendMode(Blending::Normal);
         drawer->endFrame();
     }
 }

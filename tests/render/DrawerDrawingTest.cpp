@@ -241,9 +241,9 @@ static std::vector<DrawingCase> drawingCases() {
         {"setBlendMode 1 adds colours",
          [](Drawer& d) {
              d.fillRect({0, 0}, {20, 20}, red, 1.0f);
-             d.setBlendMode(1);
+             d.setBlendMode(Blending::Additive);
              d.fillRect({0, 0}, {20, 20}, blue, 1.0f);
-             d.setBlendMode(0);
+             d.setBlendMode(Blending::Normal);
              d.fillRect({20, 0}, {20, 20}, red, 1.0f);
              d.fillRect({20, 0}, {20, 20}, blue, 1.0f);
          },
