@@ -54,7 +54,8 @@ inline std::wstring rounded(float value) {
 }
 
 // A state that writes every call into the event log. It switches to a fresh "Recorder"
-// on the action "Switch", and quits once `quitAfterMilliseconds` have passed.
+// on the action "Switch" and goes on writing with its own members afterwards (the switch
+// waits until the call returns), and quits once `quitAfterMilliseconds` have passed.
 class RecordingState : public GameState {
 public:
     RecordingState(Application* application, std::shared_ptr<Sounder>)
@@ -79,7 +80,9 @@ public:
     void draw(std::shared_ptr<Drawer>) override { ++draws; }
     void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
         note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
-        if (action == L"Switch") changeState(L"Recorder", L"");
+        if (action != L"Switch") return;
+        changeState(L"Recorder", L"");
+        note(L"goes on after asking for the switch");
     }
     void keyReleased(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
         note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
@@ -376,6 +379,7 @@ TYPED_TEST_P(BackendApplication, ASwitchDuringOneEventSendsItsRemainingActionsTo
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 keyPressed Before|Return|0",
                               L"1 keyPressed Switch|Return|0",
+                              L"1 goes on after asking for the switch",
                               L"1 destroyed",  // the old state goes before the new one is made
                               L"2 made",
                               L"2 keyPressed After|Return|0",
@@ -444,6 +448,7 @@ TYPED_TEST_P(BackendApplication, TheStateIsPausedWhileTheWindowHasNoFocusOrIsMin
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 paused",  // told once, however many reasons there are
                               L"1 keyPressed Switch|Return|0",
+                              L"1 goes on after asking for the switch",
                               L"1 destroyed",
                               L"2 made",
                               L"2 paused",  // a state made while the window is away starts paused
