@@ -109,26 +109,35 @@ TEST(Paths, FolderListingCountsAndNamesEveryEntryButDotAndDotDot) {
     EXPECT_EQ(countEntries(wide(folder.file("a.txt"))), 0);
 }
 
-TEST(Paths, SaveFolderFollowsXdgDataHomeElseHome) {
-    ScopedEnvironment environment;
-    environment.set("HOME", "/home/player");
-    environment.set("XDG_DATA_HOME", "/data/player");
-    EXPECT_EQ(appDataFolder(), L"/data/player");
-    EXPECT_EQ(saveFolder(), L"/data/player/Tundrelix");
-    EXPECT_EQ(saveFilePath(L"config.txt"), L"/data/player/Tundrelix/config.txt");
-    environment.set("XDG_DATA_HOME", "");
-    EXPECT_EQ(appDataFolder(), L"/home/player/.local/share");
-    EXPECT_EQ(saveFilePath(L"keyconfig.txt"), L"/home/player/.local/share/Tundrelix/keyconfig.txt");
-}
-
-TEST(Paths, UnknownHomeGivesNoSaveFileAtAll) {
-    ScopedEnvironment environment;
-    environment.set("HOME", "");
-    environment.set("XDG_DATA_HOME", "");
-    EXPECT_EQ(appDataFolder(), L"");
-    EXPECT_EQ(saveFolder(), L"");
-    // Not "/config.txt" in the root folder.
-    EXPECT_EQ(saveFilePath(L"config.txt"), L"");
+// Where the files are kept for each environment: XDG_DATA_HOME when set, else the home's
+// .local/share, and nothing at all (not "/config.txt" in the root folder) without either.
+TEST(Paths, SaveFolderFollowsXdgDataHomeElseHomeElseThereIsNone) {
+    struct Case {
+        const char* home;
+        const char* dataHome;
+        const wchar_t* appData;
+        const wchar_t* save;
+        const wchar_t* file;
+        const wchar_t* filePath;
+    };
+    const Case cases[] = {
+        {"/home/player", "/data/player", L"/data/player", L"/data/player/Tundrelix", L"config.txt",
+         L"/data/player/Tundrelix/config.txt"},
+        {"/home/player", "", L"/home/player/.local/share", L"/home/player/.local/share/Tundrelix",
+         L"keyconfig.txt", L"/home/player/.local/share/Tundrelix/keyconfig.txt"},
+        {"", "/data/player", L"/data/player", L"/data/player/Tundrelix", L"highScores.txt",
+         L"/data/player/Tundrelix/highScores.txt"},
+        {"", "", L"", L"", L"config.txt", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "HOME=" << c.home << " XDG_DATA_HOME=" << c.dataHome);
+        ScopedEnvironment environment;
+        environment.set("HOME", c.home);
+        environment.set("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(appDataFolder(), c.appData);
+        EXPECT_EQ(saveFolder(), c.save);
+        EXPECT_EQ(saveFilePath(c.file), c.filePath);
+    }
 }
 
 TEST(Paths, FontFoldersAreSearchedInTheUsersThenTheSystemsOrder) {
