@@ -1,5 +1,6 @@
 // Tests of the path helpers, the save folder's location and folder listing.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "frame/Paths.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -109,35 +111,66 @@ TEST(Paths, FolderListingCountsAndNamesEveryEntryButDotAndDotDot) {
     EXPECT_EQ(countEntries(wide(folder.file("a.txt"))), 0);
 }
 
-// Where the files are kept for each environment: XDG_DATA_HOME when set, else the home's
-// .local/share, and nothing at all (not "/config.txt" in the root folder) without either.
-TEST(Paths, SaveFolderFollowsXdgDataHomeElseHomeElseThereIsNone) {
+// The save folder for each environment: an absolute XDG_DATA_HOME, else the home's
+// .local/share, the home coming from the user database without HOME; a relative
+// XDG_DATA_HOME is ignored. A value of nullptr is an unset variable.
+TEST(Paths, TheDataFolderComesFromAbsoluteValuesOnly) {
+    const struct passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::wstring databaseHome = wide(fs::path(user->pw_dir));
     struct Case {
         const char* home;
         const char* dataHome;
-        const wchar_t* appData;
-        const wchar_t* save;
-        const wchar_t* file;
-        const wchar_t* filePath;
+        std::wstring dataFolder;
     };
     const Case cases[] = {
-        {"/home/player", "/data/player", L"/data/player", L"/data/player/Tundrelix", L"config.txt",
-         L"/data/player/Tundrelix/config.txt"},
-        {"/home/player", "", L"/home/player/.local/share", L"/home/player/.local/share/Tundrelix",
-         L"keyconfig.txt", L"/home/player/.local/share/Tundrelix/keyconfig.txt"},
-        {"", "/data/player", L"/data/player", L"/data/player/Tundrelix", L"highScores.txt",
-         L"/data/player/Tundrelix/highScores.txt"},
-        {"", "", L"", L"", L"config.txt", L""},
+        {"/home/player", "/data/player", L"/data/player"},
+        {"/home/player", nullptr, L"/home/player/.local/share"},
+        {"/home/player", "", L"/home/player/.local/share"},
+        {"/home/player", "data", L"/home/player/.local/share"},
+        {"/home/player", "./data", L"/home/player/.local/share"},
+        {"/home/player", "~/data", L"/home/player/.local/share"},
+        {nullptr, nullptr, databaseHome + L"/.local/share"},
+        {"", "", databaseHome + L"/.local/share"},
+        {nullptr, "relative", databaseHome + L"/.local/share"},
+        {nullptr, "/data", L"/data"},
+        {"", "/data/player", L"/data/player"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "HOME=" << c.home << " XDG_DATA_HOME=" << c.dataHome);
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + (c.dataHome ? c.dataHome : "(unset)"));
         ScopedEnvironment environment;
-        environment.set("HOME", c.home);
-        environment.set("XDG_DATA_HOME", c.dataHome);
-        EXPECT_EQ(appDataFolder(), c.appData);
-        EXPECT_EQ(saveFolder(), c.save);
-        EXPECT_EQ(saveFilePath(c.file), c.filePath);
+        if (c.home)
+            environment.set("HOME", c.home);
+        else
+            environment.unset("HOME");
+        if (c.dataHome)
+            environment.set("XDG_DATA_HOME", c.dataHome);
+        else
+            environment.unset("XDG_DATA_HOME");
+        EXPECT_EQ(appDataFolder(), c.dataFolder);
+        EXPECT_EQ(saveFolder(), c.dataFolder + L"/Tundrelix");
+        EXPECT_EQ(saveFilePath(L"config.txt"), c.dataFolder + L"/Tundrelix/config.txt");
+        EXPECT_EQ(saveFilePath(L"keyconfig.txt"), c.dataFolder + L"/Tundrelix/keyconfig.txt");
+        EXPECT_EQ(fontFolders().front(), c.dataFolder + L"/fonts");
+        EXPECT_EQ(saveFolderUnknownReason(), "");
     }
+}
+
+// A user the database does not know, with neither variable set, has no save folder: no
+// file is looked for in the root folder, and the reason can be told.
+TEST(Paths, AUserWithoutAnyHomeFolderGetsNoSaveFileAtAll) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to become a user the database does not know";
+    const ChildProcess::Result result = ChildProcess::run([] {
+        unsetenv("HOME");
+        setenv("XDG_DATA_HOME", "relative/folder", 1);
+        if (setgid(54321) != 0 || setuid(54321) != 0) return 10;
+        if (getpwuid(getuid()) != nullptr) return 11;
+        if (appDataFolder() != L"" || saveFolder() != L"") return 12;
+        if (saveFilePath(L"config.txt") != L"") return 13;  // not "/config.txt"
+        return saveFolderUnknownReason().empty() ? 14 : 0;
+    });
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
 }
 
 TEST(Paths, FontFoldersAreSearchedInTheUsersThenTheSystemsOrder) {
