@@ -1,7 +1,7 @@
 // The behaviour both SDL applications share, as one set of type-parameterised tests that
 // each backend's suite instantiates with its own traits (its application class, its SDL
-// audio device, how to read its window size and an event about its window). Include it
-// after the backend's SDL header.
+// audio device, how to read its window size, an event about its window, and its own table
+// of mouse cases). Include it after the backend's SDL header.
 //
 // Everything runs for real: SDL on the test's private Xvfb, OpenGL on llvmpipe, SDL audio
 // through the disk driver; the only stand-in is a game state that records what reaches it.
@@ -406,6 +406,27 @@ TYPED_TEST_P(BackendApplication, MouseInputIsTranslatedForTheState) {
                           }));
 }
 
+// One mouse event as a backend receives it (the wheel and the buttons beyond the third are
+// where the SDL versions differ), and the one call the state is told of it.
+struct MouseCase {
+    const char* what;
+    SDL_Event event;
+    std::wstring told;
+};
+
+// The backend's table, TypeParam::mouseCases(), in a 320 x 180 window: four game units a pixel.
+TYPED_TEST_P(BackendApplication, TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    for (const MouseCase& c : TypeParam::mouseCases()) {
+        SCOPED_TRACE(c.what);
+        eventLog().clear();
+        this->app->handleEvent(c.event);
+        EXPECT_EQ(eventLog(), std::vector<std::wstring>{c.told});
+    }
+}
+
 TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
@@ -424,12 +445,20 @@ TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsTheP
     this->app->handleEvent(motionEvent(250, 175));
     this->app->handleEvent(buttonEvent(true, 1, 0, 35));
     this->app->handleEvent(buttonEvent(false, 1, 500, 316));
-    this->app->handleEvent(motionEvent(100, 5));  // over the bar above the game
+    // Over the bars above and below the game, and beyond the window (a drag on SDL 2): at
+    // the game area's nearest edge, never outside the arena.
+    this->app->handleEvent(motionEvent(100, 5));
+    this->app->handleEvent(motionEvent(499, 349));
+    this->app->handleEvent(buttonEvent(true, 1, 250, 340));
+    this->app->handleEvent(buttonEvent(false, 1, 900, 1000));
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 mouseMoved 640,359",  // 140 of the 281 rows: 358.7 units
                               L"1 mousePressed 1 0,0",
                               L"1 mouseReleased 1 1280,720",
-                              L"1 mouseMoved 256,-77",
+                              L"1 mouseMoved 256,0",
+                              L"1 mouseMoved 1277,720",
+                              L"1 mousePressed 1 640,720",
+                              L"1 mouseReleased 1 1280,720",
                           }));
     EXPECT_EQ(this->app->toWindowPixels(TwoFloats(640, 360)), TwoFloats(250, 175.5f));
 }
@@ -735,6 +764,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     RefusedOrTooLargeSizesGiveTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
     ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
+    TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,
     AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
     TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
     MousePositionIsSetInGameUnits, StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
