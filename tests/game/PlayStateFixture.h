@@ -51,6 +51,7 @@ protected:
     std::shared_ptr<Mine> addMine(TwoFloats at) {
         auto mine = std::make_shared<Mine>(at);
         mine->fadeIn = 1.0f;
+        mine->drawnFadeIn = 1.0f;
         state->mines.push_back(mine);
         state->collidables.push_back(mine);
         return mine;

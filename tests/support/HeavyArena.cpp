@@ -26,6 +26,7 @@ std::shared_ptr<GamePlayState> makeHeavyArena(Application* application,
         auto mine = std::make_shared<Mine>(TwoFloats(150.0f + 100.0f * static_cast<float>(i % 8),
                                                      115.0f + 70.0f * static_cast<float>(i / 8)));
         mine->fadeIn = 1.0f;
+        mine->drawnFadeIn = 1.0f;
         state->mines.push_back(mine);
         state->collidables.push_back(mine);
     }
