@@ -65,7 +65,7 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
         return notesPlaying();
     }();
     const std::vector<std::string> beforePause = describe(drawer->calls());
-    ASSERT_GT(state->playerBullets.size(), 0u);  // something is in flight that would move
+    ASSERT_GT(state->arena.playerBullets.size(), 0u);  // something is in flight that would move
 
     state->setPaused(true);
     std::vector<std::string> firstPaused;
@@ -138,13 +138,11 @@ TEST_F(PausedPlay, ThePausedBandStandsStillOnTheScreenWhileTheArenaIsShaken) {
 
 TEST_F(PausedPlay, AtGameOverThereIsNothingToPauseAndTheGameOverScreenGoesOnWithoutTheWord) {
     play(20);
-    auto bullet = std::make_shared<EnemyBullet>(state->player->position, TwoFloats(0.0f, 0.0f));
-    state->enemyBullets.push_back(bullet);
-    state->collidables.push_back(bullet);
+    state->arena.spawn<EnemyBullet>(state->arena.player->position, TwoFloats(0.0f, 0.0f));
     play(1);
-    ASSERT_TRUE(state->player->hit);
+    ASSERT_TRUE(state->arena.player->hit);
     state->setPaused(true);
-    const TwoFloats shardAt = state->debris.front()->position;
+    const TwoFloats shardAt = state->arena.debris.front()->position;
     for (int i = 0; i < 10; ++i) {
         drawer->clearCalls();
         frame();
@@ -153,7 +151,7 @@ TEST_F(PausedPlay, AtGameOverThereIsNothingToPauseAndTheGameOverScreenGoesOnWith
         EXPECT_EQ(texts.back(), L"Click to Restart/[Escape] to Title");
     }
     // The player's shards fly on.
-    EXPECT_NE(state->debris.front()->position, shardAt);
+    EXPECT_NE(state->arena.debris.front()->position, shardAt);
     for (const DrawerCall& rect : drawer->callsOf("fillRect")) EXPECT_NE(rect.colour, ThreeFloats(0, 0, 0));
 }
 
