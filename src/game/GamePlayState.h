@@ -105,7 +105,7 @@ public:
     // saved a higher best meanwhile): the game-over screen says so.
     bool newHighScore = false;
     std::shared_ptr<TundrelixSounder> sounder;
-    std::shared_ptr<TundrelixGlobalData> globalData;
+    std::shared_ptr<TundrelixGlobalData> gameData;  // the application's global data as the game's own type
 
 private:
     // Gives the arena's lists room for a crowded arena.

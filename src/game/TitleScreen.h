@@ -49,5 +49,5 @@ public:
     // first drawing has the full overlay and a drawing shows the fade from before the update
     // that ran last.
     float drawnFade = 1.0f;
-    std::shared_ptr<TundrelixGlobalData> globalData;  // source of highScore and lastScore
+    std::shared_ptr<TundrelixGlobalData> gameData;  // source of highScore and lastScore
 };
