@@ -87,6 +87,8 @@ void ApplicationFrame::init(CmdLineParams& params) {
     params.addOption(L"mute", L"--mute", L"-m", false, L"", this);
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", this);
     params.addOption(L"help", L"--help", L"-help", false, L"", this);
+    // A recorded game to play, for this run only; the game's settings keep it for the game.
+    params.addCommandLineOption(L"replay", L"--replay", L"-r", true, &appSettings);
 
     if (!keys) keys = std::make_unique<KeyManager>();
     appSettings.setUp(*this, *keys);

@@ -24,6 +24,7 @@ const wchar_t* const flagsLines[] = {
     // One line written as two literals; the brackets tell the compiler the join is meant.
     (L"--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
      L"ALSA, JACK, OSS, CoreAudio."),
+    L"--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.",
     L"--help | -help:\t\t\t\tDisplay this help.",
     L"--version | -v:\t\t\t\tPrint the version and exit.",
 };
@@ -45,13 +46,38 @@ void CmdLineParams::addOption(const std::wstring& name, const std::wstring& long
                                         defaultValue.empty() ? L"0" : defaultValue, handler});
 }
 
+void CmdLineParams::addCommandLineOption(const std::wstring& name, const std::wstring& longFlag,
+                                         const std::wstring& shortFlag, bool takesValue,
+                                         CmdLineCallback* handler) {
+    optionTable.push_back(CommandOption{name, longFlag, shortFlag, takesValue, L"", handler, false});
+}
+
 void CmdLineParams::parse() {
     ConfigFile config(configFilePath);
     auto& entries = config.entries();
-    for (const CommandOption& option : optionTable) entries[option.shortFlag] = L"";
+    for (const CommandOption& option : optionTable)
+        if (option.kept) entries[option.shortFlag] = L"";
     config.read();
 
+    // The arguments that are not one run's options (with their values): only these leave
+    // the file's on/off settings aside.
+    std::size_t keptArguments = argumentList.size();
     for (const CommandOption& option : optionTable) {
+        if (option.kept) continue;
+        auto found =
+            std::find_if(argumentList.begin(), argumentList.end(), [&](const std::wstring& argument) {
+                return argument == option.longFlag || argument == option.shortFlag;
+            });
+        if (found == argumentList.end()) continue;
+        std::wstring value;
+        if (option.takesValue && found + 1 != argumentList.end()) value = *(found + 1);
+        keptArguments -= option.takesValue && found + 1 != argumentList.end() ? 2 : 1;
+        // From the command line only, and nothing of it goes into config.txt.
+        if (option.handler) option.handler->handleOption(option.name, value);
+    }
+
+    for (const CommandOption& option : optionTable) {
+        if (!option.kept) continue;
         // Help is a request for this one run: it is never taken from config.txt, and a new
         // config.txt records it off, or every later plain start would print the usage text.
         const bool isHelp = option.name == helpOptionName;
@@ -69,7 +95,7 @@ void CmdLineParams::parse() {
         } else if (option.takesValue) {
             const std::wstring& value = entries[option.shortFlag];
             if (!value.empty() && option.handler) option.handler->handleOption(option.name, value);
-        } else if (argumentList.empty() && !isHelp) {
+        } else if (keptArguments == 0 && !isHelp) {
             const std::wstring& value = entries[option.shortFlag];
             if (!value.empty() && value != L"0" && option.handler)
                 option.handler->handleOption(option.name, L"");

@@ -12,4 +12,5 @@ struct CommandOption {
     bool takesValue = false;             // whether the argument after the flag is the value
     std::wstring defaultValue;           // written to a new config.txt; never empty ("" is stored "0")
     CmdLineCallback* handler = nullptr;  // not owned
+    bool kept = true;                    // kept in config.txt; false: for one run only
 };

@@ -1,7 +1,12 @@
 // TitleScreen: drawing order, the fade-in and the two inputs of the title screen.
 #include "game/TitleScreen.h"
 
+#include "frame/Paths.h"
 #include "frame/ThreeFloats.h"
+#include "game/RecordedPlayState.h"
+#include "game/Replay.h"
+#include "game/ReplayFile.h"
+#include "game/ReplayState.h"
 #include "game/TundrelixGlobalData.h"
 #include "render/Drawer.h"
 
@@ -34,6 +39,39 @@ std::wstring TitleScreen::name() {
 void TitleScreen::update() {
     background.stepBackground();
     if (fade > 0.0f) fade -= fadeStepPerFrame;
+    if (globalData && !globalData->replayOnStart.empty()) {
+        // Last: the switch releases this state.
+        playCommandLineReplay();
+        return;
+    }
+    if (++idleUpdates >= attractUpdates && !attractTried) {
+        attractTried = true;
+        playBestGame(ReplayRequest::Mode::attract);
+    }
+}
+
+bool TitleScreen::playBestGame(ReplayRequest::Mode mode) {
+    if (!globalData) return false;
+    const std::wstring path = globalData->saveFolderFile(RecordedPlayState::bestGameFile);
+    if (path.empty() || !fileExists(path)) return false;
+    auto replay = std::make_shared<Replay>();
+    if (!ReplayFile::load(path, *replay)) return false;
+    globalData->replayRequest = ReplayRequest{replay, mode};
+    // Last: the switch releases this state.
+    changeState(ReplayState::stateName, L"");
+    return true;
+}
+
+void TitleScreen::playCommandLineReplay() {
+    const std::wstring path = globalData->replayOnStart;
+    globalData->replayOnStart.clear();
+    auto replay = std::make_shared<Replay>();
+    if (!ReplayFile::load(path, *replay)) {
+        quit();
+        return;
+    }
+    globalData->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::quitAtEnd};
+    changeState(ReplayState::stateName, L"");
 }
 
 std::wstring TitleScreen::scoresText() const {
@@ -61,8 +99,29 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
     if (fade > 0.0f) drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
 }
 
-void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
-    if (action == L"Escape") quit();
+void TitleScreen::keyPressed(const std::wstring& action, const std::wstring& key, Modifier) {
+    idleUpdates = 0;
+    if (action == L"Escape") {
+        quit();
+    } else if (key == replayKey) {
+        playBestGame(ReplayRequest::Mode::watch);
+    }
+}
+
+void TitleScreen::keyReleased(const std::wstring&, const std::wstring&, Modifier) {
+    idleUpdates = 0;
+}
+
+void TitleScreen::mouseMoved(const TwoFloats&) {
+    idleUpdates = 0;
+}
+
+void TitleScreen::mouseWheel(int) {
+    idleUpdates = 0;
+}
+
+void TitleScreen::joystickAxis(const std::wstring&, float, int, int) {
+    idleUpdates = 0;
 }
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {

@@ -35,6 +35,11 @@ TundrelixGlobalData::SavedScores TundrelixGlobalData::readFile() const {
     return saved;
 }
 
+std::wstring TundrelixGlobalData::saveFolderFile(const std::wstring& name) const {
+    if (scoresFilePath.empty()) return L"";
+    return joinPath(parentFolder(scoresFilePath), name);
+}
+
 void TundrelixGlobalData::finishGame(int finalScore) {
     highScore = std::max(highScore, finalScore);
     setLastScore(finalScore);

@@ -13,6 +13,7 @@
 
 #include "frame/GlobalData.h"
 #include "game/GameCounter.h"
+#include "game/ReplayRequest.h"
 
 class TundrelixGlobalData : public GlobalData {
 public:
@@ -39,9 +40,17 @@ public:
     // again.
     bool save();
 
+    // The path of the save folder's file `name`: beside highScores.txt, "" when the scores
+    // are kept nowhere (a replay's own scores).
+    std::wstring saveFolderFile(const std::wstring& name) const;
+
     GameCounter score;  // the game in progress; its value is score.total()
     int highScore = 0;
     int lastScore = 0;
+    // The game the replay state plays next, and the replay file the command line named
+    // (played once loading is done, "" for none).
+    ReplayRequest replayRequest;
+    std::wstring replayOnStart;
 
 private:
     // The two scores as a file holds them, each absent when its line has no integer.
