@@ -21,9 +21,10 @@ const std::wstring replayText = L"REPLAY";
 const std::wstring replayFont = L"Font0";
 const std::wstring scoreFont = L"Font1";
 const ThreeFloats white(1.0f, 1.0f, 1.0f);
-// Baselines: "REPLAY" at the top beside the score, the recorded score above the bottom line.
+// Both on the score's baseline: "REPLAY" in the middle, the recorded score to its right.
 constexpr float replayBaseline = 64.0f;
-constexpr float recordedScoreAboveBottom = 100.0f;
+constexpr float recordedScoreLeft = 760.0f;
+constexpr float recordedScoreWidth = 360.0f;
 
 std::shared_ptr<const Replay> takeReplay(Application* application, ReplayRequest& request) {
     if (application) {
@@ -157,8 +158,8 @@ void ReplayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     drawer.drawCachedText(replayText, replayFont, replayTextLayout, TwoFloats(0.0f, replayBaseline), area.x,
                           TextAlignment::Centre, 1.0f, white, 1.0f);
     drawer.drawCachedText(recordedScoreText, scoreFont, recordedScoreLayout,
-                          TwoFloats(0.0f, area.y - recordedScoreAboveBottom), area.x, TextAlignment::Centre,
-                          1.0f, white, 1.0f);
+                          TwoFloats(recordedScoreLeft, replayBaseline), recordedScoreWidth,
+                          TextAlignment::Left, 1.0f, white, 1.0f);
 }
 
 void ReplayState::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {

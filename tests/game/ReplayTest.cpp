@@ -364,3 +364,75 @@ TEST_F(ReplayTest, RecordingASteadyGameAllocatesNothingPerUpdate) {
     EXPECT_TRUE(recorded->recordingNow());
     EXPECT_EQ(allocations, 0);
 }
+
+TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
+    data->highScore = -1;
+    playRecorded();
+    auto replay = std::make_shared<Replay>(recorded->replay());
+    using Mode = ReplayRequest::Mode;
+    enum class Input { farMove, nearMove, key, escape, click, wheel, stick, end };
+    struct Case {
+        Mode mode;
+        Input input;
+        bool toTitle;
+        bool quits;
+    };
+    const Case cases[] = {
+        {Mode::watch, Input::farMove, false, false},   {Mode::watch, Input::key, false, false},
+        {Mode::watch, Input::wheel, false, false},     {Mode::watch, Input::stick, false, false},
+        {Mode::watch, Input::escape, true, false},     {Mode::watch, Input::click, true, false},
+        {Mode::watch, Input::end, true, false},        {Mode::attract, Input::nearMove, false, false},
+        {Mode::attract, Input::farMove, true, false},  {Mode::attract, Input::key, true, false},
+        {Mode::attract, Input::wheel, true, false},    {Mode::attract, Input::stick, true, false},
+        {Mode::attract, Input::end, true, false},      {Mode::quitAtEnd, Input::farMove, false, false},
+        {Mode::quitAtEnd, Input::escape, false, true}, {Mode::quitAtEnd, Input::click, false, true},
+        {Mode::quitAtEnd, Input::end, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << ", input " << static_cast<int>(c.input));
+        replaying.reset();
+        app.currentState.reset();
+        app.stateChanges.clear();
+        app.quitRequests = 0;
+        data->replayRequest = ReplayRequest{replay, c.mode};
+        app.changeState(ReplayState::stateName, L"");
+        auto shown = std::dynamic_pointer_cast<ReplayState>(app.currentState);
+        ASSERT_TRUE(shown);
+        app.stateChanges.clear();
+        for (int i = 0; i < 10; ++i) shown->update();
+        shown->mouseMoved(TwoFloats(100.0f, 100.0f));
+        switch (c.input) {
+            case Input::farMove:
+                shown->mouseMoved(TwoFloats(200.0f, 100.0f));
+                break;
+            case Input::nearMove:
+                shown->mouseMoved(TwoFloats(103.0f, 104.0f));
+                break;
+            case Input::key:
+                shown->keyPressed(L"", L"x", Modifier::none);
+                break;
+            case Input::escape:
+                shown->keyPressed(L"Escape", L"Escape", Modifier::none);
+                break;
+            case Input::click:
+                shown->mousePressed(1, TwoFloats(5.0f, 5.0f));
+                break;
+            case Input::wheel:
+                shown->mouseWheel(0);
+                break;
+            case Input::stick:
+                shown->joystickAxis(L"", 0.9f, 0, 0);
+                break;
+            case Input::end:
+                for (std::uint32_t i = 0; i < replay->end.updates + ReplayState::lingerUpdates; ++i)
+                    shown->update();
+                EXPECT_TRUE(shown->reachedEnd());
+                break;
+        }
+        const bool title = !app.stateChanges.empty() && app.stateChanges.back().first == L"TitleScreen";
+        EXPECT_EQ(title, c.toTitle);
+        EXPECT_EQ(app.quitRequests > 0, c.quits);
+        EXPECT_LE(app.stateChanges.size(), 1u);
+    }
+}
