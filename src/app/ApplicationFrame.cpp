@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cwctype>
 #include <iostream>
 #include <iterator>
 #include <utility>
@@ -13,12 +14,13 @@
 #include "audio/Sounder.h"
 #include "frame/AppTitle.h"
 #include "frame/CmdLineParams.h"
-#include "frame/GameState.h"
-#include "frame/GlobalData.h"
 #include "frame/KeyManager.h"
+#include "frame/Paths.h"
 #include "frame/TextEncoding.h"
-#include "game/LoadList.h"
 #include "game/LoadingScreen.h"
+#include "host/GameState.h"
+#include "host/GlobalData.h"
+#include "host/LoadList.h"
 #include "render/DisplayGeometry.h"
 #include "render/Drawer.h"
 #include "render/EmbeddedImages.h"
@@ -28,7 +30,14 @@ namespace {
 // The audio API name that selects the backend's SDL audio device; any other name selects
 // PortAudio.
 const wchar_t* const sdlAudioApi = L"SDL";
-const wchar_t* const startStatePlaceholder = L"-start state-";
+
+// Audio API names are matched without regard to case: "sdl" is "SDL".
+bool isSdlAudioApi(const std::wstring& name) {
+    const std::wstring sdl = sdlAudioApi;
+    return name.size() == sdl.size() &&
+           std::equal(name.begin(), name.end(), sdl.begin(),
+                      [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); });
+}
 
 // The first state is made directly, not by name.
 GameStateCreator<LoadingScreen> loadingScreenCreator;
@@ -63,7 +72,13 @@ void restoreTermination(const struct sigaction (&previous)[std::size(termination
 
 }  // namespace
 
-ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()) {}
+ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()) {
+    // A state made while the window is away starts paused.
+    states.setSwitchListener([this] {
+        statePaused = false;
+        notifyPaused();
+    });
+}
 
 ApplicationFrame::~ApplicationFrame() {
     releaseMembers();
@@ -80,29 +95,49 @@ void ApplicationFrame::fail(const std::string& what) {
     quit();
 }
 
+void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handler) {
+    const auto widthCheck = [](const std::wstring& value) {
+        return CmdLineParams::windowSizeRefusal(value, minimumWindowWidth);
+    };
+    const auto heightCheck = [](const std::wstring& value) {
+        return CmdLineParams::windowSizeRefusal(value, minimumWindowHeight);
+    };
+    params.addOption(L"width", L"--width", L"-w", true, L"-1", handler, widthCheck);
+    params.addOption(L"height", L"--height", L"-h", true, L"-1", handler, heightCheck);
+    params.addOption(L"window", L"--window", L"-win", false, L"", handler);
+    params.addOption(L"mute", L"--mute", L"-m", false, L"", handler);
+    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", handler);
+    params.addOption(L"help", L"--help", L"-help", false, L"", handler);
+    // A recorded game to play, for this run only: the game takes it from the settings.
+    params.addCommandLineOption(L"replay", L"--replay", L"-r", true, handler);
+}
+
 void ApplicationFrame::init(CmdLineParams& params) {
-    params.addOption(L"width", L"--width", L"-w", true, L"-1", this);
-    params.addOption(L"height", L"--height", L"-h", true, L"-1", this);
-    params.addOption(L"window", L"--window", L"-win", false, L"", this);
-    params.addOption(L"mute", L"--mute", L"-m", false, L"", this);
-    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", this);
-    params.addOption(L"help", L"--help", L"-help", false, L"", this);
-    // A recorded game to play, for this run only; the game's settings keep it for the game.
-    params.addCommandLineOption(L"replay", L"--replay", L"-r", true, &appSettings);
+    addOptions(params, this);
+    params.parse();
+    if (help) return;
+    widthFromConfig = params.fromConfigFile(L"width");
+    heightFromConfig = params.fromConfigFile(L"height");
+    configFilePath = params.configPath();
 
     if (!keys) keys = std::make_unique<KeyManager>();
+    // Lines of keyconfig.txt that name no key go before the defaults come in, so that the
+    // actions they meant keep their default keys.
+    keys->checkKeyNames();
     appSettings.setUp(*this, *keys);
     // With the defaults in, a missing keyconfig.txt is written now, not only at the exit.
     keys->writeIfNew();
-    params.parse();
-    if (help) return;
+
+    const std::string noSaveFolder = saveFolderUnknownReason();
+    if (!noSaveFolder.empty())
+        std::cerr << toUtf8(appTitle) << ": nothing will be saved: " << noSaveFolder << std::endl;
 
     gameGlobalData = appSettings.createGlobalData();
 
     terminationRequested = 0;
     catchTermination(previousHandlers);
     handlersInstalled = true;
-    const bool sdlAudio = audioApi == sdlAudioApi;
+    const bool sdlAudio = isSdlAudioApi(audioApi);
     std::string failure = startPlatform(sdlAudio);
     if (!failure.empty()) {
         fail(failure);
@@ -110,12 +145,24 @@ void ApplicationFrame::init(CmdLineParams& params) {
     }
     platformStarted = true;
 
-    // The display's size is known only once the platform has started.
-    if (windowWidth == -1 || windowHeight == -1) {
+    // The display's size is known only once the platform has started. A window larger than
+    // the display could not open (or would hang off it): it gets the display's size.
+    {
         int displayWidth = 0, displayHeight = 0;
         displaySize(displayWidth, displayHeight);
         if (windowWidth == -1) windowWidth = displayWidth;
         if (windowHeight == -1) windowHeight = displayHeight;
+        const bool tooWide = displayWidth > 0 && windowWidth > displayWidth;
+        const bool tooTall = displayHeight > 0 && windowHeight > displayHeight;
+        if (tooWide || tooTall) {
+            const bool fromConfig = (tooWide && widthFromConfig) || (tooTall && heightFromConfig);
+            std::cerr << toUtf8(appTitle) << ": the window size " << windowWidth << " x " << windowHeight
+                      << (fromConfig ? " (from " + toUtf8(configFilePath) + ")" : std::string())
+                      << " is larger than the display, " << displayWidth << " x " << displayHeight
+                      << "; using the display's size" << std::endl;
+            if (tooWide) windowWidth = displayWidth;
+            if (tooTall) windowHeight = displayHeight;
+        }
     }
 
     failure = openWindow(windowWidth, windowHeight, windowedMode, vsync);
@@ -133,7 +180,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
         // other than the one asked for.
         int drawableWidth = windowWidth, drawableHeight = windowHeight;
         drawableSize(drawableWidth, drawableHeight);
-        gameDrawer->initialise(drawableWidth, drawableHeight, appSettings);
+        gameDrawer->initialise(drawableWidth, drawableHeight, appSettings.gameArea());
         gameAreaSize = gameDrawer->virtualSize();
     } else {
         gameAreaSize = TwoFloats(static_cast<float>(appSettings.virtualWidth),
@@ -164,8 +211,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 
     prepareInputAndImages();
 
-    current = loadingScreenCreator.create(this, gameSounder);
-    if (auto* loading = dynamic_cast<LoadingScreen*>(current.get())) {
+    states.setSounder(gameSounder);
+    states.start(loadingScreenCreator);
+    if (auto* loading = dynamic_cast<LoadingScreen*>(states.current().get())) {
         const auto& c = appSettings.loadingColours;
         loading->setColours(c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z, c[3].x,
                             c[3].y, c[3].z);
@@ -173,12 +221,13 @@ void ApplicationFrame::init(CmdLineParams& params) {
 }
 
 void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {
-    if (name == L"width" || name == L"height") {
+    if (name == L"replay") {
+        appSettings.handleOption(name, value);
+    } else if (name == L"width" || name == L"height") {
         int& field = name == L"width" ? windowWidth : windowHeight;
+        // The option's check has refused anything but -1 and sizes a window can have.
         int number;
-        if (!leadingInteger(value, number)) return;
-        // A size below one pixel cannot open a window; it means the display's size, like -1.
-        field = number < 1 ? -1 : number;
+        if (leadingInteger(value, number)) field = number;
     } else if (name == L"window") {
         windowedMode = true;
     } else if (name == L"mute") {
@@ -226,12 +275,12 @@ void ApplicationFrame::run() {
 void ApplicationFrame::runUpdate() {
     pollEvents();
     if (terminationRequested) quit();
-    if (current) current->update();
+    states.deliver([](GameState& state) { state.update(); });
 }
 
 void ApplicationFrame::drawAndSwap() {
     if (gameDrawer) gameDrawer->beginFrame();
-    if (current && gameDrawer) current->draw(gameDrawer);
+    if (gameDrawer) states.deliver([this](GameState& state) { state.draw(gameDrawer); });
     if (gameDrawer) gameDrawer->endFrame();
     swapBuffers();
 }
@@ -243,8 +292,12 @@ void ApplicationFrame::quit() {
 TwoFloats ApplicationFrame::toGameUnits(float pixelX, float pixelY) {
     TwoFloats pixel(pixelX, pixelY);
     if (!gameDrawer) return pixel;
-    return DisplayGeometry::letterboxed(gameDrawer->windowSize(), gameDrawer->virtualSize())
-        .toGameUnits(pixel);
+    const TwoFloats area = gameDrawer->virtualSize();
+    const TwoFloats position =
+        DisplayGeometry::letterboxed(gameDrawer->windowSize(), area).toGameUnits(pixel);
+    // The pointer over a letterbox bar, or dragged outside the window, is at the game
+    // area's nearest edge: nothing the game steers towards leaves the arena.
+    return TwoFloats(std::clamp(position.x, 0.0f, area.x), std::clamp(position.y, 0.0f, area.y));
 }
 
 TwoFloats ApplicationFrame::toWindowPixels(const TwoFloats& position) {
@@ -271,9 +324,9 @@ void ApplicationFrame::minimisedChanged(bool isMinimised) {
 }
 
 void ApplicationFrame::notifyPaused() {
-    if (!current || statePaused == paused()) return;
+    if (!states.current() || statePaused == paused()) return;
     statePaused = paused();
-    current->setPaused(statePaused);
+    states.deliver([this](GameState& state) { state.setPaused(statePaused); });
 }
 
 void ApplicationFrame::toggleFullScreen() {
@@ -287,33 +340,24 @@ void ApplicationFrame::setMousePosition(const TwoFloats& position) {
 
 void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorBase* creator,
                                      bool isStartState) {
-    stateCreators.emplace(name, creator);
-    if (isStartState) startState = name;
+    states.registerState(name, creator, isStartState);
 }
 
 void ApplicationFrame::changeState(std::wstring name, std::wstring) {
-    if (name == startStatePlaceholder) name = startState;
-    auto found = stateCreators.find(name);
-    if (found == stateCreators.end() || !found->second) return;
-    // The old state goes first, so that two instances of one state never live at once.
-    current.reset();
-    current = found->second->create(this, gameSounder);
-    // A state made while the window is away starts paused.
-    statePaused = false;
-    notifyPaused();
+    states.changeState(name);
 }
 
 template <class Call>
 void ApplicationFrame::deliverToEachAction(const Call& call) {
     static const std::wstring noAction;
     if (actions.empty()) {
-        if (current) call(*current, noAction);
+        states.deliver([&](GameState& state) { call(state, noAction); });
         return;
     }
     // By index: the list stays as it is while a state handles an action, but the state may
     // change between two actions.
     for (std::size_t i = 0; i < actions.size(); ++i)
-        if (current) call(*current, actions[i]);
+        states.deliver([&](GameState& state) { call(state, actions[i]); });
 }
 
 void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, Modifier modifier) {
@@ -333,19 +377,22 @@ void ApplicationFrame::deliverJoystickAxis(float value, int joystick, int axis) 
 }
 
 void ApplicationFrame::deliverMouseMoved(float pixelX, float pixelY) {
-    if (current) current->mouseMoved(toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mouseMoved(position); });
 }
 
 void ApplicationFrame::deliverMousePressed(int button, float pixelX, float pixelY) {
-    if (current) current->mousePressed(button, toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mousePressed(button, position); });
 }
 
 void ApplicationFrame::deliverMouseReleased(int button, float pixelX, float pixelY) {
-    if (current) current->mouseReleased(button, toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mouseReleased(button, position); });
 }
 
 void ApplicationFrame::deliverMouseWheel(int direction) {
-    if (current) current->mouseWheel(direction);
+    states.deliver([&](GameState& state) { state.mouseWheel(direction); });
 }
 
 ImageData ApplicationFrame::windowIcon() {
@@ -370,8 +417,7 @@ void ApplicationFrame::releaseMembers() {
     // Reverse order of making: the key manager writes keyconfig.txt on a first run, the
     // global data writes highScores.txt. The sounder outlives the closed audio device's
     // last callback.
-    current.reset();
-    stateCreators.clear();
+    states.clear();
     actions.clear();
     keys.reset();
     gameSounder.reset();

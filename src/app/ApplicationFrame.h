@@ -19,14 +19,15 @@
 #include <vector>
 
 #include "audio/AudioDeviceCallback.h"
-#include "frame/AppSettings.h"
-#include "frame/Application.h"
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
 #include "frame/ImageData.h"
 #include "frame/Modifier.h"
 #include "frame/SteadyFrameClock.h"
 #include "frame/TwoFloats.h"
+#include "host/AppSettings.h"
+#include "host/Application.h"
+#include "host/StateRegistry.h"
 
 class AudioDevice;
 class Drawer;
@@ -37,6 +38,14 @@ class Sounder;
 class ApplicationFrame : public Application, public CmdLineCallback, public AudioDeviceCallback {
 public:
     ~ApplicationFrame() override;
+
+    // The application's options, delivered to `handler`: width and height (-1 or at least
+    // the minimum window size), window, mute, audioAPI and help. The program entry prints
+    // the usage text from them without making an application.
+    static void addOptions(CmdLineParams& params, CmdLineCallback* handler);
+    // The smallest window the game's screens are laid out for, in pixels.
+    static constexpr int minimumWindowWidth = 320;
+    static constexpr int minimumWindowHeight = 180;
 
     void init(CmdLineParams& params) override;
     // Forwards to the sounder's render; with mute on the output is silence.
@@ -66,16 +75,17 @@ public:
     const std::wstring& audioApiName() const { return audioApi; }
     bool helpRequested() const { return help; }
     bool quitRequested() const { return quitFlag; }
-    const std::wstring& startStateName() const { return startState; }
-    std::shared_ptr<GameState> currentState() const { return current; }
+    const std::wstring& startStateName() const { return states.startStateName(); }
+    std::shared_ptr<GameState> currentState() const { return states.current(); }
     std::shared_ptr<Drawer> drawer() const { return gameDrawer; }
     std::shared_ptr<Sounder> sounder() const { return gameSounder; }
     std::shared_ptr<AudioDevice> audioDevice() const { return device; }
     KeyManager& keyManager() { return *keys; }
 
     // Game units of a window position, through the drawer's letterbox: the game area's
-    // viewport in the window maps onto 0 to the game-area size (the position as it is while
-    // no drawer exists).
+    // viewport in the window maps onto 0 to the game-area size, and a position beyond it (a
+    // letterbox bar, outside the window) is clamped to the area's nearest edge (the position
+    // as it is while no drawer exists).
     TwoFloats toGameUnits(float pixelX, float pixelY);
     // The inverse: the window position of a game-area position.
     TwoFloats toWindowPixels(const TwoFloats& position);
@@ -169,7 +179,7 @@ private:
     // Tells the current state whether it is paused, when that differs from what it was told.
     void notifyPaused();
     // One call on the current state per action in the action list, or one with the action
-    // "" when the list is empty; the state is read afresh for every call.
+    // "" when the list is empty; a switch asked for in one call is made before the next.
     template <class Call>
     void deliverToEachAction(const Call& call);
 
@@ -183,9 +193,7 @@ private:
     std::shared_ptr<Sounder> gameSounder;
     std::unique_ptr<KeyManager> keys;
     std::vector<std::wstring> actions;
-    std::map<std::wstring, GameStateCreatorBase*> stateCreators;
-    std::shared_ptr<GameState> current;
-    std::wstring startState;
+    StateRegistry states{*this};
     bool quitFlag = false;
     int windowWidth = -1;   // pixels; -1: the primary display's width
     int windowHeight = -1;  // pixels; -1: the primary display's height
@@ -193,6 +201,10 @@ private:
     bool mute = false;
     std::wstring audioApi = L"SDL";
     bool help = false;
+    // Whether the width and height came from config.txt, which a message about them names.
+    bool widthFromConfig = false;
+    bool heightFromConfig = false;
+    std::wstring configFilePath;
     bool vsync = true;
     bool hasFocus = true;  // until the window reports otherwise
     bool minimised = false;

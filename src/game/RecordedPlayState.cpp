@@ -4,13 +4,13 @@
 #include <iostream>
 
 #include "frame/AppTitle.h"
-#include "frame/Application.h"
 #include "frame/GameRandom.h"
 #include "frame/TextEncoding.h"
 #include "game/ArenaChecksum.h"
 #include "game/ReplayFile.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
+#include "host/Application.h"
 
 RecordingStart::RecordingStart(Application* application) {
     recording.reserveForAnHour();
@@ -24,24 +24,24 @@ RecordedPlayState::RecordedPlayState(Application* application, std::shared_ptr<S
         for (int i = 0; i < PitchTable::entryCount; ++i)
             recording.start.pitches[i] = sounder->pitches.entry(i);
     }
-    lastTarget = player->target;
+    lastTarget = arena.player->target;
 }
 
 void RecordedPlayState::update() {
-    const int bestBefore = globalData ? globalData->highScore : 0;
+    const int bestBefore = gameData ? gameData->highScore : 0;
     GamePlayState::update();
     if (!recordingOn) return;
     bool kept = true;
-    if (!(player->target == lastTarget)) {
-        kept = recording.addTarget(player->target);
-        lastTarget = player->target;
+    if (!(arena.player->target == lastTarget)) {
+        kept = recording.addTarget(arena.player->target);
+        lastTarget = arena.player->target;
     }
     kept = kept && recording.addUpdate(ArenaChecksum::afterUpdate(*this));
     if (!kept) {
         giveUp();
         return;
     }
-    if (player->hit) finish(bestBefore);
+    if (arena.player->hit) finish(bestBefore);
 }
 
 void RecordedPlayState::giveUp() {
@@ -51,19 +51,19 @@ void RecordedPlayState::giveUp() {
 
 void RecordedPlayState::finish(int bestBefore) {
     recordingOn = false;
-    const int score = globalData ? globalData->score.total() : 0;
+    const int score = gameData ? gameData->score.total() : 0;
     recording.end.score = score;
     recording.end.updates = recording.updates();
     recording.end.checksum = ArenaChecksum::arena(*this);
-    if (!globalData) return;
+    if (!gameData) return;
     // Saved as the scores are, each file whole or not at all; a failed save says so in one
     // line and the game goes on.
-    const std::wstring last = globalData->saveFolderFile(lastGameFile);
+    const std::wstring last = gameData->saveFolderFile(lastGameFile);
     if (!last.empty()) ReplayFile::write(last, recording);
     // A new best: higher than the best before this game, and still the best once the save
     // at game over has merged in what another program may have saved meanwhile.
-    const std::wstring best = globalData->saveFolderFile(bestGameFile);
-    if (!best.empty() && score > bestBefore && globalData->highScore == score)
+    const std::wstring best = gameData->saveFolderFile(bestGameFile);
+    if (!best.empty() && score > bestBefore && gameData->highScore == score)
         ReplayFile::write(best, recording);
 }
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/Application.h"
 #include "frame/TwoFloats.h"
+#include "host/Application.h"
 
 class TundrelixGlobalData;
 

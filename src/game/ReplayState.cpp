@@ -5,17 +5,17 @@
 #include <iostream>
 
 #include "frame/AppTitle.h"
-#include "frame/Application.h"
 #include "frame/TextEncoding.h"
 #include "frame/ThreeFloats.h"
 #include "game/ArenaChecksum.h"
+#include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
+#include "host/Application.h"
 #include "render/Drawer.h"
 
 namespace {
 
-const std::wstring titleStateName = L"TitleScreen";
 const std::wstring escapeAction = L"Escape";
 const std::wstring replayText = L"REPLAY";
 const std::wstring replayFont = L"Font0";
@@ -62,7 +62,7 @@ int ReplayState::replayScore() const {
 }
 
 std::wstring ReplayState::name() {
-    return stateName;
+    return replayStateName;
 }
 
 void ReplayState::update() {
@@ -102,7 +102,7 @@ void ReplayState::playNextUpdate() {
                 ++played;
                 const bool last = played == replay->end.updates;
                 if (host.leaveAsked() || ArenaChecksum::afterUpdate(*this) != input.check ||
-                    player->hit != last) {
+                    arena.player->hit != last) {
                     part();
                     return;
                 }
@@ -146,7 +146,7 @@ void ReplayState::leave() {
         return;
     }
     // Last: the switch releases this state.
-    real->changeState(titleStateName, L"");
+    real->changeState(titleScreenName, L"");
 }
 
 void ReplayState::draw(std::shared_ptr<Drawer> drawerPointer) {

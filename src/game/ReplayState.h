@@ -40,7 +40,6 @@ protected:
 
 class ReplayState : private ReplayStart, public GamePlayState {
 public:
-    static constexpr const wchar_t* stateName = L"ReplayState";
     // Updates the end of the game stays on screen before the showing ends: two seconds.
     static constexpr int lingerUpdates = 120;
     // In the attract mode the pointer must move this far (game units) to count as input.

@@ -7,7 +7,9 @@
 #include "game/Replay.h"
 #include "game/ReplayFile.h"
 #include "game/ReplayState.h"
+#include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
+#include "host/LoadList.h"
 #include "render/Drawer.h"
 
 // The background starts from this green before its first random colours.
@@ -23,23 +25,23 @@ static constexpr float scoresTop = 400.0f;
 static constexpr float instructionAboveBottom = 40.0f;
 static constexpr TextAlignment centred = TextAlignment::Centre;
 
-TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder> sounder)
-    : GameState(application, std::move(sounder)),
+TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder>)
+    : GameState(application),
       background(backgroundStartColour),
-      globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
+      gameData(std::dynamic_pointer_cast<TundrelixGlobalData>(globalData())) {
     background.start();
 }
 
 TitleScreen::~TitleScreen() = default;
 
 std::wstring TitleScreen::name() {
-    return L"TitleScreen";
+    return titleScreenName;
 }
 
 void TitleScreen::update() {
     background.stepBackground();
     if (fade > 0.0f) fade -= fadeStepPerFrame;
-    if (globalData && !globalData->replayOnStart.empty()) {
+    if (gameData && !gameData->replayOnStart.empty()) {
         // Last: the switch releases this state.
         playCommandLineReplay();
         return;
@@ -51,32 +53,32 @@ void TitleScreen::update() {
 }
 
 bool TitleScreen::playBestGame(ReplayRequest::Mode mode) {
-    if (!globalData) return false;
-    const std::wstring path = globalData->saveFolderFile(RecordedPlayState::bestGameFile);
+    if (!gameData) return false;
+    const std::wstring path = gameData->saveFolderFile(RecordedPlayState::bestGameFile);
     if (path.empty() || !fileExists(path)) return false;
     auto replay = std::make_shared<Replay>();
     if (!ReplayFile::load(path, *replay)) return false;
-    globalData->replayRequest = ReplayRequest{replay, mode};
+    gameData->replayRequest = ReplayRequest{replay, mode};
     // Last: the switch releases this state.
-    changeState(ReplayState::stateName, L"");
+    changeState(replayStateName, L"");
     return true;
 }
 
 void TitleScreen::playCommandLineReplay() {
-    const std::wstring path = globalData->replayOnStart;
-    globalData->replayOnStart.clear();
+    const std::wstring path = gameData->replayOnStart;
+    gameData->replayOnStart.clear();
     auto replay = std::make_shared<Replay>();
     if (!ReplayFile::load(path, *replay)) {
         quit();
         return;
     }
-    globalData->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::quitAtEnd};
-    changeState(ReplayState::stateName, L"");
+    gameData->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::quitAtEnd};
+    changeState(replayStateName, L"");
 }
 
 std::wstring TitleScreen::scoresText() const {
-    const int best = globalData ? globalData->highScore : 0;
-    const int last = globalData ? globalData->lastScore : 0;
+    const int best = gameData ? gameData->highScore : 0;
+    const int last = gameData ? gameData->lastScore : 0;
     return L"Hi: " + std::to_wstring(best) + L"\nLast: " + std::to_wstring(last);
 }
 
@@ -88,11 +90,11 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
 
     drawer->drawSprite(L"Title", TwoFloats{(area.x - titleWidthPixels) * 0.5f, titleTop},
                        TwoFloats{1.0f, 1.0f}, white, 1.0f);
-    drawer->drawCachedText(L"Scores:", L"Font0", headingTextLayout, TwoFloats{0.0f, headingTop}, area.x,
-                           centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(scoresText(), L"Font1", scoresTextLayout, TwoFloats{0.0f, scoresTop}, area.x,
-                           centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", L"Font0", instructionTextLayout,
+    drawer->drawCachedText(L"Scores:", LoadList::largeFont, headingTextLayout, TwoFloats{0.0f, headingTop},
+                           area.x, centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(scoresText(), LoadList::smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
+                           area.x, centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", LoadList::largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
@@ -125,6 +127,6 @@ void TitleScreen::joystickAxis(const std::wstring&, float, int, int) {
 }
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {
-    // This state is released by the switch: nothing may touch it afterwards.
-    changeState(L"GamePlayState", L"");
+    // The game replaces this screen once the click has been handled.
+    changeState(gamePlayStateName, L"");
 }

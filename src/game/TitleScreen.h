@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "frame/GameState.h"
 #include "game/AnimatedBackground.h"
 #include "game/ReplayRequest.h"
+#include "host/GameState.h"
 #include "text/TextLayout.h"
 
 class Drawer;
@@ -57,10 +57,10 @@ public:
     TextLayout scoresTextLayout;
     TextLayout instructionTextLayout;
     TextLayout headingTextLayout;
-    float fade = 1.0f;                                // opacity of the fade-in overlay
-    std::shared_ptr<TundrelixGlobalData> globalData;  // source of highScore and lastScore
-    int idleUpdates = 0;                              // updates since the last input
-    bool attractTried = false;  // the attract mode is tried once per showing of the title
+    float fade = 1.0f;                              // opacity of the fade-in overlay
+    std::shared_ptr<TundrelixGlobalData> gameData;  // source of highScore and lastScore
+    int idleUpdates = 0;                            // updates since the last input
+    bool attractTried = false;                      // the attract mode is tried once per showing of the title
 
 private:
     // Plays the save folder's bestGame.replay; nothing happens without one, and a file that

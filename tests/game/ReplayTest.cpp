@@ -19,6 +19,7 @@
 #include "game/Replay.h"
 #include "game/ReplayFile.h"
 #include "game/ReplayState.h"
+#include "game/StateNames.h"
 #include "game/TitleScreen.h"
 #include "game/VectorMath.h"
 #include "support/AllocationCounter.h"
@@ -38,6 +39,14 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A state that draws nothing and draws no random number, to stand between two games.
+class BlankState : public GameState {
+public:
+    BlankState(Application* application, std::shared_ptr<Sounder>) : GameState(application) {}
+    void draw(std::shared_ptr<Drawer>) override {}
+    std::wstring name() override { return L"Blank"; }
+};
+
 // How a played or replayed game came out.
 struct Outcome {
     int score = 0;
@@ -52,7 +61,9 @@ protected:
     void SetUp() override {
         PlayStateFixture::SetUp();
         app.registerState(L"GamePlayState", &recordedCreator, false);
-        app.registerState(ReplayState::stateName, &replayCreator, false);
+        app.registerState(replayStateName, &replayCreator, false);
+        app.registerState(L"Blank", &blankCreator, false);
+        app.registerState(titleScreenName, &titleCreator, false);
     }
 
     fs::path saved(const wchar_t* name) const { return fs::path(toUtf8(data->saveFolderFile(name))); }
@@ -66,17 +77,17 @@ protected:
         // One state at a time, as in the program: the last one goes before the next is made.
         recorded.reset();
         replaying.reset();
-        app.currentState.reset();
+        app.changeState(L"Blank", L"");
         gameRandom().seed(gameSeed);
         app.changeState(L"GamePlayState", L"");
-        recorded = std::dynamic_pointer_cast<RecordedPlayState>(app.currentState);
+        recorded = std::dynamic_pointer_cast<RecordedPlayState>(app.currentState());
         EXPECT_TRUE(recorded);
         if (!recorded) return {};
         usedAbilities = 0;
         for (int update = 1; update <= 20000; ++update) {
             TwoFloats pointer = evasivePointer();
-            if (update > attackFrom && !recorded->enemies.empty())
-                pointer = recorded->enemies.front()->position;
+            if (update > attackFrom && !recorded->arena.enemies.empty())
+                pointer = recorded->arena.enemies.front()->position;
             recorded->mouseMoved(pointer);
             // The chords of whatever ability the ship holds, and now and then a stray one.
             const Ability held = recorded->ability;
@@ -97,7 +108,7 @@ protected:
             if (update == 130) recorded->setPaused(false);
             recorded->update();
             if (update % updatesPerDrawing == 0) recorded->draw(drawer);
-            if (recorded->player->hit)
+            if (recorded->arena.player->hit)
                 return {data->score.total(), recorded->replay().updates(), ArenaChecksum::arena(*recorded)};
         }
         ADD_FAILURE() << "the scripted game never ended";
@@ -107,7 +118,7 @@ protected:
     // Of 16 directions (and standing still), the one whose path over the next 20 updates
     // keeps clearest of the enemies, mines, enemy bullets and edges, drawn a little to a pickup.
     TwoFloats evasivePointer() const {
-        const TwoFloats p = recorded->player->position;
+        const TwoFloats p = recorded->arena.player->position;
         float bestPenalty = 1e30f;
         TwoFloats best = p;
         for (int c = 0; c <= 16; ++c) {
@@ -125,15 +136,15 @@ protected:
                 near(1256.0f - at.x);
                 near(at.y - 24.0f);
                 near(696.0f - at.y);
-                for (const auto& e : recorded->enemies)
+                for (const auto& e : recorded->arena.enemies)
                     near(distanceBetween(at, e->position) - 48.0f - 2.4f * k);
-                for (const auto& m : recorded->mines) near(distanceBetween(at, m->position) - 44.0f);
-                for (const auto& b : recorded->enemyBullets)
+                for (const auto& m : recorded->arena.mines) near(distanceBetween(at, m->position) - 44.0f);
+                for (const auto& b : recorded->arena.enemyBullets)
                     near(distanceBetween(at, b->position + b->direction * (12.0f * k)) - 44.0f);
             }
             // Pickups draw the ship a little.
-            if (!recorded->pickups.empty())
-                penalty += 2e-6f * distanceBetween(at, recorded->pickups.front()->position);
+            if (!recorded->arena.pickups.empty())
+                penalty += 2e-6f * distanceBetween(at, recorded->arena.pickups.front()->position);
             if (penalty < bestPenalty) {
                 bestPenalty = penalty;
                 best = mouse;
@@ -147,8 +158,8 @@ protected:
         data->replayRequest = ReplayRequest{std::move(replay), ReplayRequest::Mode::watch};
         recorded.reset();
         replaying.reset();
-        app.changeState(ReplayState::stateName, L"");
-        replaying = std::dynamic_pointer_cast<ReplayState>(app.currentState);
+        app.changeState(replayStateName, L"");
+        replaying = std::dynamic_pointer_cast<ReplayState>(app.currentState());
         EXPECT_TRUE(replaying);
         if (!replaying) return {};
         for (int update = 1; update <= 25000 && !replaying->reachedEnd() && replaying->partedAt() == 0;
@@ -168,6 +179,8 @@ protected:
     int usedAbilities = 0;  // chords pressed while an ability was held
     GameStateCreator<RecordedPlayState> recordedCreator;
     GameStateCreator<ReplayState> replayCreator;
+    GameStateCreator<BlankState> blankCreator;
+    GameStateCreator<TitleScreen> titleCreator;
     std::shared_ptr<RecordedPlayState> recorded;
     std::shared_ptr<ReplayState> replaying;
 };
@@ -215,7 +228,7 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
     ASSERT_EQ(app.stateChanges.size(), changes + 1);
     EXPECT_EQ(app.stateChanges.back().first, L"TitleScreen");
     // The generator's counter is put back as the replay found it once the replay is gone.
-    app.currentState.reset();
+    app.changeState(L"Blank", L"");
     replaying.reset();
     EXPECT_EQ(gameRandom().counter(), 777u);
 }
@@ -226,8 +239,8 @@ TEST_F(ReplayTest, TheDrawnReplayShowsTheWordReplayAndTheRecordedScore) {
     auto replay = std::make_shared<Replay>(recorded->replay());
     data->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::watch};
     const std::size_t pointerMoves = app.mousePositions.size();
-    app.changeState(ReplayState::stateName, L"");
-    auto shown = std::dynamic_pointer_cast<ReplayState>(app.currentState);
+    app.changeState(replayStateName, L"");
+    auto shown = std::dynamic_pointer_cast<ReplayState>(app.currentState());
     ASSERT_TRUE(shown);
     shown->update();
     drawer->clearCalls();
@@ -337,7 +350,7 @@ TEST_F(ReplayTest, TheDrawingRhythmAndTheWindowShapeChangeNothingInARecordedGame
 TEST_F(ReplayTest, RecordingASteadyGameAllocatesNothingPerUpdate) {
     gameRandom().seed(seedCounter);
     app.changeState(L"GamePlayState", L"");
-    recorded = std::dynamic_pointer_cast<RecordedPlayState>(app.currentState);
+    recorded = std::dynamic_pointer_cast<RecordedPlayState>(app.currentState());
     ASSERT_TRUE(recorded);
     state = recorded;
     quietArena();
@@ -392,12 +405,12 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         SCOPED_TRACE(::testing::Message()
                      << "mode " << static_cast<int>(c.mode) << ", input " << static_cast<int>(c.input));
         replaying.reset();
-        app.currentState.reset();
+        app.changeState(L"Blank", L"");
         app.stateChanges.clear();
         app.quitRequests = 0;
         data->replayRequest = ReplayRequest{replay, c.mode};
-        app.changeState(ReplayState::stateName, L"");
-        auto shown = std::dynamic_pointer_cast<ReplayState>(app.currentState);
+        app.changeState(replayStateName, L"");
+        auto shown = std::dynamic_pointer_cast<ReplayState>(app.currentState());
         ASSERT_TRUE(shown);
         app.stateChanges.clear();
         for (int i = 0; i < 10; ++i) shown->update();

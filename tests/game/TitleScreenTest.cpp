@@ -14,6 +14,7 @@
 #include "game/Replay.h"
 #include "game/ReplayFile.h"
 #include "game/ReplayState.h"
+#include "game/StateNames.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
 #include "support/RecordingDrawer.h"
@@ -35,8 +36,7 @@ protected:
     }
     // The replay the title asked for, if it asked for the replay state.
     const ReplayRequest* askedReplay() const {
-        if (app.stateChanges.empty() || app.stateChanges.back().first != ReplayState::stateName)
-            return nullptr;
+        if (app.stateChanges.empty() || app.stateChanges.back().first != replayStateName) return nullptr;
         return &app.tundrelixData()->replayRequest;
     }
 

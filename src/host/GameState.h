@@ -8,19 +8,20 @@
 #include <memory>
 #include <string>
 
+#include "audio/Sounder.h"
 #include "frame/Modifier.h"
 #include "frame/TwoFloats.h"
+#include "host/GlobalData.h"
+#include "render/Drawer.h"
 
 class Application;
-class Drawer;
-class GlobalData;
 class LoadList;
-class Sounder;
 
 class GameState {
 public:
-    // The base keeps only the application; concrete states keep the sounder themselves.
-    GameState(Application* application, std::shared_ptr<Sounder> sounder);
+    // The base keeps only the application; a state that plays sound takes the sounder its
+    // creator hands it (GameStateCreator) in its own constructor.
+    explicit GameState(Application* application);
     virtual ~GameState();
 
     // Advances the state by one frame.
@@ -53,8 +54,8 @@ public:
     LoadList& loadList();
     TwoFloats& gameSize();
     std::shared_ptr<GlobalData> globalData();
-    // Asks the application for a fresh state by name. The switch is synchronous: a state
-    // that calls this must not touch its own members afterwards.
+    // Asks the application for a fresh state by name. The switch takes effect when the
+    // state's current call returns; until then this state and its members stay.
     void changeState(const std::wstring& name, const std::wstring& parameter);
 
 protected:
