@@ -102,8 +102,8 @@ TEST_F(CmdLineParamsTest, AOneRunOptionComesFromTheCommandLineOnlyAndNeverGoesIn
     EXPECT_EQ(fileBytes(configPath()), bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
     writeConfig("-r other.replay\n-win 1\n");
     EXPECT_EQ(parse({}), (Calls{{L"window", L""}}));
-    EXPECT_EQ(parse({L"-r", L"x.replay"}), (Calls{{L"replay", L"x.replay"}, {L"window", L""}}));
-    EXPECT_EQ(parse({L"-r", L"x.replay", L"-m"}), (Calls{{L"replay", L"x.replay"}, {L"mute", L""}}));
+    EXPECT_EQ(parse({L"-r", L"x.replay"}), (Calls{{L"window", L""}, {L"replay", L"x.replay"}}));
+    EXPECT_EQ(parse({L"-r", L"x.replay", L"-m"}), (Calls{{L"mute", L""}, {L"replay", L"x.replay"}}));
     EXPECT_EQ(fileBytes(configPath()), "-r other.replay\n-win 1\n");
 }
 
