@@ -13,12 +13,12 @@
 #include "audio/Sounder.h"
 #include "frame/AppTitle.h"
 #include "frame/CmdLineParams.h"
-#include "frame/GameState.h"
-#include "frame/GlobalData.h"
 #include "frame/KeyManager.h"
 #include "frame/TextEncoding.h"
-#include "game/LoadList.h"
 #include "game/LoadingScreen.h"
+#include "host/GameState.h"
+#include "host/GlobalData.h"
+#include "host/LoadList.h"
 #include "render/DisplayGeometry.h"
 #include "render/Drawer.h"
 #include "render/EmbeddedImages.h"
@@ -28,7 +28,6 @@ namespace {
 // The audio API name that selects the backend's SDL audio device; any other name selects
 // PortAudio.
 const wchar_t* const sdlAudioApi = L"SDL";
-const wchar_t* const startStatePlaceholder = L"-start state-";
 
 // The first state is made directly, not by name.
 GameStateCreator<LoadingScreen> loadingScreenCreator;
@@ -63,7 +62,13 @@ void restoreTermination(const struct sigaction (&previous)[std::size(termination
 
 }  // namespace
 
-ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()) {}
+ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()) {
+    // A state made while the window is away starts paused.
+    states.setSwitchListener([this] {
+        statePaused = false;
+        notifyPaused();
+    });
+}
 
 ApplicationFrame::~ApplicationFrame() {
     releaseMembers();
@@ -131,7 +136,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
         // other than the one asked for.
         int drawableWidth = windowWidth, drawableHeight = windowHeight;
         drawableSize(drawableWidth, drawableHeight);
-        gameDrawer->initialise(drawableWidth, drawableHeight, appSettings);
+        gameDrawer->initialise(drawableWidth, drawableHeight, appSettings.gameArea());
         gameAreaSize = gameDrawer->virtualSize();
     } else {
         gameAreaSize = TwoFloats(static_cast<float>(appSettings.virtualWidth),
@@ -162,8 +167,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 
     prepareInputAndImages();
 
-    current = loadingScreenCreator.create(this, gameSounder);
-    if (auto* loading = dynamic_cast<LoadingScreen*>(current.get())) {
+    states.setSounder(gameSounder);
+    states.start(loadingScreenCreator);
+    if (auto* loading = dynamic_cast<LoadingScreen*>(states.current().get())) {
         const auto& c = appSettings.loadingColours;
         loading->setColours(c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z, c[3].x,
                             c[3].y, c[3].z);
@@ -224,12 +230,12 @@ void ApplicationFrame::run() {
 void ApplicationFrame::runUpdate() {
     pollEvents();
     if (terminationRequested) quit();
-    if (current) current->update();
+    states.deliver([](GameState& state) { state.update(); });
 }
 
 void ApplicationFrame::drawAndSwap() {
     if (gameDrawer) gameDrawer->beginFrame();
-    if (current && gameDrawer) current->draw(gameDrawer);
+    if (gameDrawer) states.deliver([this](GameState& state) { state.draw(gameDrawer); });
     if (gameDrawer) gameDrawer->endFrame();
     swapBuffers();
 }
@@ -269,9 +275,9 @@ void ApplicationFrame::minimisedChanged(bool isMinimised) {
 }
 
 void ApplicationFrame::notifyPaused() {
-    if (!current || statePaused == paused()) return;
+    if (!states.current() || statePaused == paused()) return;
     statePaused = paused();
-    current->setPaused(statePaused);
+    states.deliver([this](GameState& state) { state.setPaused(statePaused); });
 }
 
 void ApplicationFrame::toggleFullScreen() {
@@ -285,33 +291,24 @@ void ApplicationFrame::setMousePosition(const TwoFloats& position) {
 
 void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorBase* creator,
                                      bool isStartState) {
-    stateCreators.emplace(name, creator);
-    if (isStartState) startState = name;
+    states.registerState(name, creator, isStartState);
 }
 
 void ApplicationFrame::changeState(std::wstring name, std::wstring) {
-    if (name == startStatePlaceholder) name = startState;
-    auto found = stateCreators.find(name);
-    if (found == stateCreators.end() || !found->second) return;
-    // The old state goes first, so that two instances of one state never live at once.
-    current.reset();
-    current = found->second->create(this, gameSounder);
-    // A state made while the window is away starts paused.
-    statePaused = false;
-    notifyPaused();
+    states.changeState(name);
 }
 
 template <class Call>
 void ApplicationFrame::deliverToEachAction(const Call& call) {
     static const std::wstring noAction;
     if (actions.empty()) {
-        if (current) call(*current, noAction);
+        states.deliver([&](GameState& state) { call(state, noAction); });
         return;
     }
     // By index: the list stays as it is while a state handles an action, but the state may
     // change between two actions.
     for (std::size_t i = 0; i < actions.size(); ++i)
-        if (current) call(*current, actions[i]);
+        states.deliver([&](GameState& state) { call(state, actions[i]); });
 }
 
 void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, Modifier modifier) {
@@ -331,19 +328,22 @@ void ApplicationFrame::deliverJoystickAxis(float value, int joystick, int axis) 
 }
 
 void ApplicationFrame::deliverMouseMoved(float pixelX, float pixelY) {
-    if (current) current->mouseMoved(toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mouseMoved(position); });
 }
 
 void ApplicationFrame::deliverMousePressed(int button, float pixelX, float pixelY) {
-    if (current) current->mousePressed(button, toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mousePressed(button, position); });
 }
 
 void ApplicationFrame::deliverMouseReleased(int button, float pixelX, float pixelY) {
-    if (current) current->mouseReleased(button, toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mouseReleased(button, position); });
 }
 
 void ApplicationFrame::deliverMouseWheel(int direction) {
-    if (current) current->mouseWheel(direction);
+    states.deliver([&](GameState& state) { state.mouseWheel(direction); });
 }
 
 ImageData ApplicationFrame::windowIcon() {
@@ -368,8 +368,7 @@ void ApplicationFrame::releaseMembers() {
     // Reverse order of making: the key manager writes keyconfig.txt on a first run, the
     // global data writes highScores.txt. The sounder outlives the closed audio device's
     // last callback.
-    current.reset();
-    stateCreators.clear();
+    states.clear();
     actions.clear();
     keys.reset();
     gameSounder.reset();

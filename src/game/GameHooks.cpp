@@ -2,14 +2,14 @@
 // key bindings, and the makers of its global data, drawer and sounder.
 #include <memory>
 
-#include "frame/AppSettings.h"
-#include "frame/Application.h"
-#include "frame/GameState.h"
 #include "frame/KeyManager.h"
 #include "game/GamePlayState.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
+#include "host/AppSettings.h"
+#include "host/Application.h"
+#include "host/GameState.h"
 #include "render/Drawer.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"

@@ -283,7 +283,7 @@ void GamePlayState::clearEnemiesAndMines() {
 
 void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
     if (action == escapeAction) {
-        // This state is released by the switch: nothing may touch it afterwards.
+        // Back to the title once this call returns; the key does nothing else.
         changeState(titleStateName, noParameter);
         return;
     }
@@ -333,7 +333,7 @@ void GamePlayState::handleAbilityKey(const std::wstring& key, Modifier modifier)
 }
 
 void GamePlayState::mousePressed(int, const TwoFloats&) {
-    // A fresh game replaces this one: nothing may touch this state after the switch.
+    // A fresh game replaces this one once the click has been handled.
     if (player->hit) changeState(playStateName, noParameter);
 }
 

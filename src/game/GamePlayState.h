@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "frame/GameState.h"
 #include "frame/TwoFloats.h"
 #include "game/Ability.h"
 #include "game/AnimatedBackground.h"
@@ -33,6 +32,7 @@
 #include "game/PoolAllocator.h"
 #include "game/Shard.h"
 #include "game/WordPopup.h"
+#include "host/GameState.h"
 #include "text/TextLayout.h"
 
 class Collidable;

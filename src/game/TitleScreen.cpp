@@ -66,6 +66,6 @@ void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Mo
 }
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {
-    // This state is released by the switch: nothing may touch it afterwards.
+    // The game replaces this screen once the click has been handled.
     changeState(L"GamePlayState", L"");
 }

@@ -543,13 +543,13 @@ TEST_F(GamePlayStateTest, AClickAfterGameOverReallyMakesAFreshGame) {
     static GameStateCreator<GamePlayState> creator;
     app.registerState(L"GamePlayState", &creator, false);
     app.changeState(L"GamePlayState", L"");
-    auto* first = dynamic_cast<GamePlayState*>(app.currentState.get());
+    auto* first = dynamic_cast<GamePlayState*>(app.currentState().get());
     ASSERT_NE(first, nullptr);
-    const std::weak_ptr<GameState> firstState = app.currentState;
+    const std::weak_ptr<GameState> firstState = app.currentState();
     first->player->hit = true;
-    first->mousePressed(1, TwoFloats(0.0f, 0.0f));
+    app.deliver([](GameState& over) { over.mousePressed(1, TwoFloats(0.0f, 0.0f)); });
     EXPECT_TRUE(firstState.expired());  // the old game is gone
-    auto* second = dynamic_cast<GamePlayState*>(app.currentState.get());
+    auto* second = dynamic_cast<GamePlayState*>(app.currentState().get());
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->player->hit);
     EXPECT_EQ(second->enemies.size(), 16u);

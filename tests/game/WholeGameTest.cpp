@@ -31,7 +31,7 @@ protected:
         gameRandom().seed(seedCounter);
         app.registerState(L"GamePlayState", &creator, false);
         app.changeState(L"GamePlayState", L"");
-        state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+        state = std::dynamic_pointer_cast<GamePlayState>(app.currentState());
         ASSERT_TRUE(state);
     }
 
@@ -151,7 +151,7 @@ protected:
             // Game over has been shown long enough: click for a fresh game.
             expectConsistentArena();
             state->mousePressed(1, TwoFloats(0.0f, 0.0f));
-            state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+            state = std::dynamic_pointer_cast<GamePlayState>(app.currentState());
             if (!state) {
                 ADD_FAILURE() << "no fresh game after the click";
                 break;
@@ -246,7 +246,7 @@ TEST_F(WholeGameTest, TheSameSeedPlaysTheSameGames) {
     const GamesResult first = play(3000);
     gameRandom().seed(seedCounter);
     app.changeState(L"GamePlayState", L"");
-    state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+    state = std::dynamic_pointer_cast<GamePlayState>(app.currentState());
     lastChoice = 24;
     const GamesResult second = play(3000);
     EXPECT_EQ(second.scores, first.scores);
@@ -264,7 +264,7 @@ TEST_F(WholeGameTest, SeveralUpdatesPerDrawingPlayTheSameGamesAsOne) {
         SCOPED_TRACE(updatesPerDrawing);
         gameRandom().seed(seedCounter);
         app.changeState(L"GamePlayState", L"");
-        state = std::dynamic_pointer_cast<GamePlayState>(app.currentState);
+        state = std::dynamic_pointer_cast<GamePlayState>(app.currentState());
         ASSERT_TRUE(state);
         lastChoice = 24;
         const GamesResult batched = play(3000, 3000, updatesPerDrawing);

@@ -131,11 +131,11 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
     std::unordered_map<const Shard*, int> debrisSince;
     std::vector<std::shared_ptr<Shard>> lastDebris;
     for (int frame = 0; frame < soakFrames; ++frame) {
-        auto* play = dynamic_cast<GamePlayState*>(app.currentState.get());
+        auto* play = dynamic_cast<GamePlayState*>(app.currentState().get());
         if (!play) {
             // The title: back into a game after a moment, as a player clicks.
             if (script.chance(0.05)) {
-                app.currentState->mousePressed(1, TwoFloats(640.0f, 360.0f));
+                app.deliver([](GameState& title) { title.mousePressed(1, TwoFloats(640.0f, 360.0f)); });
                 ++seen.games;
                 gameFrames = 0;
             }
@@ -145,7 +145,8 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
                 restartAfter = script.frames(10, 120);
                 ++seen.games;
                 gameFrames = 0;
-                play->mousePressed(1, TwoFloats(640.0f, 360.0f));  // releases `play`
+                // Releases `play` once the click has been handled.
+                app.deliver([](GameState& over) { over.mousePressed(1, TwoFloats(640.0f, 360.0f)); });
                 play = nullptr;
             }
         } else {
@@ -169,25 +170,27 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
             if (before == Ability::undo && play->ability == Ability::none) ++seen.undos;
             if (script.chance(0.0002)) {
                 ++seen.titleVisits;
-                play->keyPressed(L"Escape", L"Escape", Modifier::none);  // releases `play`
+                app.deliver([](GameState& playing) {  // releases `play`
+                    playing.keyPressed(L"Escape", L"Escape", Modifier::none);
+                });
                 play = nullptr;
             }
         }
 
         // The enemies that fire in this update are among those of six or more shards now.
         std::size_t armed = 0;
-        if (auto* playing = dynamic_cast<GamePlayState*>(app.currentState.get())) {
+        if (auto* playing = dynamic_cast<GamePlayState*>(app.currentState().get())) {
             for (const auto& enemy : playing->enemies) armed += enemy->shards.size() > Enemy::baseShardCount;
         }
         armedPerUpdate.pop_front();
         armedPerUpdate.push_back(armed);
         seen.armedEnemies = std::max(seen.armedEnemies, armed);
 
-        app.currentState->update();
-        app.currentState->draw(drawer);
+        app.deliver([](GameState& state) { state.update(); });
+        app.deliver([&](GameState& state) { state.draw(drawer); });
         ++gameFrames;
 
-        play = dynamic_cast<GamePlayState*>(app.currentState.get());
+        play = dynamic_cast<GamePlayState*>(app.currentState().get());
         if (!play) {
             debrisSince.clear();
             lastDebris.clear();
