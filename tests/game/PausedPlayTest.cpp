@@ -101,10 +101,10 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
 std::string abilityState(const GamePlayState& state) {
     std::ostringstream out;
     out << "ability " << static_cast<int>(state.ability) << " selected " << state.allSelected << " bullets "
-        << state.playerBullets.size() << " clipboard " << state.bulletClipboard.size() << " enemies";
-    for (const auto& enemy : state.enemies) out << ' ' << enemy->selected << enemy->dead;
+        << state.arena.playerBullets.size() << " clipboard " << state.bulletClipboard.size() << " enemies";
+    for (const auto& enemy : state.arena.enemies) out << ' ' << enemy->selected << enemy->dead;
     out << " mines";
-    for (const auto& mine : state.mines) out << ' ' << mine->selected << mine->dead;
+    for (const auto& mine : state.arena.mines) out << ' ' << mine->selected << mine->dead;
     return out.str();
 }
 
@@ -136,9 +136,9 @@ TEST_F(PausedPlay, AbilityKeysChangeNothingWhilePausedAndActAfterwards) {
         step = 0;
         play(60);  // the ship moves and fires
         quietArena();
-        addEnemy(state->player->position + TwoFloats(300.0f, 0.0f));
-        addMine(state->player->position + TwoFloats(0.0f, 250.0f));
-        ASSERT_GT(state->playerBullets.size(), 0u);
+        addEnemy(state->arena.player->position + TwoFloats(300.0f, 0.0f));
+        addMine(state->arena.player->position + TwoFloats(0.0f, 250.0f));
+        ASSERT_GT(state->arena.playerBullets.size(), 0u);
         state->ability = c.ability;
         for (const Key& key : c.before) state->keyPressed(L"", key.name, key.modifier);
         const std::string before = abilityState(*state);
