@@ -214,7 +214,8 @@ TEST_F(TundrelixGlobalDataTest, ABestScoreSavedWhileTheSaveWaitsForTheLockIsKept
     EXPECT_TRUE(other.finishWrite(bom + "900\n7\n", path()));
     saver.join();
     EXPECT_TRUE(saved);
-    EXPECT_EQ(fileBytes(path()), bom + "900\n40\n");
+    // Our last score was saved at the game's end already: the other program's stays.
+    EXPECT_EQ(fileBytes(path()), bom + "900\n7\n");
     EXPECT_EQ(data.highScore, 900);
 }
 
