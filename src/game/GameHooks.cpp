@@ -4,6 +4,7 @@
 
 #include "frame/KeyManager.h"
 #include "game/GamePlayState.h"
+#include "game/StateNames.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
@@ -38,8 +39,8 @@ void AppSettings::setUp(Application& application, KeyManager& keyManager) {
     matchWindowAspect = true;
     loadingColours = {ThreeFloats(1, 1, 1), ThreeFloats(1, 0.33f, 0.33f), ThreeFloats(0.33f, 0.33f, 1),
                       ThreeFloats(0.33f, 0.5f, 0.66f)};
-    application.registerState(L"TitleScreen", &titleScreenCreator, true);
-    application.registerState(L"GamePlayState", &gamePlayStateCreator, false);
+    application.registerState(titleScreenName, &titleScreenCreator, true);
+    application.registerState(gamePlayStateName, &gamePlayStateCreator, false);
     for (const DefaultBinding& binding : defaultBindings) keyManager.bind(binding.action, binding.key, true);
 }
 

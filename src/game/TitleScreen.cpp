@@ -2,7 +2,9 @@
 #include "game/TitleScreen.h"
 
 #include "frame/ThreeFloats.h"
+#include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
+#include "host/LoadList.h"
 #include "render/Drawer.h"
 
 // The background starts from this green before its first random colours.
@@ -18,17 +20,17 @@ static constexpr float scoresTop = 400.0f;
 static constexpr float instructionAboveBottom = 40.0f;
 static constexpr TextAlignment centred = TextAlignment::Centre;
 
-TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder> sounder)
-    : GameState(application, std::move(sounder)),
+TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder>)
+    : GameState(application),
       background(backgroundStartColour),
-      globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
+      gameData(std::dynamic_pointer_cast<TundrelixGlobalData>(globalData())) {
     background.start();
 }
 
 TitleScreen::~TitleScreen() = default;
 
 std::wstring TitleScreen::name() {
-    return L"TitleScreen";
+    return titleScreenName;
 }
 
 void TitleScreen::update() {
@@ -37,8 +39,8 @@ void TitleScreen::update() {
 }
 
 std::wstring TitleScreen::scoresText() const {
-    const int best = globalData ? globalData->highScore : 0;
-    const int last = globalData ? globalData->lastScore : 0;
+    const int best = gameData ? gameData->highScore : 0;
+    const int last = gameData ? gameData->lastScore : 0;
     return L"Hi: " + std::to_wstring(best) + L"\nLast: " + std::to_wstring(last);
 }
 
@@ -50,11 +52,11 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
 
     drawer->drawSprite(L"Title", TwoFloats{(area.x - titleWidthPixels) * 0.5f, titleTop},
                        TwoFloats{1.0f, 1.0f}, white, 1.0f);
-    drawer->drawCachedText(L"Scores:", L"Font0", headingTextLayout, TwoFloats{0.0f, headingTop}, area.x,
-                           centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(scoresText(), L"Font1", scoresTextLayout, TwoFloats{0.0f, scoresTop}, area.x,
-                           centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", L"Font0", instructionTextLayout,
+    drawer->drawCachedText(L"Scores:", LoadList::largeFont, headingTextLayout, TwoFloats{0.0f, headingTop},
+                           area.x, centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(scoresText(), LoadList::smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
+                           area.x, centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", LoadList::largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
@@ -67,5 +69,5 @@ void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Mo
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {
     // The game replaces this screen once the click has been handled.
-    changeState(L"GamePlayState", L"");
+    changeState(gamePlayStateName, L"");
 }

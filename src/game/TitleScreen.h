@@ -44,6 +44,6 @@ public:
     TextLayout scoresTextLayout;
     TextLayout instructionTextLayout;
     TextLayout headingTextLayout;
-    float fade = 1.0f;                                // opacity of the fade-in overlay
-    std::shared_ptr<TundrelixGlobalData> globalData;  // source of highScore and lastScore
+    float fade = 1.0f;                              // opacity of the fade-in overlay
+    std::shared_ptr<TundrelixGlobalData> gameData;  // source of highScore and lastScore
 };

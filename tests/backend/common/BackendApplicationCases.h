@@ -60,8 +60,8 @@ inline std::wstring rounded(float value) {
 // on the action "Switch", and quits once `quitAfterMilliseconds` have passed.
 class RecordingState : public GameState {
 public:
-    RecordingState(Application* application, std::shared_ptr<Sounder> sounder)
-        : GameState(application, std::move(sounder)), id(++made()) {
+    RecordingState(Application* application, std::shared_ptr<Sounder>)
+        : GameState(application), id(++made()) {
         note(L"made");
     }
     ~RecordingState() override { note(L"destroyed"); }
@@ -125,8 +125,7 @@ public:
 // real motions over the window are left out), and quits after `quitAfterUpdates`.
 class PacedState : public GameState {
 public:
-    PacedState(Application* application, std::shared_ptr<Sounder> sounder)
-        : GameState(application, std::move(sounder)) {}
+    PacedState(Application* application, std::shared_ptr<Sounder>) : GameState(application) {}
     static inline SteppedClock* clock = nullptr;
     static inline int quitAfterUpdates = 0;
     static inline int updates = 0;
@@ -649,8 +648,8 @@ TYPED_TEST_P(BackendApplication, MuteSilencesTheSoundButKeepsTheDeviceRunning) {
 // longest, or after half a minute.
 class BlockWatcher : public GameState {
 public:
-    BlockWatcher(Application* application, std::shared_ptr<Sounder> sounder)
-        : GameState(application, std::move(sounder)), start(application->ticks()) {}
+    BlockWatcher(Application* application, std::shared_ptr<Sounder>)
+        : GameState(application), start(application->ticks()) {}
     static inline std::function<int()> blockFrames;
     static inline int longest = 0;
     void update() override {
