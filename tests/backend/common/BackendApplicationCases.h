@@ -447,12 +447,20 @@ TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsTheP
     this->app->handleEvent(motionEvent(250, 175));
     this->app->handleEvent(buttonEvent(true, 1, 0, 35));
     this->app->handleEvent(buttonEvent(false, 1, 500, 316));
-    this->app->handleEvent(motionEvent(100, 5));  // over the bar above the game
+    // Over the bars above and below the game, and beyond the window (a drag on SDL 2): at
+    // the game area's nearest edge, never outside the arena.
+    this->app->handleEvent(motionEvent(100, 5));
+    this->app->handleEvent(motionEvent(499, 349));
+    this->app->handleEvent(buttonEvent(true, 1, 250, 340));
+    this->app->handleEvent(buttonEvent(false, 1, 900, 1000));
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 mouseMoved 640,359",  // 140 of the 281 rows: 358.7 units
                               L"1 mousePressed 1 0,0",
                               L"1 mouseReleased 1 1280,720",
-                              L"1 mouseMoved 256,-77",
+                              L"1 mouseMoved 256,0",
+                              L"1 mouseMoved 1277,720",
+                              L"1 mousePressed 1 640,720",
+                              L"1 mouseReleased 1 1280,720",
                           }));
     EXPECT_EQ(this->app->toWindowPixels(TwoFloats(640, 360)), TwoFloats(250, 175.5f));
 }
