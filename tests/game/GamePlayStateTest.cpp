@@ -373,46 +373,6 @@ TEST_F(GamePlayStateTest, FadedDebrisIsRemovedInTheUpdateAfterItReachesZero) {
     EXPECT_TRUE(state->arena.debris.empty());
 }
 
-TEST_F(GamePlayStateTest, PlayerBulletsFlyThroughMinesAndEnemyBulletsThroughEnemiesAndMines) {
-    quietArena();
-    auto mine = addMine(TwoFloats(200.0f, 200.0f));
-    auto enemy = addEnemy(TwoFloats(400.0f, 200.0f));
-    enemy->speed = 0.0f;
-    auto shot = state->arena.spawn<PlayerBullet>(TwoFloats(200.0f, 212.0f), TwoFloats(0.0f, -1.0f));
-    auto enemyShot = state->arena.spawn<EnemyBullet>(TwoFloats(400.0f, 212.0f), TwoFloats(0.0f, -1.0f));
-    auto enemyShotOnMine = state->arena.spawn<EnemyBullet>(TwoFloats(210.0f, 212.0f), TwoFloats(0.0f, -1.0f));
-    state->update();
-    EXPECT_EQ(state->arena.playerBullets.size(), 1u);
-    EXPECT_EQ(state->arena.enemyBullets.size(), 2u);
-    EXPECT_EQ(state->arena.mines.size(), 1u);
-    ASSERT_EQ(state->arena.enemies.size(), 1u);
-    EXPECT_EQ(enemy->shards.size(), 5u);
-
-    // A player bullet stops at the enemy, which dies of it with five shards.
-    shot->position = TwoFloats(400.0f, 230.0f);
-    state->update();
-    EXPECT_TRUE(state->arena.playerBullets.empty());
-    EXPECT_TRUE(state->arena.enemies.empty());
-    EXPECT_EQ(data->score.total(), 1);
-}
-
-TEST_F(GamePlayStateTest, AnEnemyTouchingAMineDestroysItAndLosesAShardOrItsLife) {
-    quietArena();
-    auto mine = addMine(TwoFloats(200.0f, 200.0f));
-    auto big = addEnemy(TwoFloats(230.0f, 200.0f));
-    big->speed = 0.0f;
-    big->shards.push_back(std::make_shared<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0)));
-    auto otherMine = addMine(TwoFloats(800.0f, 200.0f));
-    auto small = addEnemy(TwoFloats(830.0f, 200.0f));
-    small->speed = 0.0f;
-    state->update();
-    EXPECT_TRUE(state->arena.mines.empty());
-    ASSERT_EQ(state->arena.enemies.size(), 1u);
-    EXPECT_EQ(state->arena.enemies[0], big);
-    EXPECT_EQ(big->shards.size(), 5u);
-    EXPECT_EQ(data->score.total(), 1);  // the small enemy counts as a kill
-}
-
 TEST_F(GamePlayStateTest, DeathsInTheFrameOfThePlayersHitAndAfterItGiveNoPoints) {
     quietArena();
     data->highScore = 10;

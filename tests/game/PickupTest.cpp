@@ -1,4 +1,5 @@
-// Tests of pickups: the kind drawn, collection by the player only, drawing and the ring.
+// Tests of pickups: the kind drawn, drawing and the ring (who collects one is in the table
+// of CollidableTest).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -19,22 +20,6 @@ TEST(PickupTest, TheKindIsAThirdOfTheDrawAndADrawOfOneStillGivesSelectAll) {
         const int expected = static_cast<int>(GameRandom::drawFor(n + 1) * 3.0f);
         EXPECT_EQ(static_cast<int>(Pickup(TwoFloats(0, 0)).kind), expected);
     }
-}
-
-TEST(PickupTest, OnlyThePlayerCollectsAPickup) {
-    for (const std::wstring* name :
-         {&Collidable::enemyName, &Collidable::mineName, &Collidable::playerBulletName,
-          &Collidable::enemyBulletName, &Collidable::pickupName}) {
-        Pickup pickup(TwoFloats(0, 0));
-        const TwoFloats other(0, 0);
-        pickup.collide(*name, &other);
-        EXPECT_FALSE(pickup.collected);
-    }
-    Pickup pickup(TwoFloats(0, 0));
-    const TwoFloats other(0, 0);
-    pickup.collide(Collidable::playerName, &other);
-    EXPECT_TRUE(pickup.collected);
-    EXPECT_EQ(pickup.radius(), 32.0);
 }
 
 TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsEveryUpdate) {
