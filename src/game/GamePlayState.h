@@ -65,8 +65,10 @@ public:
     void mousePressed(int button, const TwoFloats& position) override;
     // Steers the player (also after game over).
     void mouseMoved(const TwoFloats& position) override;
-    // While the window is away the game stands still, frame for frame, under the word
-    // "Paused"; sounds already playing ring out, no new ones start.
+    // While the window is away a game in play stands still, frame for frame, under the word
+    // "Paused" on a band of its own below the centre words; sounds already playing ring out,
+    // no new ones start. After game over there is nothing to pause: the game-over screen goes
+    // on as it is, without the word.
     void setPaused(bool isPaused) override { paused = isPaused; }
     std::wstring name() override;
     // One frame of everything that moves by itself, whether the player lives or not: the
@@ -99,6 +101,9 @@ public:
     bool shaking = false;
     BlobBurst blobs{1.0f, 8.0f};
     float killValue = 1.0f;
+    // The finished game's score is above the best held before it (and no other program has
+    // saved a higher best meanwhile): the game-over screen says so.
+    bool newHighScore = false;
     std::shared_ptr<TundrelixSounder> sounder;
     std::shared_ptr<TundrelixGlobalData> gameData;  // the application's global data as the game's own type
 
@@ -123,6 +128,7 @@ private:
 
     void handleAbilityKey(const std::wstring& key, Modifier modifier);
     void drawAbilityPanel(Drawer& drawer);
+    void drawPausedBand(Drawer& drawer);
     void refreshScoreText(int total);
 
     CollisionPass collisionPass;
