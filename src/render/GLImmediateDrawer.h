@@ -50,15 +50,20 @@ private:
     void unbindTexture();
     void projectGameArea();
     bool batchable() const { return batchingOn && currentProgramName.empty(); }
-    // The batch, made ready for a quad on the texture (see GLESDrawer::batchFor).
-    QuadBatch& batchFor(std::uint32_t texture);
     void flushBatch() override;
+    // The merged background pass through texture combiners (see drawMergedBackground).
+    int mergeableLayers() const override;
+    bool layerMergeable(const BackgroundRun::Layer& layer) const override;
+    bool drawMergedBackground(const BackgroundRun& run) override;
 
     std::map<std::wstring, ProgramEntry> programs;
     std::wstring currentProgramName;
     ProgramEntry* currentProgram = nullptr;
 
-    QuadBatch batch;
+    // Texture units the combiners may chain (0: no merged pass), found at initialise.
+    int combinerUnits = 0;
+    // Drawing goes to the render image.
+    bool renderImageBound = false;
     // The modelview as GL holds it between draws, for transforming collected quads.
     MatrixStack model;
 };
