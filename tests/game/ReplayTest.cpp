@@ -208,6 +208,8 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
 
     const int bestBefore = data->highScore;
     const int lastBefore = data->lastScore;
+    // A replay that recorded itself would save its game anew.
+    fs::remove(saved(RecordedPlayState::lastGameFile));
     gameRandom().seed(777);
     ::testing::internal::CaptureStderr();
     const Outcome replayed = playBack(fromFile);
@@ -221,6 +223,7 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
     EXPECT_EQ(data->highScore, bestBefore);
     EXPECT_EQ(data->lastScore, lastBefore);
     EXPECT_EQ(data->score.total(), played.score) << "the running score is the recorded game's own";
+    EXPECT_FALSE(fs::exists(saved(RecordedPlayState::lastGameFile))) << "the replay was recorded";
 
     // It shows its end for two seconds, then returns to the title.
     const std::size_t changes = app.stateChanges.size();
