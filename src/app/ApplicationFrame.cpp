@@ -109,6 +109,8 @@ void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handle
     params.addOption(L"mute", L"--mute", L"-m", false, L"", handler);
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", handler);
     params.addOption(L"help", L"--help", L"-help", false, L"", handler);
+    // A recorded game to play, for this run only: the game takes it from the settings.
+    params.addCommandLineOption(L"replay", L"--replay", L"-r", true, handler);
 }
 
 void ApplicationFrame::init(CmdLineParams& params) {
@@ -224,7 +226,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 }
 
 void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {
-    if (name == L"width" || name == L"height") {
+    if (name == L"replay") {
+        appSettings.handleOption(name, value);
+    } else if (name == L"width" || name == L"height") {
         int& field = name == L"width" ? windowWidth : windowHeight;
         // The option's check has refused anything but -1 and sizes a window can have.
         int number;
