@@ -90,6 +90,8 @@ void RecordedPlayState::mouseReleased(int button, const TwoFloats& position) {
 }
 
 void RecordedPlayState::setPaused(bool isPaused) {
-    if (recordingOn && isPaused != paused && !recording.addPause(isPaused)) giveUp();
+    // Every change of what the application says is kept, whatever else holds the game still.
+    if (recordingOn && isPaused != windowAway && !recording.addPause(isPaused)) giveUp();
+    windowAway = isPaused;
     GamePlayState::setPaused(isPaused);
 }

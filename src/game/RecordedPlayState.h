@@ -54,4 +54,5 @@ private:
 
     bool recordingOn = true;
     TwoFloats lastTarget;
+    bool windowAway = false;  // what the application said last through setPaused
 };

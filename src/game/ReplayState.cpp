@@ -72,6 +72,12 @@ void ReplayState::update() {
         return;
     }
     playNextUpdate();
+    if (!paused) {
+        pausedFor = 0;
+        return;
+    }
+    if (++pausedFor < shownPauseUpdates) return;
+    while (paused && !finished && parted == 0 && !leaving) playNextUpdate();
 }
 
 void ReplayState::playNextUpdate() {

@@ -42,12 +42,16 @@ class ReplayState : private ReplayStart, public GamePlayState {
 public:
     // Updates the end of the game stays on screen before the showing ends: two seconds.
     static constexpr int lingerUpdates = 120;
+    // Updates of a recorded pause shown at the game's speed (one second); the rest of a long
+    // pause (the window away, a break) passes at once.
+    static constexpr int shownPauseUpdates = 60;
     // In the attract mode the pointer must move this far (game units) to count as input.
     static constexpr float attractPointerReach = 8.0f;
 
     ReplayState(Application* application, std::shared_ptr<Sounder> sounder);
 
-    // The recorded input up to the next recorded update, that update and its check.
+    // The recorded input up to the next recorded update, that update and its check; after a
+    // second of a recorded pause, the rest of the pause at once.
     void update() override;
     // The play state, "REPLAY" and the recorded score.
     void draw(std::shared_ptr<Drawer> drawer) override;
@@ -88,6 +92,7 @@ private:
     bool leaving = false;
     bool viewerAway = false;
     int lingered = 0;
+    int pausedFor = 0;  // updates the replayed game has stood paused on screen
     bool pointerSeen = false;
     TwoFloats firstPointer;
     std::wstring recordedScoreText;

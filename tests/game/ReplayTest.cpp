@@ -69,11 +69,11 @@ protected:
     fs::path saved(const wchar_t* name) const { return fs::path(toUtf8(data->saveFolderFile(name))); }
 
     // A game played by script on a fresh recorded play state: the pointer circles the middle,
-    // the ability chords come now and then, the window goes away for half a second, the
+    // the ability chords come now and then, the window goes away for `pauseUpdates` updates, the
     // pickups are flown into and their chords pressed, and from update `attackFrom` the ship
     // is steered into the nearest enemy. The state is drawn after
     // every `updatesPerDrawing`-th update. Returns at the game-over update.
-    Outcome playRecorded(int updatesPerDrawing = 1) {
+    Outcome playRecorded(int updatesPerDrawing = 1, int pauseUpdates = 30) {
         // One state at a time, as in the program: the last one goes before the next is made.
         recorded.reset();
         replaying.reset();
@@ -105,7 +105,7 @@ protected:
             if (update % 97 == 50) recorded->mousePressed(1, pointer);
             if (update % 97 == 51) recorded->mouseReleased(1, pointer);
             if (update == 100) recorded->setPaused(true);
-            if (update == 130) recorded->setPaused(false);
+            if (update == 100 + pauseUpdates) recorded->setPaused(false);
             recorded->update();
             if (update % updatesPerDrawing == 0) recorded->draw(drawer);
             if (recorded->arena.player->hit)
@@ -208,6 +208,8 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
 
     const int bestBefore = data->highScore;
     const int lastBefore = data->lastScore;
+    // A replay that recorded itself would save its game anew.
+    fs::remove(saved(RecordedPlayState::lastGameFile));
     gameRandom().seed(777);
     ::testing::internal::CaptureStderr();
     const Outcome replayed = playBack(fromFile);
@@ -221,6 +223,7 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
     EXPECT_EQ(data->highScore, bestBefore);
     EXPECT_EQ(data->lastScore, lastBefore);
     EXPECT_EQ(data->score.total(), played.score) << "the running score is the recorded game's own";
+    EXPECT_FALSE(fs::exists(saved(RecordedPlayState::lastGameFile))) << "the replay was recorded";
 
     // It shows its end for two seconds, then returns to the title.
     const std::size_t changes = app.stateChanges.size();
@@ -448,4 +451,31 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         EXPECT_EQ(app.quitRequests > 0, c.quits);
         EXPECT_LE(app.stateChanges.size(), 1u);
     }
+}
+
+TEST_F(ReplayTest, ALongPauseOfTheRecordingIsShownForASecondAndPassedOverInOneUpdate) {
+    data->highScore = -1;
+    attackFrom = 1500;
+    const Outcome played = playRecorded(1, 900);
+    ASSERT_GT(played.updates, 1000u);
+    auto replay = std::make_shared<Replay>(recorded->replay());
+    data->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::watch};
+    recorded.reset();
+    app.changeState(replayStateName, L"");
+    replaying = std::dynamic_pointer_cast<ReplayState>(app.currentState());
+    ASSERT_TRUE(replaying);
+    int calls = 0;
+    int pausedCalls = 0;
+    while (!replaying->reachedEnd() && replaying->partedAt() == 0 && calls < 20000) {
+        replaying->update();
+        ++calls;
+        if (replaying->paused) ++pausedCalls;
+    }
+    EXPECT_TRUE(replaying->reachedEnd());
+    EXPECT_EQ(replaying->updatesPlayed(), played.updates);
+    EXPECT_EQ(ArenaChecksum::arena(*replaying), played.checksum);
+    // The pause stood on screen for a second; the call that ended it played its other 840
+    // updates and the first one after it.
+    EXPECT_EQ(pausedCalls, ReplayState::shownPauseUpdates - 1);
+    EXPECT_EQ(calls, static_cast<int>(played.updates) - 900 + ReplayState::shownPauseUpdates - 1);
 }
