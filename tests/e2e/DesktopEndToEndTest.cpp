@@ -53,6 +53,7 @@ struct Picture : WindowPicture {
         return true;
     }
     bool looksLikeTitle() const { return ScreenChecks::looksLikeTitle(rgb, width, height); }
+    bool looksLikeGameOver() const { return ScreenChecks::looksLikeGameOver(rgb, width, height); }
     // Pixels from (left, top) up to (right, bottom) whose three channels are all at least
     // 200: the game's white words, also while they fade in and out.
     int lightPixels(int left, int top, int right, int bottom) const {
@@ -143,6 +144,68 @@ protected:
         Picture picture;
         ASSERT_TRUE(waitFor(picture, 10, [](const Picture& p) { return !p.looksLikeTitle(); }))
             << "the click did not start a game";
+    }
+
+    // From a game in play in a 640 x 360 window: full screen and back, the game going on
+    // through both. `over` tells that the game ended (the player was hit) on the way, which
+    // leaves the checks of the game in play undecided; the window is back at its size then.
+    void switchFullScreenOnAndOffInPlay(bool& over) {
+        over = false;
+        Picture desktop;  // the screen around the window
+        ASSERT_TRUE(captureScreen(desktop));
+
+        // Full screen: the game covers the whole screen, letterboxing nothing (the screen is 16:9).
+        ASSERT_TRUE(runner->key("F11"));
+        Picture screen;
+        const bool covered = waitFor(
+            screen, 15,
+            [](const Picture& p) { return p.litRows(0, 4) && p.litRows(540, 544) && p.litRows(1076, 1080); },
+            true);
+        keep(screen, "full-screen");
+        ASSERT_TRUE(covered) << "the game does not cover the screen";
+        over = screen.looksLikeGameOver();
+        if (!over) {
+            EXPECT_FALSE(screen.looksLikeTitle()) << "the game in play was lost";
+        }
+
+        // And back: a 640 x 360 window again, the screen's top as it was around it, still in play.
+        ASSERT_TRUE(runner->key("alt+Return"));
+        const auto topRows = [](const Picture& p) {
+            return std::vector<unsigned char>(p.rgb.begin(), p.rgb.begin() + screenWidth * 3 * 8);
+        };
+        const bool windowed = waitFor(
+            screen, 15, [&](const Picture& p) { return topRows(p) == topRows(desktop); }, true);
+        keep(screen, "left-full-screen");
+        ASSERT_TRUE(windowed) << "the game did not leave full screen";
+        int width = 0, height = 0;
+        ASSERT_TRUE(runner->windowGeometry(width, height));
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 360);
+        Picture picture;
+        ASSERT_TRUE(
+            waitFor(picture, 10, [](const Picture& p) { return p.width == 640 && p.litRows(0, 360); }));
+        keep(picture, "windowed-again");
+        if (over || picture.looksLikeGameOver()) {
+            over = true;
+            return;
+        }
+        EXPECT_FALSE(picture.looksLikeTitle()) << "the game in play was lost";
+        // The textures survived: the shards of the arena stand out from the background.
+        EXPECT_GT(picture.objectPixelsNear(320, 180, 180), 200);
+    }
+
+    // From the game-over screen: clicks at (x, y) until a game is in play again.
+    bool playAgain(int x, int y) {
+        if (!runner->moveMouse(x, y)) return false;
+        Picture picture;
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < deadline && runner->running()) {
+            if (!runner->click(1)) return false;
+            if (waitFor(picture, 2,
+                        [](const Picture& p) { return !p.looksLikeTitle() && !p.looksLikeGameOver(); }))
+                return true;
+        }
+        return false;
     }
 
     // The pointer's position in the program's window.
@@ -334,39 +397,19 @@ TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedOverAnEditWordWhileAnotherWind
 // places the window itself there).
 TEST_P(DesktopEndToEnd, FullScreenSwitchesOnAndOffWhilePlayingAndTheGameGoesOn) {
     startPlaying(640, 360, 320, 180);
-    Picture desktop;  // the screen around the window
-    ASSERT_TRUE(captureScreen(desktop));
-
-    // Full screen: the game covers the whole screen, letterboxing nothing (the screen is 16:9).
-    ASSERT_TRUE(runner->key("F11"));
-    Picture screen;
-    const bool covered = waitFor(
-        screen, 15,
-        [](const Picture& p) { return p.litRows(0, 4) && p.litRows(540, 544) && p.litRows(1076, 1080); },
-        true);
-    keep(screen, "full-screen");
-    ASSERT_TRUE(covered) << "the game does not cover the screen";
-    EXPECT_FALSE(screen.looksLikeTitle()) << "the game in play was lost";
-
-    // And back: a 640 x 360 window again, the screen's top as it was around it, still in play.
-    ASSERT_TRUE(runner->key("alt+Return"));
-    const auto topRows = [](const Picture& p) {
-        return std::vector<unsigned char>(p.rgb.begin(), p.rgb.begin() + screenWidth * 3 * 8);
-    };
-    const bool windowed = waitFor(
-        screen, 15, [&](const Picture& p) { return topRows(p) == topRows(desktop); }, true);
-    keep(screen, "left-full-screen");
-    ASSERT_TRUE(windowed) << "the game did not leave full screen";
-    int width = 0, height = 0;
-    ASSERT_TRUE(runner->windowGeometry(width, height));
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 360);
-    Picture picture;
-    ASSERT_TRUE(waitFor(picture, 10, [](const Picture& p) { return p.width == 640 && p.litRows(0, 360); }));
-    keep(picture, "windowed-again");
-    EXPECT_FALSE(picture.looksLikeTitle()) << "the game in play was lost";
-    // The textures survived: the shards of the arena stand out from the background.
-    EXPECT_GT(picture.objectPixelsNear(320, 180, 180), 200);
+    // The player holds still in the middle while the window switches, and on a slow machine
+    // the enemies may reach it first: a game that ends so (the game-over screen, told from
+    // the title by the score it keeps showing) is played again with a click, and the
+    // switches are made again in the new game, every check on one game.
+    for (int game = 1;; ++game) {
+        SCOPED_TRACE(::testing::Message() << "game " << game);
+        bool over = false;
+        switchFullScreenOnAndOffInPlay(over);
+        if (HasFatalFailure()) return;
+        if (!over) break;
+        ASSERT_LT(game, 3) << "the game ended while switching in three games running";
+        ASSERT_TRUE(playAgain(320, 180)) << "a click on the game-over screen did not start a game";
+    }
 
     // The switch is not remembered: config.txt still says "window".
     runner->terminate();

@@ -152,9 +152,12 @@ TEST_P(GameSoundEndToEnd, SilentUntilTheFirstGameThenTheEditNoteAndShotsAtTheSca
     std::this_thread::sleep_until(clicked + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                 std::chrono::duration<double>(playSeconds)));
 
-    ASSERT_TRUE(runner->key("Escape"));  // to the title
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(runner->key("Escape"));  // and out
+    // To the title (from play, or from the game-over screen of a game already lost), and out
+    // once the title shows: a second Escape taken in the same frame as the first, as a
+    // loaded machine may, would only leave the game.
+    ASSERT_TRUE(runner->key("Escape"));
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "Escape did not return to the title";
+    ASSERT_TRUE(runner->key("Escape"));
     const ProgramRunner::Result result = runner->wait(30);
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
