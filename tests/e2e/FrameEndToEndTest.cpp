@@ -202,6 +202,9 @@ TEST_P(FrameEndToEnd, AnXServerThatGoesAwaySaysTheDisplayWasLost) {
     ProgramRunner own(GetParam(), server->display());
     own.setEnvironment("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(own.startWithWindow({"-win", "-w", "640", "-h", "360"})) << own.wait(5).standardError;
+    // The game runs once its title shows: the window appears a moment before the program
+    // takes over the lost-connection handler, a moment a loaded machine can stretch.
+    ASSERT_TRUE(ScreenChecks::waitForTitle(own, 60)) << "the title screen never showed";
     server.reset();
     const ProgramRunner::Result result = own.wait(30);
     ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -400,6 +401,7 @@ protected:
         // A click in the middle starts a game with the player under the mouse.
         ASSERT_TRUE(runner->moveMouse(centreX, centreY));
         ASSERT_TRUE(runner->click(1));
+        Picture arena;
         ASSERT_TRUE(waitForScreen(
             *runner, "3-play", 10,
             [](const Picture& picture, std::string& last) {
@@ -410,27 +412,56 @@ protected:
                 return looksLikePlay(picture, blocks) && !looksLikeTitleToo(picture) &&
                        picture.objectPixelsNear(centreX, centreY, 30) > 40;
             },
-            seen))
+            seen, &arena))
             << "play state with the player in the middle not seen; last: " << seen;
 
-        // Steering: the player follows the mouse to each point in turn and leaves the one before.
-        // The opening enemies keep at least 256 pixels from the middle, and the editor's words
-        // cover the middle band (rows 280 to 440 across the centre), so these points stay clear.
+        // Steering: the player follows the mouse to three points in turn and leaves the one
+        // before each. The enemies home in on the player from all sides and reach it within
+        // seconds; a loaded machine gives them time between the test's steps. So each step is
+        // a short one, which the player makes at once, towards the side with the fewest enemies
+        // and bullets around it in the last picture. The points keep off the editor's words
+        // across the middle band (rows 280 to 440), the score at the top left, the ability
+        // panel at the top right and the edges.
         struct Point {
             int x, y;
         };
-        const Point path[] = {
-            {centreX, centreY + 200}, {centreX + 180, centreY - 160}, {centreX - 160, centreY - 190}};
-        const Point* previous = nullptr;
-        Picture steered;
-        for (const Point& point : path) {
-            SCOPED_TRACE(::testing::Message() << "steering to " << point.x << ", " << point.y);
+        const auto safestPoint = [](const Picture& picture, const Point& from) {
+            static constexpr int stride = 170;
+            static constexpr int diagonal = 120;
+            static constexpr Point offsets[] = {
+                {stride, 0},          {-stride, 0},          {0, stride},           {0, -stride},
+                {diagonal, diagonal}, {-diagonal, diagonal}, {diagonal, -diagonal}, {-diagonal, -diagonal}};
+            Point safest = from;
+            int fewest = -1;
+            for (const Point& offset : offsets) {
+                const Point candidate{from.x + offset.x, from.y + offset.y};
+                const bool clear = candidate.x >= 100 && candidate.x <= windowWidth - 100 &&
+                                   candidate.y >= 150 && candidate.y <= windowHeight - 110 &&
+                                   (candidate.y < 250 || candidate.y > 470) &&
+                                   !(candidate.x < 330 && candidate.y < 200) &&
+                                   !(candidate.x > windowWidth - 280 && candidate.y < 260);
+                if (!clear) continue;
+                const int around = picture.objectPixelsNear(candidate.x, candidate.y, 110);
+                if (fewest < 0 || around < fewest) {
+                    safest = candidate;
+                    fewest = around;
+                }
+            }
+            return safest;
+        };
+        Point previous{centreX, centreY};
+        bool first = true;
+        Picture steered = arena;
+        for (int step = 1; step <= 3; ++step) {
+            const Point point = safestPoint(steered, previous);
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << step << ": steering to " << point.x << ", " << point.y);
             ASSERT_TRUE(runner->moveMouse(point.x, point.y));
             ASSERT_TRUE(waitForScreen(
                 *runner, "4-steered", 8,
                 [&](const Picture& picture, std::string& last) {
                     const int here = picture.objectPixelsNear(point.x, point.y, 30);
-                    const int before = previous ? picture.objectPixelsNear(previous->x, previous->y, 20) : 0;
+                    const int before = first ? 0 : picture.objectPixelsNear(previous.x, previous.y, 20);
                     last = std::to_string(here) + " pixels at the point, " + std::to_string(before) +
                            " at the one before";
                     return (here > 40 && before < 15) || gameOverTextsShow(picture);
@@ -441,7 +472,8 @@ protected:
                 hit = true;
                 return;
             }
-            previous = &point;
+            previous = point;
+            first = false;
         }
     }
 

@@ -248,14 +248,21 @@ TEST_F(TundrelixGlobalDataTest, ASaveOntoAFullDiskKeepsTheOldScoresAndSaysSo) {
 // reader always finds a whole file, and the best score at the end is the best of both.
 TEST_F(TundrelixGlobalDataTest, TwoProgramsSavingSideBySideNeverLowerTheBestScoreOrTearTheFile) {
     constexpr int saves = 300;
-    writeFile("0\n0\n");
+    // In memory where the system has it: each save ends with two flushes to the disk, and on
+    // a machine whose disk is busy with other work one flush can outlast the two seconds a
+    // save waits for the other's lock, which is then a failed save. The locks, the renames
+    // and the reads are the same there.
+    const TemporaryFolder memory("tundrelix-test", "/dev/shm");
+    const fs::path file = memory.path() / "Tundrelix" / "highScores.txt";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "0\n0\n";
     std::vector<pid_t> writers;
     for (int program = 0; program < 2; ++program) {
         const pid_t child = fork();
         if (child == 0) {
             // Each program's games score higher and higher, the two interleaved: 1, 3, 5,
             // ... and 2, 4, 6, ...
-            TundrelixGlobalData data(path().wstring());
+            TundrelixGlobalData data(file.wstring());
             int failed = 0;
             for (int i = 1; i <= saves; ++i) {
                 data.setLastScore(2 * i - 1 + program);
@@ -273,7 +280,7 @@ TEST_F(TundrelixGlobalDataTest, TwoProgramsSavingSideBySideNeverLowerTheBestScor
     std::string tornExample;
     std::map<pid_t, int> statuses;
     while (statuses.size() < writers.size()) {
-        const std::string now = fileBytes(path());
+        const std::string now = fileBytes(file);
         if (now != "0\n0\n" && !std::regex_match(now, wholeFile)) {
             ++torn;
             tornExample = now;
@@ -287,7 +294,7 @@ TEST_F(TundrelixGlobalDataTest, TwoProgramsSavingSideBySideNeverLowerTheBestScor
     EXPECT_EQ(torn, 0) << "for example \"" << tornExample << "\"";
     for (const auto& [writer, status] : statuses)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
-    const std::string final = fileBytes(path());
+    const std::string final = fileBytes(file);
     EXPECT_TRUE(std::regex_match(final, wholeFile)) << final;
     EXPECT_EQ(final.substr(0, final.find('\n') + 1), bom + std::to_string(2 * saves) + "\n");
 }

@@ -345,7 +345,23 @@ bool ProgramRunner::windowPixels(std::vector<unsigned char>& rgb, int& width, in
     if (image && image->width == width && image->height == height) {
         rgb.resize(static_cast<std::size_t>(width) * height * 3);
         unsigned char* out = rgb.data();
-        for (int y = 0; y < height; ++y) {
+        if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+            image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
+            // The usual 24-bit visual, straight from the bytes (blue, green, red, pad): a
+            // pixel-by-pixel read takes a large part of a second on a loaded machine, while the
+            // game goes on.
+            for (int y = 0; y < height; ++y) {
+                const unsigned char* row = reinterpret_cast<const unsigned char*>(image->data) +
+                                           static_cast<std::size_t>(y) * image->bytes_per_line;
+                for (int column = 0; column < width; ++column, row += 4) {
+                    *out++ = row[2];
+                    *out++ = row[1];
+                    *out++ = row[0];
+                }
+            }
+        }
+        const bool direct = out != rgb.data();
+        for (int y = 0; y < height && !direct; ++y) {
             for (int column = 0; column < width; ++column) {
                 const unsigned long pixel = XGetPixel(image, column, y);
                 *out++ =

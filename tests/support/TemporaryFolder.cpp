@@ -5,8 +5,12 @@
 
 #include <system_error>
 
-TemporaryFolder::TemporaryFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+TemporaryFolder::TemporaryFolder(const std::string& prefix, const std::filesystem::path& base) {
+    std::error_code error;
+    const std::filesystem::path parent = !base.empty() && std::filesystem::is_directory(base, error)
+                                             ? base
+                                             : std::filesystem::temp_directory_path();
+    std::string pattern = (parent / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
 }
 

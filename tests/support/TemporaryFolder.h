@@ -7,8 +7,9 @@
 
 class TemporaryFolder {
 public:
-    // Creates a folder whose name starts with `prefix`.
-    explicit TemporaryFolder(const std::string& prefix = "tundrelix-test");
+    // Creates a folder whose name starts with `prefix`, in `base` when given and there.
+    explicit TemporaryFolder(const std::string& prefix = "tundrelix-test",
+                             const std::filesystem::path& base = {});
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
