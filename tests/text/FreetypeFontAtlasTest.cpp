@@ -509,7 +509,7 @@ TEST(FreetypeFontAtlas, TheProcessWideCreatorMakesFreetypeAtlases) {
     EXPECT_EQ(creator, FreetypeFontAtlas::Creator::instance());
     FontAtlas::Creator* asBase = creator;
     GlyphMap glyphs;
-    std::shared_ptr<FontAtlas> atlas = asBase->create(shippedFont(), 32, glyphs, L"Font1");
+    std::shared_ptr<FontAtlas> atlas = asBase->create(shippedFont(), 32, glyphs, L"Font1", false);
     ASSERT_NE(atlas, nullptr);
     EXPECT_GT(atlas->side(), 0);
     EXPECT_EQ(glyphs.size(), 97u);
