@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "frame/KeyManager.h"
-#include "game/GamePlayState.h"
+#include "game/RecordedPlayState.h"
+#include "game/ReplayState.h"
 #include "game/StateNames.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
@@ -18,7 +19,9 @@
 namespace {
 
 GameStateCreator<TitleScreen> titleScreenCreator;
-GameStateCreator<GamePlayState> gamePlayStateCreator;
+// The game is played recorded; a recorded game is shown by the replay state.
+GameStateCreator<RecordedPlayState> gamePlayStateCreator;
+GameStateCreator<ReplayState> replayStateCreator;
 
 // The default bindings, added for every action keyconfig.txt leaves unbound.
 struct DefaultBinding {
@@ -45,11 +48,16 @@ void AppSettings::setUp(Application& application, KeyManager& keyManager) {
                       ThreeFloats(0.33f, 0.5f, 0.66f)};
     application.registerState(titleScreenName, &titleScreenCreator, true);
     application.registerState(gamePlayStateName, &gamePlayStateCreator, false);
+    application.registerState(replayStateName, &replayStateCreator, false);
     for (const DefaultBinding& binding : defaultBindings) keyManager.bind(binding.action, binding.key, true);
 }
 
 std::shared_ptr<GlobalData> AppSettings::createGlobalData() {
-    return std::make_shared<TundrelixGlobalData>();
+    auto data = std::make_shared<TundrelixGlobalData>();
+    // --replay FILE: the title plays the file as soon as it comes up.
+    const auto replay = recordedOptions.find(L"replay");
+    if (replay != recordedOptions.end()) data->replayOnStart = replay->second;
+    return data;
 }
 
 std::shared_ptr<Drawer> AppSettings::createDrawer() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "atlas/TextureAtlas.h"
 #include "frame/TextEncoding.h"
@@ -55,6 +56,21 @@ void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const Game
         GLint units = 0;
         glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
         if (units >= 2) combinerUnits = units;
+    }
+
+    // The batch's vertices and its shared index list in buffer objects where OpenGL 1.5
+    // offers them; client memory where not.
+    if (loaderReady && glGenBuffers && glBindBuffer && glBufferData &&
+        GLExtensionLoader::versionAtLeast(1, 5) && !batchVertexBuffer) {
+        GLuint buffers[2] = {0, 0};
+        glGenBuffers(2, buffers);
+        batchVertexBuffer = buffers[0];
+        batchIndexBuffer = buffers[1];
+        const std::vector<std::uint16_t>& indices = QuadBatch::quadIndices();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
     createDefaultLine();
@@ -160,16 +176,32 @@ void GLImmediateDrawer::flushBatch() {
     glLoadIdentity();
     const GLsizei stride = sizeof(QuadBatch::Vertex);
     const QuadBatch::Vertex* first = batch.data();
+    const char* base = reinterpret_cast<const char*>(first);
+    const void* indices = QuadBatch::quadIndices().data();
+    if (batchVertexBuffer) {
+        // From buffer objects the driver takes the vertices as they are, without first
+        // scanning the indices for the range of client memory they read.
+        glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.bytes()), first, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
+        base = nullptr;
+        indices = nullptr;
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, stride, &first->x);
-    glTexCoordPointer(2, GL_FLOAT, stride, &first->u);
-    glColorPointer(4, GL_FLOAT, stride, &first->r);
-    glDrawElements(GL_TRIANGLES, batch.quadCount() * 6, GL_UNSIGNED_SHORT, QuadBatch::quadIndices().data());
+    glVertexPointer(2, GL_FLOAT, stride, base + offsetof(QuadBatch::Vertex, x));
+    glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(QuadBatch::Vertex, u));
+    glColorPointer(4, GL_FLOAT, stride, base + offsetof(QuadBatch::Vertex, r));
+    glDrawElements(GL_TRIANGLES, batch.quadCount() * 6, GL_UNSIGNED_SHORT, indices);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    if (batchVertexBuffer) {
+        // Every other draw of this drawer reads client memory.
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     glPopMatrix();
     if (untextured) glEnable(GL_TEXTURE_2D);
     batch.clear();

@@ -16,6 +16,10 @@ inline const std::string defaultKeys =
 // Every file a run saves; a temporary file of a save left beside them shows as a fourth name.
 inline const std::set<std::string> savedFiles = {"config.txt", "highScores.txt", "keyconfig.txt"};
 
+// What a game over adds: the game's replay, and the best game's when it set a new best.
+inline const std::string lastGameFile = "lastGame.replay";
+inline const std::string bestGameFile = "bestGame.replay";
+
 inline std::set<std::string> entryNames(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
