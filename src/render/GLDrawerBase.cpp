@@ -421,8 +421,8 @@ void GLDrawerBase<Record>::addStandIn(FontEntry& font, const PlacedGlyph& glyph)
         // The glyph's own picture is the outline's pixels from `left` right of the pen and
         // `top` up from the baseline; the reduced font has the same outline, scaled by k, from
         // its own whole-pixel `left` and `top`. The stand-in's texture window is the own
-        // picture's rectangle, scaled, on the reduced font's page.
-        // The page has empty texels around every glyph's picture for the margin.
+        // picture's rectangle, scaled, on the reduced font's page, and one texel more all
+        // round (the margin; the page leaves empty texels around every picture).
         const FontAtlas& atlas = *reduced.atlas;
         const float side = static_cast<float>(atlas.side());
         const TextureRecord& small = picture->second;
@@ -435,12 +435,12 @@ void GLDrawerBase<Record>::addStandIn(FontEntry& font, const PlacedGlyph& glyph)
         r.height += 2.0f / k;
     } else {
         // A character the reduced font lacks keeps its own picture, moved by the margin.
-        const float texelsPerUnit = r.width > 0.0f ? r.texWidth / r.width : 0.0f;
-        const float texelsPerUnitDown = r.height > 0.0f ? r.texHeight / r.height : 0.0f;
-        r.texLeft -= texelsPerUnit / k;
-        r.texTop -= texelsPerUnitDown / k;
-        r.texWidth += 2.0f * texelsPerUnit / k;
-        r.texHeight += 2.0f * texelsPerUnitDown / k;
+        const float acrossPerUnit = r.width > 0.0f ? r.texWidth / r.width : 0.0f;
+        const float downPerUnit = r.height > 0.0f ? r.texHeight / r.height : 0.0f;
+        r.texLeft -= acrossPerUnit / k;
+        r.texTop -= downPerUnit / k;
+        r.texWidth += 2.0f * acrossPerUnit / k;
+        r.texHeight += 2.0f * downPerUnit / k;
         r.width += 2.0f / k;
         r.height += 2.0f / k;
     }
