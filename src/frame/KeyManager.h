@@ -27,8 +27,11 @@ public:
     KeyManager& operator=(const KeyManager&) = delete;
 
     // Binds a key to an action. With `onlyIfUnbound` and a file that existed, the binding
-    // is added only when no binding maps to this action yet; otherwise it is always added.
+    // is added only when no binding of the same kind (a key, or a joystick input) maps to
+    // this action yet; otherwise it is always added.
     void bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound);
+    // True for the name of a joystick input ("Joy0Button7", "Joy1Left", ...).
+    static bool isJoystickName(const std::wstring& keyName);
     // Replaces `actions` by the actions bound to exactly this key, in binding order.
     void actionsFor(const std::wstring& keyName, std::vector<std::wstring>& actions) const;
 

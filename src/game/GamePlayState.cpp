@@ -7,8 +7,10 @@
 #include <cwchar>
 
 #include "frame/GameRandom.h"
+#include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
 #include "game/Collidable.h"
+#include "game/InputActions.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
 #include "game/VectorMath.h"
@@ -20,7 +22,6 @@ static const ThreeFloats white(1.0f, 1.0f, 1.0f);
 static const TwoFloats unitScale(1.0f, 1.0f);
 
 // Texts and names the state draws or compares.
-static const std::wstring escapeAction = L"Escape";
 static const std::wstring titleStateName = L"TitleScreen";
 static const std::wstring playStateName = L"GamePlayState";
 static const std::wstring noParameter = L"";
@@ -28,12 +29,15 @@ static const std::wstring enemyKilledCounter = L"Enemy Killed";
 static const std::wstring scoreFont = L"Font0";
 static const std::wstring hintFont = L"Font1";
 static const std::wstring highScoreText = L"New High Score!";
-static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
 static const std::wstring pausedText = L"Paused";
 // Text is placed by its baseline; the capitals of scoreFont (64 pixels) stand about 46 game
 // units above it, so a baseline 23 below the middle centres the word.
 static constexpr float pausedBaselineBelowMiddle = 23.0f;
-static const std::wstring hintTexts[abilityKinds] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
+// Per ability kind, as the keyboard and as the gamepad's buttons give them.
+static const std::wstring keyHintTexts[abilityKinds] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
+static const std::wstring padHintTexts[abilityKinds] = {L"X/Y", L"LB", L"RB/B"};
+static const std::wstring keyRestartText = L"Click to Restart/[Escape] to Title";
+static const std::wstring padRestartText = L"Press A to Restart/[Back] to Title";
 static const std::wstring panelRegion = L"PickupBack";
 static const std::wstring keyC = L"c";
 static const std::wstring keyV = L"v";
@@ -124,6 +128,7 @@ float GamePlayState::angleSoundValue(float angle) {
 void GamePlayState::update() {
     if (paused) return;
     if (!player->hit) {
+        steer();
         director.runSchedule();
         spawnPickupWhenDue();
         fireWhenDue();
@@ -145,6 +150,18 @@ void GamePlayState::update() {
     updateDebris();
     blobs.update();
     stepEffects();
+}
+
+void GamePlayState::steer() {
+    if (steeringByStick) player->setTarget(stickTarget(player->position, stick, gameSize()));
+}
+
+TwoFloats GamePlayState::stickTarget(const TwoFloats& position, const TwoFloats& deflection,
+                                     const TwoFloats& area) {
+    const float strength = stick_deflection::strength(deflection);
+    if (strength <= 0.0f) return position;
+    const TwoFloats target = position + unitVector(deflection) * (stickReach * strength);
+    return TwoFloats(std::clamp(target.x, 0.0f, area.x), std::clamp(target.y, 0.0f, area.y));
 }
 
 void GamePlayState::spawnPickupWhenDue() {
@@ -282,32 +299,57 @@ void GamePlayState::clearEnemiesAndMines() {
 // ---- Input ------------------------------------------------------------------------------
 
 void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
-    if (action == escapeAction) {
+    if (action == input_actions::escape) {
         // This state is released by the switch: nothing may touch it afterwards.
         changeState(titleStateName, noParameter);
         return;
     }
+    if (action == input_actions::confirm) {
+        // What a click does: after game over, a fresh game replaces this one.
+        if (player->hit) changeState(playStateName, noParameter);
+        return;
+    }
+    // Only a game in play pauses; after game over nothing moves that a pause could stop.
+    if (action == input_actions::pause) {
+        if (!player->hit) {
+            pauseAsked = !pauseAsked;
+            paused = windowAway || pauseAsked;
+        }
+        return;
+    }
     if (player->hit || paused) return;
-    handleAbilityKey(key, modifier);
+    handleAbilityKey(action, key, modifier);
 }
 
-void GamePlayState::handleAbilityKey(const std::wstring& key, Modifier modifier) {
+void GamePlayState::setPaused(bool isPaused) {
+    windowAway = isPaused;
+    paused = windowAway || pauseAsked;
+}
+
+void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstring& key, Modifier modifier) {
+    // Each command by its chord or by its action (the gamepad's buttons).
     const bool ctrl = modifier == ctrlModifier;
+    const bool copy = (key == keyC && ctrl) || action == input_actions::copy;
+    const bool paste = (key == keyV && ctrl) || action == input_actions::paste;
+    const bool undo = (key == keyZ && ctrl) || action == input_actions::undo;
+    const bool selectAll = (key == keyA && ctrl) || action == input_actions::selectAll;
+    const bool deleteSelection =
+        key == keyDelete || key == keyBackspace || action == input_actions::deleteSelection;
     if (ability == Ability::clipboard) {
-        if (key == keyC && ctrl) {
+        if (copy) {
             bulletClipboard.clear();
             for (const std::shared_ptr<PlayerBullet>& bullet : playerBullets) {
                 bulletClipboard.push_back(makePooled<PlayerBullet>(*bullet));
             }
             if (clipboardTimer == 0) clipboardTimer = clipboardFrames;
-        } else if (key == keyV && ctrl) {
+        } else if (paste) {
             for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
                 if (playerBullets.size() >= maxPlayerBullets) break;
                 spawn(playerBullets, *source);
             }
         }
     } else if (ability == Ability::undo) {
-        if (key == keyZ && ctrl) {
+        if (undo) {
             clearEnemiesAndMines();
             director.undoArena();
             director.pasteNext = false;
@@ -315,12 +357,12 @@ void GamePlayState::handleAbilityKey(const std::wstring& key, Modifier modifier)
         }
     } else if (ability == Ability::selectAll) {
         if (!allSelected) {
-            if (key == keyA && ctrl) {
+            if (selectAll) {
                 allSelected = true;
                 for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->select();
                 for (const std::shared_ptr<Mine>& mine : mines) mine->select();
             }
-        } else if (key == keyDelete || key == keyBackspace) {
+        } else if (deleteSelection) {
             for (std::size_t i = enemies.size(); i-- > 0;) {
                 if (enemies[i]->selected) enemies[i]->kill();
             }
@@ -338,7 +380,31 @@ void GamePlayState::mousePressed(int, const TwoFloats&) {
 }
 
 void GamePlayState::mouseMoved(const TwoFloats& position) {
+    steeringByStick = false;
     player->setTarget(position);
+}
+
+void GamePlayState::stickMoved(const TwoFloats& deflection) {
+    stick = deflection;
+    // A stick drifting within its dead zone never takes the steering from the mouse.
+    if (stick_deflection::pushed(deflection)) steeringByStick = true;
+}
+
+void GamePlayState::inputDeviceChanged(InputDevice device) {
+    if (device == inputDevice) return;
+    inputDevice = device;
+    // Laid out again with the other texts.
+    for (TextLayout& layout : hintTextLayouts) layout.clear();
+    restartTextLayout.clear();
+}
+
+const std::wstring& GamePlayState::abilityHint(Ability ability, InputDevice device) {
+    const std::size_t kind = abilityIndex(ability);
+    return device == InputDevice::gamepad ? padHintTexts[kind] : keyHintTexts[kind];
+}
+
+const std::wstring& GamePlayState::restartText(InputDevice device) {
+    return device == InputDevice::gamepad ? padRestartText : keyRestartText;
 }
 
 // ---- Drawing ----------------------------------------------------------------------------
@@ -365,7 +431,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     const TwoFloats& area = drawer.virtualSize();
     if (ability != Ability::none) {
         const std::size_t kind = abilityIndex(ability);
-        drawer.drawCachedText(hintTexts[kind], hintFont, hintTextLayouts[kind],
+        drawer.drawCachedText(abilityHint(ability, inputDevice), hintFont, hintTextLayouts[kind],
                               TwoFloats(area.x - hintLeftOfRightEdge, hintTop), hintWidth, alignCentre, 1.0f,
                               white, 1.0f);
     }
@@ -378,7 +444,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);
         }
-        drawer.drawCachedText(restartText, scoreFont, restartTextLayout,
+        drawer.drawCachedText(restartText(inputDevice), scoreFont, restartTextLayout,
                               TwoFloats(0.0f, area.y - restartAboveBottom), area.x, alignCentre, 1.0f, white,
                               1.0f);
     }

@@ -2,6 +2,7 @@
 #include "game/TitleScreen.h"
 
 #include "frame/ThreeFloats.h"
+#include "game/InputActions.h"
 #include "game/TundrelixGlobalData.h"
 #include "render/Drawer.h"
 
@@ -54,7 +55,7 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
                            centred, 1.0f, white, 1.0f);
     drawer->drawCachedText(scoresText(), L"Font1", scoresTextLayout, TwoFloats{0.0f, scoresTop}, area.x,
                            centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", L"Font0", instructionTextLayout,
+    drawer->drawCachedText(instructionText(), L"Font0", instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
@@ -62,7 +63,24 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
 }
 
 void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
-    if (action == L"Escape") quit();
+    if (action == input_actions::escape) {
+        quit();
+    } else if (action == input_actions::confirm) {
+        // This state is released by the switch: nothing may touch it afterwards.
+        changeState(L"GamePlayState", L"");
+    }
+}
+
+void TitleScreen::inputDeviceChanged(InputDevice device) {
+    if (device == inputDevice) return;
+    inputDevice = device;
+    instructionTextLayout.clear();  // laid out again with the other text
+}
+
+const std::wstring& TitleScreen::instructionText() const {
+    static const std::wstring keyboardAndMouse = L"Click to Start/[Escape] to Quit";
+    static const std::wstring gamepad = L"Press A to Start/[Back] to Quit";
+    return inputDevice == InputDevice::gamepad ? gamepad : keyboardAndMouse;
 }
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {

@@ -1,8 +1,9 @@
 // TitleScreen: the screen between games, registered as "TitleScreen" (the start state).
 //
 // Shows the title image, the best and the last score and the instruction line over the
-// animated background, fading in from a flat blue-grey. A mouse click starts a game; the
-// "Escape" action quits the program.
+// animated background, fading in from a flat blue-grey. A mouse click (or a gamepad's A)
+// starts a game; the "Escape" action (Escape, or the gamepad's Back) quits the program. The
+// instruction line names the controls of the device used last.
 #pragma once
 
 #include <memory>
@@ -31,11 +32,17 @@ public:
     // Background, title image, "Scores:", the two score lines, the instruction line, and the
     // fade-in overlay while it lasts.
     void draw(std::shared_ptr<Drawer> drawer) override;
-    // "Escape" quits; other keys do nothing.
+    // "Escape" quits; "Confirm" (a gamepad's A) starts a game, as a click does; other keys
+    // do nothing.
     void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     // Any button starts a game.
     void mousePressed(int button, const TwoFloats& position) override;
+    // The instruction line names the controls of the device used last.
+    void inputDeviceChanged(InputDevice device) override;
     std::wstring name() override;
+
+    // The instruction line for the device used last.
+    const std::wstring& instructionText() const;
 
     // "Hi: <best>" and "Last: <last>" on two lines (0 and 0 without global data).
     std::wstring scoresText() const;
@@ -44,6 +51,7 @@ public:
     TextLayout scoresTextLayout;
     TextLayout instructionTextLayout;
     TextLayout headingTextLayout;
-    float fade = 1.0f;                                // opacity of the fade-in overlay
+    float fade = 1.0f;  // opacity of the fade-in overlay
+    InputDevice inputDevice = InputDevice::keyboardAndMouse;
     std::shared_ptr<TundrelixGlobalData> globalData;  // source of highScore and lastScore
 };
