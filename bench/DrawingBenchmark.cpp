@@ -23,10 +23,10 @@
 #include "SpriteScene.h"
 #include "atlas/AtlasRegion.h"
 #include "atlas/TextureAtlas.h"
-#include "frame/AppSettings.h"
 #include "game/GamePlayState.h"
 #include "game/LoadingScreen.h"
 #include "game/TundrelixSounder.h"
+#include "host/AppSettings.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
 #include "render/MatrixStack.h"
@@ -71,10 +71,8 @@ void engineSprites(benchmark::State& state) {
         return;
     }
     DrawerClass drawer;
-    AppSettings settings;
-    settings.virtualWidth = SpriteScene::screenWidth;
-    settings.virtualHeight = SpriteScene::screenHeight;
-    drawer.initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, settings);
+    const GameArea area{SpriteScene::screenWidth, SpriteScene::screenHeight, false};
+    drawer.initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, area);
     const std::vector<std::uint8_t> pixels = SpriteScene::atlasPixels();
     unsigned char* buffer = new unsigned char[pixels.size()];
     std::copy(pixels.begin(), pixels.end(), buffer);
@@ -314,7 +312,7 @@ void replayedFrames(benchmark::State& state) {
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     auto drawer = std::make_shared<DrawerClass>();
-    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings());
+    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings().gameArea());
     loadGameResources(app, drawer, sounder);
     drawer->setBatching(batched);
     replayFrame(state, *drawer, [&] {
@@ -332,7 +330,7 @@ void sdlRendererReplayedFrames(benchmark::State& state) {
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     auto drawer = std::make_shared<SdlRendererDrawer>(sdl);
-    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings());
+    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings().gameArea());
     loadGameResources(app, drawer, sounder);
     // endFrame presents and finishes.
     replayFrame(state, *drawer, [] {});
@@ -442,7 +440,7 @@ void heavyArenaDrawn(benchmark::State& state) {
     }
     TestApplication app;
     auto drawer = std::make_shared<DrawerClass>();
-    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings());
+    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings().gameArea());
     auto sounder = std::make_shared<TundrelixSounder>();
     {
         LoadingScreen loading(&app, sounder);
@@ -464,8 +462,8 @@ void heavyArenaDrawn(benchmark::State& state) {
     };
     for (int i = 0; i < warmUpFrames; ++i) drawFrame();
     for (auto _ : state) drawFrame();
-    state.counters["collidables"] = static_cast<double>(arena->collidables.size());
-    state.counters["debris"] = static_cast<double>(arena->debris.size());
+    state.counters["collidables"] = static_cast<double>(arena->arena.collidables.size());
+    state.counters["debris"] = static_cast<double>(arena->arena.debris.size());
 }
 
 // The shader drawer's matrix work per sprite alone: the placement in one small product,

@@ -49,7 +49,7 @@ public:
     // Draws what the peer holds back and shows the frame.
     virtual void present() = 0;
 
-    void initialise(int width, int height, const AppSettings&) override {
+    void initialise(int width, int height, const GameArea&) override {
         window = TwoFloats(static_cast<float>(width), static_cast<float>(height));
         area = window;
     }
@@ -95,8 +95,8 @@ public:
     void readScreenPixels(std::vector<unsigned char>& out) override { out.clear(); }
     void useShaderProgram(const std::wstring&) override {}
     void setUniform(const std::wstring&, float) override {}
-    void setBlendMode(int) override {}
-    void registerBlendMode(int, BlendMode*) override {}
+    void setBlendMode(Blending) override {}
+    void registerBlendMode(Blending, BlendMode*) override {}
     void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
                     const ThreeFloats& colour, float alpha) override {
         drawSpriteRotated(name, pos, 0.0f, TwoFloats(), scale, colour, alpha);
@@ -172,7 +172,7 @@ public:
     void beginRenderToImage() override {}
     void endRenderToImage() override {}
     std::wstring renderImageName() override { return L"-frame-buffer-image-"; }
-    bool supports(int) override { return false; }
+    bool supports(DrawerFeature) override { return false; }
     TwoFloats& virtualSize() override { return area; }
     TwoFloats& windowSize() override { return window; }
     // Draws that named no loaded picture (a replay that skips what it cannot find would be

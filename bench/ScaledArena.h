@@ -40,9 +40,8 @@ struct ScaledArena {
         const int fired = scaled(40), enemyBullets = scaled(60), pickups = 4;
 
         gameRandom().seed(2024);
-        state.player->position = playerPlace;
-        state.player->target = playerPlace;
-        state.clearEnemiesAndMines();
+        state.arena.player->position = playerPlace;
+        state.arena.player->target = playerPlace;
         state.director.openingSnapshot.clear();
         state.director.openingSnapshot.anchor = playerPlace;
         for (int i = 0; i < enemies; ++i) {
@@ -54,34 +53,30 @@ struct ScaledArena {
                 TwoFloats(150.0f + columnGap * (i / rows), 115.0f + rowGap * (i % rows))));
         }
         state.director.undoArena();
-        for (std::size_t i = 0; i < state.enemies.size(); ++i) {
-            Enemy& enemy = *state.enemies[i];
+        for (std::size_t i = 0; i < state.arena.enemies.size(); ++i) {
+            Enemy& enemy = *state.arena.enemies[i];
             // Half of the enemies grow the way enemies grow: by absorbing loose shards.
-            while (2 * i < state.enemies.size() && enemy.shards.size() < std::size_t(grownShards))
+            while (2 * i < state.arena.enemies.size() && enemy.shards.size() < std::size_t(grownShards))
                 enemy.absorb(
                     std::make_shared<Shard>(*enemy.shards[enemy.shards.size() % Enemy::baseShardCount]));
             enemy.fadeIn = 1.0f;
             enemy.speed = 0.0f;         // homing, but standing
             enemy.fireTimer = 1 << 30;  // and holding fire
         }
-        for (const std::shared_ptr<Mine>& mine : state.mines) mine->fadeIn = 1.0f;
+        for (const std::shared_ptr<Mine>& mine : state.arena.mines) mine->fadeIn = 1.0f;
 
         for (int i = 0; i < debris; ++i) {
-            auto shard = std::make_shared<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
+            auto shard = state.arena.spawn<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
             shard->position = TwoFloats(float((i * 37) % 1280), float((i * 53) % 720));
             shard->alphaTween.step = 1e-9f;  // fades too slowly to go while measured
-            state.debris.push_back(shard);
         }
 
         auto bulletPlace = [&](int i, float top) {
             return TwoFloats(-40.0f + bulletGap * (i % bulletsPerRow), top + bulletGap * (i / bulletsPerRow));
         };
-        state.playerBullets.clear();
-        for (int i = 0; i < fired; ++i) {
-            auto bullet = std::make_shared<PlayerBullet>(bulletPlace(i, 1000.0f), TwoFloats(0, 0));
-            state.playerBullets.push_back(bullet);
-            state.collidables.push_back(bullet);
-        }
+        state.arena.playerBullets.clear();
+        for (int i = 0; i < fired; ++i)
+            state.arena.spawn<PlayerBullet>(bulletPlace(i, 1000.0f), TwoFloats(0, 0));
         // Copied and pasted with the clipboard ability; beyond what one paste run may fill,
         // the remaining copies are added the same way a paste adds them.
         state.ability = Ability::clipboard;
@@ -90,18 +85,13 @@ struct ScaledArena {
         state.ability = Ability::none;
         state.clipboardTimer = 0;
         const std::size_t wanted = std::size_t(fired) * (1 + pastes);
-        for (std::size_t i = state.playerBullets.size(); i < wanted; ++i) {
-            auto bullet = std::make_shared<PlayerBullet>(*state.playerBullets[i % fired]);
-            state.playerBullets.push_back(bullet);
-            state.collidables.push_back(bullet);
+        for (std::size_t i = state.arena.playerBullets.size(); i < wanted; ++i) {
+            state.arena.spawn<PlayerBullet>(*state.arena.playerBullets[i % fired]);
         }
 
-        state.enemyBullets.clear();
-        for (int i = 0; i < enemyBullets; ++i) {
-            auto bullet = std::make_shared<EnemyBullet>(bulletPlace(i, 1250.0f), TwoFloats(0, 0));
-            state.enemyBullets.push_back(bullet);
-            state.collidables.push_back(bullet);
-        }
+        state.arena.enemyBullets.clear();
+        for (int i = 0; i < enemyBullets; ++i)
+            state.arena.spawn<EnemyBullet>(bulletPlace(i, 1250.0f), TwoFloats(0, 0));
 
         state.director.editTimer = 1 << 30;
         state.fireTimer = 1 << 30;

@@ -199,7 +199,7 @@ void sfmlReplayedFrames(benchmark::State& state) {
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     auto drawer = std::make_shared<SfmlDrawer>(sfml);
-    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings());
+    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings().gameArea());
     loadGameResources(app, drawer, sounder);
     static const std::vector<RecordedFrame> frames = recordGameFrames(app, sounder);
     const RecordedFrame& frame = frames[static_cast<std::size_t>(state.range(0))];

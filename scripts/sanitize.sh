@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sanitizer runs of the test suites, each in a build folder of its own:
 #  1. AddressSanitizer with UndefinedBehaviorSanitizer (float-to-int overflow included): the
-#     unit suites (frame, text, audio, game, both backends) and the robustness suite (the
+#     unit suites (frame, host, text, audio, game, both backends) and the robustness suite (the
 #     long soak, hostile files against both programs, failing devices, scores under
 #     SIGKILL), the programs it starts built with the sanitizers too.
 #  2. ThreadSanitizer: the audio hand-off, sounder and audio device tests, where the game
@@ -41,7 +41,7 @@ if [ "$which" = all ] || [ "$which" = address ]; then
   CC=clang CXX=clang++ configure "$build" address,undefined,float-cast-overflow,fuzzer-no-link -DTUNDRELIX_FUZZ=ON
   fuzz_targets=()
   for source in "$root"/fuzz/*Fuzzer.cpp; do fuzz_targets+=("$(basename "$source" .cpp)"); done
-  cmake --build "$build" --parallel "$jobs" --target frame_tests text_tests audio_tests game_tests \
+  cmake --build "$build" --parallel "$jobs" --target frame_tests host_tests text_tests audio_tests game_tests \
     backend_sdl1_tests backend_sdl2_tests robustness_tests tundrelix-sdl1 tundrelix-sdl2 "${fuzz_targets[@]}"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0

@@ -12,9 +12,10 @@ set(allowed_atlas "")
 set(allowed_text atlas frame)
 set(allowed_render text atlas frame)
 set(allowed_audio frame)
-set(allowed_game render text atlas audio frame)
-set(allowed_app game render text atlas audio frame)
-set(allowed_backend app audio frame)
+set(allowed_host render text atlas audio frame)
+set(allowed_game host render text atlas audio frame)
+set(allowed_app game host render text atlas audio frame)
+set(allowed_backend app host audio frame)
 # System headers that only one layer may include.
 set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "GL/:render" "ft2build\\.h:text" "portaudio\\.h:audio"
     "vorbis/:audio")

@@ -14,13 +14,13 @@
 #include "audio/Sounder.h"
 #include "frame/AppTitle.h"
 #include "frame/CmdLineParams.h"
-#include "frame/GameState.h"
-#include "frame/GlobalData.h"
 #include "frame/KeyManager.h"
 #include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
-#include "game/LoadList.h"
 #include "game/LoadingScreen.h"
+#include "host/GameState.h"
+#include "host/GlobalData.h"
+#include "host/LoadList.h"
 #include "render/DisplayGeometry.h"
 #include "render/Drawer.h"
 #include "render/EmbeddedImages.h"
@@ -30,7 +30,6 @@ namespace {
 // The audio API name that selects the backend's SDL audio device; any other name selects
 // PortAudio.
 const wchar_t* const sdlAudioApi = L"SDL";
-const wchar_t* const startStatePlaceholder = L"-start state-";
 
 // The first state is made directly, not by name.
 GameStateCreator<LoadingScreen> loadingScreenCreator;
@@ -65,7 +64,14 @@ void restoreTermination(const struct sigaction (&previous)[std::size(termination
 
 }  // namespace
 
-ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()) {}
+ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()) {
+    // A state made while the window is away starts paused.
+    states.setSwitchListener([this] {
+        statePaused = false;
+        notifyPaused();
+        tellNewState();
+    });
+}
 
 ApplicationFrame::~ApplicationFrame() {
     releaseMembers();
@@ -133,7 +139,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
         // other than the one asked for.
         int drawableWidth = windowWidth, drawableHeight = windowHeight;
         drawableSize(drawableWidth, drawableHeight);
-        gameDrawer->initialise(drawableWidth, drawableHeight, appSettings);
+        gameDrawer->initialise(drawableWidth, drawableHeight, appSettings.gameArea());
         gameAreaSize = gameDrawer->virtualSize();
     } else {
         gameAreaSize = TwoFloats(static_cast<float>(appSettings.virtualWidth),
@@ -164,8 +170,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 
     prepareInputAndImages();
 
-    current = loadingScreenCreator.create(this, gameSounder);
-    if (auto* loading = dynamic_cast<LoadingScreen*>(current.get())) {
+    states.setSounder(gameSounder);
+    states.start(loadingScreenCreator);
+    if (auto* loading = dynamic_cast<LoadingScreen*>(states.current().get())) {
         const auto& c = appSettings.loadingColours;
         loading->setColours(c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z, c[3].x,
                             c[3].y, c[3].z);
@@ -226,12 +233,12 @@ void ApplicationFrame::run() {
 void ApplicationFrame::runUpdate() {
     pollEvents();
     if (terminationRequested) quit();
-    if (current) current->update();
+    states.deliver([](GameState& state) { state.update(); });
 }
 
 void ApplicationFrame::drawAndSwap() {
     if (gameDrawer) gameDrawer->beginFrame();
-    if (current && gameDrawer) current->draw(gameDrawer);
+    if (gameDrawer) states.deliver([this](GameState& state) { state.draw(gameDrawer); });
     if (gameDrawer) gameDrawer->endFrame();
     swapBuffers();
 }
@@ -271,9 +278,9 @@ void ApplicationFrame::minimisedChanged(bool isMinimised) {
 }
 
 void ApplicationFrame::notifyPaused() {
-    if (!current || statePaused == paused()) return;
+    if (!states.current() || statePaused == paused()) return;
     statePaused = paused();
-    current->setPaused(statePaused);
+    states.deliver([this](GameState& state) { state.setPaused(statePaused); });
 }
 
 void ApplicationFrame::toggleFullScreen() {
@@ -290,46 +297,38 @@ void ApplicationFrame::setMousePosition(const TwoFloats& position) {
 
 void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorBase* creator,
                                      bool isStartState) {
-    stateCreators.emplace(name, creator);
-    if (isStartState) startState = name;
+    states.registerState(name, creator, isStartState);
 }
 
 void ApplicationFrame::changeState(std::wstring name, std::wstring) {
-    if (name == startStatePlaceholder) name = startState;
-    auto found = stateCreators.find(name);
-    if (found == stateCreators.end() || !found->second) return;
-    // The old state goes first, so that two instances of one state never live at once.
-    current.reset();
-    current = found->second->create(this, gameSounder);
-    // A state made while the window is away starts paused.
-    statePaused = false;
-    notifyPaused();
-    tellNewState();
+    states.changeState(name);
 }
 
 void ApplicationFrame::tellNewState() {
     // Every state starts with keyboard and mouse in mind and the stick at rest.
-    if (current && lastDevice != InputDevice::keyboardAndMouse) current->inputDeviceChanged(lastDevice);
-    if (current && deflectionShown != TwoFloats()) current->stickMoved(deflectionShown);
+    if (lastDevice != InputDevice::keyboardAndMouse)
+        states.deliver([this](GameState& state) { state.inputDeviceChanged(lastDevice); });
+    if (deflectionShown != TwoFloats())
+        states.deliver([this](GameState& state) { state.stickMoved(deflectionShown); });
 }
 
 void ApplicationFrame::useDevice(InputDevice device) {
     if (device == lastDevice) return;
     lastDevice = device;
-    if (current) current->inputDeviceChanged(device);
+    states.deliver([device](GameState& state) { state.inputDeviceChanged(device); });
 }
 
 template <class Call>
 void ApplicationFrame::deliverToEachAction(const Call& call) {
     static const std::wstring noAction;
     if (actions.empty()) {
-        if (current) call(*current, noAction);
+        states.deliver([&](GameState& state) { call(state, noAction); });
         return;
     }
     // By index: the list stays as it is while a state handles an action, but the state may
     // change between two actions.
     for (std::size_t i = 0; i < actions.size(); ++i)
-        if (current) call(*current, actions[i]);
+        states.deliver([&](GameState& state) { call(state, actions[i]); });
 }
 
 void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, Modifier modifier) {
@@ -357,21 +356,24 @@ void ApplicationFrame::deliverMouseMoved(float pixelX, float pixelY) {
     warpPending = false;
     if (warpEcho) return;
     useDevice(InputDevice::keyboardAndMouse);
-    if (current) current->mouseMoved(toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mouseMoved(position); });
 }
 
 void ApplicationFrame::deliverMousePressed(int button, float pixelX, float pixelY) {
     useDevice(InputDevice::keyboardAndMouse);
-    if (current) current->mousePressed(button, toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mousePressed(button, position); });
 }
 
 void ApplicationFrame::deliverMouseReleased(int button, float pixelX, float pixelY) {
-    if (current) current->mouseReleased(button, toGameUnits(pixelX, pixelY));
+    const TwoFloats position = toGameUnits(pixelX, pixelY);
+    states.deliver([&](GameState& state) { state.mouseReleased(button, position); });
 }
 
 void ApplicationFrame::deliverMouseWheel(int direction) {
     useDevice(InputDevice::keyboardAndMouse);
-    if (current) current->mouseWheel(direction);
+    states.deliver([&](GameState& state) { state.mouseWheel(direction); });
 }
 
 TwoFloats ApplicationFrame::PadReading::deflection() const {
@@ -416,7 +418,7 @@ void ApplicationFrame::deliverDeflectionOf(int pad) {
     if (stick_deflection::pushed(deflection)) useDevice(InputDevice::gamepad);
     if (deflection == deflectionShown) return;
     deflectionShown = deflection;
-    if (current) current->stickMoved(deflection);
+    states.deliver([&](GameState& state) { state.stickMoved(deflection); });
 }
 
 void ApplicationFrame::padRemoved(int pad) {
@@ -425,7 +427,7 @@ void ApplicationFrame::padRemoved(int pad) {
     // The ship stays where it is; keys and mouse are what is left to play with.
     if (deflectionShown != TwoFloats()) {
         deflectionShown = TwoFloats();
-        if (current) current->stickMoved(deflectionShown);
+        states.deliver([this](GameState& state) { state.stickMoved(deflectionShown); });
     }
     useDevice(InputDevice::keyboardAndMouse);
 }
@@ -452,8 +454,7 @@ void ApplicationFrame::releaseMembers() {
     // Reverse order of making: the key manager writes keyconfig.txt on a first run, the
     // global data writes highScores.txt. The sounder outlives the closed audio device's
     // last callback.
-    current.reset();
-    stateCreators.clear();
+    states.clear();
     actions.clear();
     keys.reset();
     gameSounder.reset();

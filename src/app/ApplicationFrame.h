@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "audio/AudioDeviceCallback.h"
-#include "frame/AppSettings.h"
-#include "frame/Application.h"
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
 #include "frame/ImageData.h"
@@ -28,6 +26,9 @@
 #include "frame/Modifier.h"
 #include "frame/SteadyFrameClock.h"
 #include "frame/TwoFloats.h"
+#include "host/AppSettings.h"
+#include "host/Application.h"
+#include "host/StateRegistry.h"
 
 class AudioDevice;
 class Drawer;
@@ -67,8 +68,8 @@ public:
     const std::wstring& audioApiName() const { return audioApi; }
     bool helpRequested() const { return help; }
     bool quitRequested() const { return quitFlag; }
-    const std::wstring& startStateName() const { return startState; }
-    std::shared_ptr<GameState> currentState() const { return current; }
+    const std::wstring& startStateName() const { return states.startStateName(); }
+    std::shared_ptr<GameState> currentState() const { return states.current(); }
     std::shared_ptr<Drawer> drawer() const { return gameDrawer; }
     std::shared_ptr<Sounder> sounder() const { return gameSounder; }
     std::shared_ptr<AudioDevice> audioDevice() const { return device; }
@@ -183,7 +184,7 @@ private:
     // Tells the current state whether it is paused, when that differs from what it was told.
     void notifyPaused();
     // One call on the current state per action in the action list, or one with the action
-    // "" when the list is empty; the state is read afresh for every call.
+    // "" when the list is empty; a switch asked for in one call is made before the next.
     template <class Call>
     void deliverToEachAction(const Call& call);
     // Tells the current state when the player has moved on to another kind of device.
@@ -210,9 +211,7 @@ private:
     std::shared_ptr<Sounder> gameSounder;
     std::unique_ptr<KeyManager> keys;
     std::vector<std::wstring> actions;
-    std::map<std::wstring, GameStateCreatorBase*> stateCreators;
-    std::shared_ptr<GameState> current;
-    std::wstring startState;
+    StateRegistry states{*this};
     bool quitFlag = false;
     int windowWidth = -1;   // pixels; -1: the primary display's width
     int windowHeight = -1;  // pixels; -1: the primary display's height

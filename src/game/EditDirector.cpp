@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "frame/GameRandom.h"
-#include "game/GamePlayState.h"
+#include "game/Arena.h"
 #include "game/PoolAllocator.h"
 #include "game/TundrelixSounder.h"
 #include "game/VectorMath.h"
+#include "game/WordPopup.h"
 
 static constexpr float twoPi = 6.2831855f;
 static const TwoFloats boxHalf(32.0f, 32.0f);
@@ -20,8 +21,11 @@ static const std::wstring cutWord = L"Cut";
 static const std::wstring pasteWord = L"Paste";
 static const std::wstring undoWord = L"Undo";
 
-void EditDirector::placeOpeningArrangement() {
-    const TwoFloats middle = play.gameSize() * 0.5f;
+EditDirector::EditDirector(Arena& arena, WordPopup& popup, std::shared_ptr<TundrelixSounder> sounder)
+    : arena(arena), popup(popup), sounder(std::move(sounder)) {}
+
+void EditDirector::placeOpeningArrangement(const TwoFloats& gameSize) {
+    const TwoFloats middle = gameSize * 0.5f;
     GameRandom& random = gameRandom();
     // A ring at least openingRingRadius pixels from the middle.
     auto ringPoint = [&]() {
@@ -32,12 +36,12 @@ void EditDirector::placeOpeningArrangement() {
     };
     for (int i = 0; i < openingEnemies; ++i) {
         const TwoFloats at = ringPoint();
-        const std::shared_ptr<Enemy> enemy = play.spawn(play.enemies, at);
+        const std::shared_ptr<Enemy> enemy = arena.spawn<Enemy>(at);
         openingSnapshot.enemies.push_back(makePooled<Enemy>(*enemy));
     }
     for (int i = 0; i < openingMines; ++i) {
         const TwoFloats at = ringPoint();
-        const std::shared_ptr<Mine> mine = play.spawn(play.mines, at);
+        const std::shared_ptr<Mine> mine = arena.spawn<Mine>(at);
         openingSnapshot.mines.push_back(makePooled<Mine>(*mine));
     }
     openingSnapshot.anchor = middle;
@@ -46,13 +50,11 @@ void EditDirector::placeOpeningArrangement() {
 void EditDirector::runSchedule() {
     if (--editTimer != 0) return;
     GameRandom& random = gameRandom();
-    const std::size_t enemies = play.enemies.size();
+    const std::size_t enemies = arena.enemies.size();
     if (clipboard.enemies.empty()) {
         copyArena();
     } else if (enemies >= crowdedEnemies || enemies == 0 || random.random() > undoDrawThreshold) {
-        play.clearEnemiesAndMines();
         undoArena();
-        pasteNext = false;
     } else {
         int r = random.randomInt(3);
         if (r == 3) r = 2;
@@ -80,18 +82,18 @@ void EditDirector::runSchedule() {
 
 void EditDirector::copyArena() {
     clipboard.clear();
-    for (const std::shared_ptr<Enemy>& enemy : play.enemies) {
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) {
         clipboard.enemies.push_back(makePooled<Enemy>(*enemy));
         enemy->flash();
     }
-    for (const std::shared_ptr<Mine>& mine : play.mines) {
+    for (const std::shared_ptr<Mine>& mine : arena.mines) {
         clipboard.mines.push_back(makePooled<Mine>(*mine));
         mine->flash();
     }
-    for (const std::shared_ptr<Shard>& shard : play.debris)
+    for (const std::shared_ptr<Shard>& shard : arena.debris)
         clipboard.shards.push_back(makePooled<Shard>(*shard));
-    clipboard.anchor = play.player->position;
-    play.popup.show(copyWord);
+    clipboard.anchor = arena.player->position;
+    popup.show(copyWord);
     playEditNote();
 }
 
@@ -109,34 +111,22 @@ static void cutEveryFourth(std::vector<std::shared_ptr<T>>& list, std::vector<st
 void EditDirector::cutArena() {
     clipboard.clear();
     // What is cut simply disappears; its entry in the pair test's list expires.
-    cutEveryFourth(play.enemies, clipboard.enemies);
-    cutEveryFourth(play.mines, clipboard.mines);
-    cutEveryFourth(play.debris, clipboard.shards);
-    clipboard.anchor = play.player->position;
-    play.popup.show(cutWord);
+    cutEveryFourth(arena.enemies, clipboard.enemies);
+    cutEveryFourth(arena.mines, clipboard.mines);
+    cutEveryFourth(arena.debris, clipboard.shards);
+    clipboard.anchor = arena.player->position;
+    popup.show(cutWord);
     playEditNote();
 }
 
-void EditDirector::restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset) {
-    const TwoFloats& player = play.player->position;
-    for (const std::shared_ptr<Enemy>& source : snapshot.enemies) {
-        if (!(distanceBetween(source->position + offset, player) > pasteClearance)) continue;
-        play.spawn(play.enemies, *source)->moveBy(offset);
-    }
-    for (const std::shared_ptr<Mine>& source : snapshot.mines) {
-        if (!(distanceBetween(source->position + offset, player) > pasteClearance)) continue;
-        play.spawn(play.mines, *source)->moveBy(offset);
-    }
-}
-
 void EditDirector::pasteClipboard() {
-    const TwoFloats offset = play.player->position - clipboard.anchor;
-    restoreClusters(clipboard, offset);
+    const TwoFloats offset = arena.player->position - clipboard.anchor;
+    arena.restoreClusters(clipboard, offset);
     for (const std::shared_ptr<Shard>& source : clipboard.shards) {
         // The first enemy (pasted ones included) whose box origin lies within reach of the
         // shard as it was copied takes it into its body; otherwise it lands as debris.
         Enemy* absorber = nullptr;
-        for (const std::shared_ptr<Enemy>& enemy : play.enemies) {
+        for (const std::shared_ptr<Enemy>& enemy : arena.enemies) {
             if (distanceBetween(enemy->position - boxHalf, source->position) < absorbReach) {
                 absorber = enemy.get();
                 break;
@@ -145,25 +135,17 @@ void EditDirector::pasteClipboard() {
         if (absorber) {
             absorber->absorb(makePooled<Shard>(*source));
         } else {
-            auto shard = makePooled<Shard>(*source);
-            play.debris.push_back(shard);
-            shard->moveBy(offset);
+            arena.spawn<Shard>(*source)->moveBy(offset);
         }
     }
-    play.popup.show(pasteWord);
+    popup.show(pasteWord);
     playEditNote();
 }
 
 void EditDirector::undoArena() {
-    // Nothing is removed here: the schedule and the player's Ctrl+Z clear the arena first.
-    const TwoFloats offset = play.player->position - openingSnapshot.anchor;
-    restoreClusters(openingSnapshot, offset);
-    for (const std::shared_ptr<Shard>& source : openingSnapshot.shards) {
-        auto shard = makePooled<Shard>(*source);
-        play.debris.push_back(shard);
-        shard->moveBy(offset);
-    }
-    play.popup.show(undoWord);
+    arena.undoTo(openingSnapshot);
+    pasteNext = false;
+    popup.show(undoWord);
     playEditNote();
 }
 
@@ -173,6 +155,6 @@ void EditDirector::playEditNote() {
     do {
         v = random.random() * 8.0f;
     } while (static_cast<int>(v) == static_cast<int>(lastNote));
-    if (play.sounder) play.sounder->playEditEvent(v * 0.125f);
+    if (sounder) sounder->playEditEvent(v * 0.125f);
     lastNote = v;
 }

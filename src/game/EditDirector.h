@@ -6,16 +6,20 @@
 // the enemy count grow; loose shards pasted onto enemies make those enemies bigger, slower
 // and armed. Each operation shows its word on the play state's pop-up and plays a note.
 //
-// The director belongs to one play state and works on that state's arena lists; everything
-// it adds to the arena goes in through the state's `spawn`.
+// The director belongs to one play state and works on that state's arena (game/Arena),
+// announcing on its pop-up and sounder; everything it adds to the arena goes in through the
+// arena's `spawn`.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "frame/TwoFloats.h"
 #include "game/ArenaSnapshot.h"
 
-class GamePlayState;
+class Arena;
+class TundrelixSounder;
+class WordPopup;
 
 class EditDirector {
 public:
@@ -32,19 +36,19 @@ public:
     static constexpr std::size_t crowdedEnemies = 97;
     // Cut only takes from an arena with more enemies than this.
     static constexpr std::size_t cutMinimumEnemies = 32;
-    // Pasted and restored enemies and mines closer than this (pixels) to the player are left out.
-    static constexpr float pasteClearance = 128.0f;
     // A pasted shard is absorbed by an enemy whose box origin lies closer than this (pixels).
     static constexpr float absorbReach = 16.0f;
 
-    // A director for the arena of `play`, which must outlive it.
-    explicit EditDirector(GamePlayState& play) : play(play) {}
+    // A director for `arena`, showing its words on `popup` and playing its notes on
+    // `sounder` (none when empty); the arena and the pop-up must outlive it.
+    EditDirector(Arena& arena, WordPopup& popup, std::shared_ptr<TundrelixSounder> sounder);
     EditDirector(const EditDirector&) = delete;
     EditDirector& operator=(const EditDirector&) = delete;
 
-    // Places the 16 enemies and 8 mines of a new game on a ring around the middle of the game
-    // area and keeps copies of them as the opening snapshot, anchored at that middle.
-    void placeOpeningArrangement();
+    // Places the 16 enemies and 8 mines of a new game on a ring around the middle of a game
+    // area of `gameSize` and keeps copies of them as the opening snapshot, anchored at that
+    // middle.
+    void placeOpeningArrangement(const TwoFloats& gameSize);
     // One frame of the schedule: counts down and, when the time has come, picks and performs
     // the next operation and sets the time to the one after.
     void runSchedule();
@@ -53,6 +57,9 @@ public:
     void copyArena();
     void cutArena();
     void pasteClipboard();
+    // The whole of an undo, for the schedule and the player's Ctrl+Z alike: the arena's
+    // enemies and mines go and the opening arrangement comes back around the player
+    // (Arena::undoTo), and the alternation starts again from filling the clipboard.
     void undoArena();
     // A note on the edit instrument never in the same eighth of the range as the last one.
     void playEditNote();
@@ -64,9 +71,7 @@ public:
     float lastNote = 1.0f;          // the last edit note's value; its integer part is its eighth
 
 private:
-    // Appends copies of the snapshot's enemies and mines farther than the clearance from the
-    // player, moved by offset.
-    void restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset);
-
-    GamePlayState& play;
+    Arena& arena;
+    WordPopup& popup;
+    std::shared_ptr<TundrelixSounder> sounder;
 };

@@ -3,9 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "frame/AppSettings.h"
-#include "frame/Application.h"
-#include "frame/GameState.h"
 #include "frame/KeyManager.h"
 #include "frame/PadButton.h"
 #include "game/GamePlayState.h"
@@ -13,6 +10,9 @@
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
+#include "host/AppSettings.h"
+#include "host/Application.h"
+#include "host/GameState.h"
 #include "render/Drawer.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"

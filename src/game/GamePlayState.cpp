@@ -71,7 +71,7 @@ static constexpr TextAlignment alignCentre = TextAlignment::Centre;
 GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> givenSounder)
     : GameState(application, givenSounder),
       background(ThreeFloats(0.0f, 0.0f, 0.0f)),
-      player(std::make_shared<Player>()),
+      director(arena, popup, std::dynamic_pointer_cast<TundrelixSounder>(givenSounder)),
       sounder(std::dynamic_pointer_cast<TundrelixSounder>(givenSounder)),
       globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
     background.start();
@@ -80,8 +80,9 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
     // regrow them as the arena fills (they keep their capacity when they empty again).
     reserveArenaLists();
 
-    collidables.push_back(player);
-    director.placeOpeningArrangement();
+    // The arena starts with the player in the pair test's list; the opening arrangement
+    // follows it.
+    director.placeOpeningArrangement(gameSize());
     setMousePosition(director.openingSnapshot.anchor);
 
     if (sounder) sounder->choosePitches();
@@ -92,8 +93,8 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
 GamePlayState::~GamePlayState() = default;
 
 void GamePlayState::reserveArenaLists() {
-    // The director clears an arena of crowdedEnemies, so a paste leaves at most about twice
-    // that, and a player's undo adds the opening arrangement on top; mines go with them.
+    // The director undoes an arena of crowdedEnemies, so a paste leaves at most about twice
+    // that, with room for the opening arrangement besides; mines go with them.
     const std::size_t clusters =
         2 * EditDirector::crowdedEnemies + EditDirector::openingEnemies + EditDirector::openingMines;
     // The paste cap plus the shots of one bullet lifetime, with room to spare.
@@ -101,14 +102,14 @@ void GamePlayState::reserveArenaLists() {
     constexpr std::size_t shards = 2048;
     constexpr std::size_t enemyShots = 256;
     constexpr std::size_t kept = 16;
-    enemies.reserve(clusters);
-    mines.reserve(clusters);
-    playerBullets.reserve(bullets);
+    arena.enemies.reserve(clusters);
+    arena.mines.reserve(clusters);
+    arena.playerBullets.reserve(bullets);
     bulletClipboard.reserve(bullets);
-    enemyBullets.reserve(enemyShots);
-    debris.reserve(shards);
-    pickups.reserve(kept);
-    collidables.reserve(2 * clusters + bullets + enemyShots + kept);
+    arena.enemyBullets.reserve(enemyShots);
+    arena.debris.reserve(shards);
+    arena.pickups.reserve(kept);
+    arena.collidables.reserve(2 * clusters + bullets + enemyShots + kept);
     director.clipboard.enemies.reserve(EditDirector::crowdedEnemies);
     director.clipboard.mines.reserve(clusters);
     director.clipboard.shards.reserve(shards);
@@ -127,16 +128,17 @@ float GamePlayState::angleSoundValue(float angle) {
 
 void GamePlayState::update() {
     if (paused) return;
-    if (!player->hit) {
+    Player& player = *arena.player;
+    if (!player.hit) {
         steer();
         director.runSchedule();
         spawnPickupWhenDue();
         fireWhenDue();
-        player->update();
+        player.update();
         moveEnemies();
         moveBullets();
-        collisionPass.run(collidables);
-        if (player->hit) endGame();
+        collisionPass.run(arena.collidables);
+        if (player.hit) endGame();
         runClipboardTimer();
         killValue += killValueGrowth;
     }
@@ -153,7 +155,7 @@ void GamePlayState::update() {
 }
 
 void GamePlayState::steer() {
-    if (steeringByStick) player->setTarget(stickTarget(player->position, stick, gameSize()));
+    if (steeringByStick) arena.player->setTarget(stickTarget(arena.player->position, stick, gameSize()));
 }
 
 TwoFloats GamePlayState::stickTarget(const TwoFloats& position, const TwoFloats& deflection,
@@ -170,37 +172,39 @@ void GamePlayState::spawnPickupWhenDue() {
     GameRandom& random = gameRandom();
     const float x = random.random() * (area.x - 2.0f * pickupMargin) + pickupMargin;
     const float y = random.random() * (area.y - 2.0f * pickupMargin) + pickupMargin;
-    spawn(pickups, TwoFloats(x, y));
+    arena.spawn<Pickup>(TwoFloats(x, y));
     pickupTimer = random.randomInt(pickupInterval) + pickupInterval;
 }
 
 void GamePlayState::fireWhenDue() {
     if (--fireTimer != 0) return;
-    const std::shared_ptr<PlayerBullet> bullet = spawn(playerBullets, player->position, player->heading);
+    const Player& player = *arena.player;
+    const std::shared_ptr<PlayerBullet> bullet = arena.spawn<PlayerBullet>(player.position, player.heading);
     if (sounder) sounder->playPlayerFired(angleSoundValue(bullet->angle()));
     fireTimer = fireInterval;
 }
 
 void GamePlayState::moveEnemies() {
-    for (const std::shared_ptr<Enemy>& enemy : enemies) {
+    const TwoFloats& target = arena.player->position;
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) {
         // A deleted enemy waits for its removal without moving or firing.
         if (enemy->dead) continue;
-        if (!enemy->update(player->position)) continue;
+        if (!enemy->update(target)) continue;
         const std::shared_ptr<EnemyBullet> bullet =
-            spawn(enemyBullets, enemy->position, unitVector(player->position - enemy->position));
+            arena.spawn<EnemyBullet>(enemy->position, unitVector(target - enemy->position));
         if (sounder) sounder->playEnemyFired(angleSoundValue(bullet->angle()));
     }
 }
 
 void GamePlayState::moveBullets() {
     // A bullet that has left the arena goes at once.
-    std::erase_if(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->update(); });
-    std::erase_if(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->update(); });
+    std::erase_if(arena.playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->update(); });
+    std::erase_if(arena.enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->update(); });
 }
 
 void GamePlayState::endGame() {
     // The player object stays, undrawn; its shards fly on as debris.
-    debris.insert(debris.end(), player->shards.begin(), player->shards.end());
+    arena.scatter(arena.player->shards);
     // The scores are saved at once, so that nothing of a finished game waits for the exit.
     if (globalData) globalData->finishGame(globalData->score.total());
     popup.show(WordPopup::gameOverWord);
@@ -214,59 +218,54 @@ void GamePlayState::runClipboardTimer() {
 
 void GamePlayState::removeDeadEnemies() {
     // From last to first, each with its sound, debris, blobs, score and shake.
-    for (std::size_t i = enemies.size(); i-- > 0;) {
-        Enemy& enemy = *enemies[i];
-        if (!enemy.dead) continue;
-        const TwoFloats d = enemy.position - player->position;
+    const Player& player = *arena.player;
+    arena.removeDead<Enemy>([&](Enemy& enemy) {
+        const TwoFloats d = enemy.position - player.position;
         if (sounder) sounder->playEnemyDestroyed(angleSoundValue(std::atan2(d.x, d.y)));
-        debris.insert(debris.end(), enemy.shards.begin(), enemy.shards.end());
+        arena.scatter(enemy.shards);
         blobs.burst(enemy.position);
-        if (!player->hit && globalData) {
+        if (!player.hit && globalData) {
             globalData->score.add(enemyKilledCounter, static_cast<int>(killValue), true);
         }
         shake = 1.0f;
-    }
-    std::erase_if(enemies, [](const std::shared_ptr<Enemy>& e) { return e->dead; });
+    });
 }
 
 void GamePlayState::removeDeadMines() {
     // Mines give no score and no shake.
-    for (std::size_t i = mines.size(); i-- > 0;) {
-        Mine& mine = *mines[i];
-        if (!mine.dead) continue;
-        const TwoFloats d = mine.position - player->position;
+    const TwoFloats& player = arena.player->position;
+    arena.removeDead<Mine>([&](Mine& mine) {
+        const TwoFloats d = mine.position - player;
         if (sounder) sounder->playMineDestroyed(angleSoundValue(std::atan2(d.x, d.y)));
-        debris.insert(debris.end(), mine.shards.begin(), mine.shards.end());
+        arena.scatter(mine.shards);
         blobs.burst(mine.position);
-    }
-    std::erase_if(mines, [](const std::shared_ptr<Mine>& m) { return m->dead; });
+    });
 }
 
 void GamePlayState::removeDeadBullets() {
-    std::erase_if(playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->dead; });
-    std::erase_if(enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->dead; });
+    arena.removeDead<PlayerBullet>();
+    arena.removeDead<EnemyBullet>();
 }
 
 void GamePlayState::collectPickups() {
-    for (std::size_t i = pickups.size(); i-- > 0;) {
-        if (!pickups[i]->collected) continue;
-        ability = pickups[i]->kind;
-        pickups.erase(pickups.begin() + static_cast<std::ptrdiff_t>(i));
+    // From last to first, so the first collected in the list gives the ability.
+    arena.removeDead<Pickup>([&](Pickup& pickup) {
+        ability = pickup.kind;
         allSelected = false;
         // A new ability starts afresh: a clipboard waits for its own first Ctrl+C.
         clipboardTimer = 0;
         const float x = gameRandom().random();
         if (sounder) sounder->playPickup(x);
-    }
+    });
 }
 
 void GamePlayState::forgetGoneCollidables() {
-    std::erase_if(collidables, [](const std::weak_ptr<Collidable>& c) { return c.expired(); });
+    arena.forgetGoneCollidables();
 }
 
 void GamePlayState::updateDebris() {
     // Shards that have faded out go; the others drift on.
-    std::erase_if(debris, [](const std::shared_ptr<Shard>& s) {
+    std::erase_if(arena.debris, [](const std::shared_ptr<Shard>& s) {
         if (s->alpha <= 0.0f) return true;
         s->update();
         return false;
@@ -282,42 +281,37 @@ void GamePlayState::stepEffects() {
         shakePhase += shakePhaseStep;
         if (shakePhase > 1.0f) shakePhase -= 1.0f;
     }
-    for (const std::shared_ptr<Shard>& shard : debris) shard->stepFlash();
-    for (const std::shared_ptr<Mine>& mine : mines) mine->update();
-    for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->stepShards();
-    for (const std::shared_ptr<Pickup>& pickup : pickups) pickup->update();
-    if (!player->hit)
-        for (const std::shared_ptr<Shard>& shard : player->shards) shard->stepFlash();
+    for (const std::shared_ptr<Shard>& shard : arena.debris) shard->stepFlash();
+    for (const std::shared_ptr<Mine>& mine : arena.mines) mine->update();
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) enemy->stepShards();
+    for (const std::shared_ptr<Pickup>& pickup : arena.pickups) pickup->update();
+    if (!arena.player->hit)
+        for (const std::shared_ptr<Shard>& shard : arena.player->shards) shard->stepFlash();
     popup.update();
-}
-
-void GamePlayState::clearEnemiesAndMines() {
-    enemies.clear();
-    mines.clear();
 }
 
 // ---- Input ------------------------------------------------------------------------------
 
 void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
     if (action == input_actions::escape) {
-        // This state is released by the switch: nothing may touch it afterwards.
+        // Back to the title once this call returns; the key does nothing else.
         changeState(titleStateName, noParameter);
         return;
     }
     if (action == input_actions::confirm) {
         // What a click does: after game over, a fresh game replaces this one.
-        if (player->hit) changeState(playStateName, noParameter);
+        if (arena.player->hit) changeState(playStateName, noParameter);
         return;
     }
     // Only a game in play pauses; after game over nothing moves that a pause could stop.
     if (action == input_actions::pause) {
-        if (!player->hit) {
+        if (!arena.player->hit) {
             pauseAsked = !pauseAsked;
             paused = windowAway || pauseAsked;
         }
         return;
     }
-    if (player->hit || paused) return;
+    if (arena.player->hit || paused) return;
     handleAbilityKey(action, key, modifier);
 }
 
@@ -338,36 +332,34 @@ void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstr
     if (ability == Ability::clipboard) {
         if (copy) {
             bulletClipboard.clear();
-            for (const std::shared_ptr<PlayerBullet>& bullet : playerBullets) {
+            for (const std::shared_ptr<PlayerBullet>& bullet : arena.playerBullets) {
                 bulletClipboard.push_back(makePooled<PlayerBullet>(*bullet));
             }
             if (clipboardTimer == 0) clipboardTimer = clipboardFrames;
         } else if (paste) {
             for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
-                if (playerBullets.size() >= maxPlayerBullets) break;
-                spawn(playerBullets, *source);
+                if (arena.playerBullets.size() >= maxPlayerBullets) break;
+                arena.spawn<PlayerBullet>(*source);
             }
         }
     } else if (ability == Ability::undo) {
         if (undo) {
-            clearEnemiesAndMines();
             director.undoArena();
-            director.pasteNext = false;
             ability = Ability::none;
         }
     } else if (ability == Ability::selectAll) {
         if (!allSelected) {
             if (selectAll) {
                 allSelected = true;
-                for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->select();
-                for (const std::shared_ptr<Mine>& mine : mines) mine->select();
+                for (const std::shared_ptr<Enemy>& enemy : arena.enemies) enemy->select();
+                for (const std::shared_ptr<Mine>& mine : arena.mines) mine->select();
             }
         } else if (deleteSelection) {
-            for (std::size_t i = enemies.size(); i-- > 0;) {
-                if (enemies[i]->selected) enemies[i]->kill();
+            for (std::size_t i = arena.enemies.size(); i-- > 0;) {
+                if (arena.enemies[i]->selected) arena.enemies[i]->kill();
             }
-            for (std::size_t i = mines.size(); i-- > 0;) {
-                if (mines[i]->selected) mines[i]->kill();
+            for (std::size_t i = arena.mines.size(); i-- > 0;) {
+                if (arena.mines[i]->selected) arena.mines[i]->kill();
             }
             ability = Ability::none;
         }
@@ -375,13 +367,13 @@ void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstr
 }
 
 void GamePlayState::mousePressed(int, const TwoFloats&) {
-    // A fresh game replaces this one: nothing may touch this state after the switch.
-    if (player->hit) changeState(playStateName, noParameter);
+    // A fresh game replaces this one once the click has been handled.
+    if (arena.player->hit) changeState(playStateName, noParameter);
 }
 
 void GamePlayState::mouseMoved(const TwoFloats& position) {
     steeringByStick = false;
-    player->setTarget(position);
+    arena.player->setTarget(position);
 }
 
 void GamePlayState::stickMoved(const TwoFloats& deflection) {
@@ -416,13 +408,13 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     background.drawBackground(drawer);
     if (shaking) drawer.translate(TwoFloats(shakeOffset, 0.0f));
 
-    for (const std::shared_ptr<Shard>& shard : debris) shard->draw(drawer, 1.0f);
-    for (const std::shared_ptr<Mine>& mine : mines) mine->draw(drawer);
-    for (const std::shared_ptr<PlayerBullet>& bullet : playerBullets) bullet->draw(drawer);
-    for (const std::shared_ptr<Enemy>& enemy : enemies) enemy->draw(drawer);
-    for (const std::shared_ptr<EnemyBullet>& bullet : enemyBullets) bullet->draw(drawer);
-    for (const std::shared_ptr<Pickup>& pickup : pickups) pickup->draw(drawer);
-    if (!player->hit) player->draw(drawer);
+    for (const std::shared_ptr<Shard>& shard : arena.debris) shard->draw(drawer, 1.0f);
+    for (const std::shared_ptr<Mine>& mine : arena.mines) mine->draw(drawer);
+    for (const std::shared_ptr<PlayerBullet>& bullet : arena.playerBullets) bullet->draw(drawer);
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) enemy->draw(drawer);
+    for (const std::shared_ptr<EnemyBullet>& bullet : arena.enemyBullets) bullet->draw(drawer);
+    for (const std::shared_ptr<Pickup>& pickup : arena.pickups) pickup->draw(drawer);
+    if (!arena.player->hit) arena.player->draw(drawer);
     blobs.draw(drawer);
 
     drawAbilityPanel(drawer);
@@ -439,7 +431,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     refreshScoreText(globalData ? globalData->score.total() : 0);
     drawer.drawText(scoreText, scoreFont, scorePosition, scoreWidth, alignLeft, 1.0f, white, 1.0f);
 
-    if (player->hit) {
+    if (arena.player->hit) {
         if (globalData && globalData->highScore == globalData->lastScore) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);

@@ -8,9 +8,8 @@
 // game ends at the player's first hit; a click (or A) then starts a fresh game and Escape
 // (or Back) returns to the title.
 //
-// Every entity enters the arena through `spawn`, which puts it in its typed list and in the
-// list the pair test walks; it leaves by being removed from its typed list, after which its
-// entry in the pair test's list expires and is dropped in the same frame's last steps.
+// The entities live in the state's `arena` (game/Arena), which they enter through its
+// `spawn` and leave by its removal of the dead, in the same frame's last steps.
 #pragma once
 
 #include <memory>
@@ -18,25 +17,18 @@
 #include <utility>
 #include <vector>
 
-#include "frame/GameState.h"
 #include "frame/TwoFloats.h"
 #include "game/Ability.h"
 #include "game/AnimatedBackground.h"
+#include "game/Arena.h"
 #include "game/BlobBurst.h"
 #include "game/CollisionPass.h"
 #include "game/EditDirector.h"
-#include "game/Enemy.h"
-#include "game/EnemyBullet.h"
-#include "game/Mine.h"
-#include "game/Pickup.h"
-#include "game/Player.h"
 #include "game/PlayerBullet.h"
-#include "game/PoolAllocator.h"
-#include "game/Shard.h"
 #include "game/WordPopup.h"
+#include "host/GameState.h"
 #include "text/TextLayout.h"
 
-class Collidable;
 class Drawer;
 class Sounder;
 class TundrelixGlobalData;
@@ -105,17 +97,6 @@ public:
     // the pop-up. Last in the step, so the background's random draws come after the rest.
     void stepEffects();
 
-    // Makes a new entity from `arguments` into `list` and into the list the pair test walks.
-    template <class T, class... Arguments>
-    std::shared_ptr<T> spawn(std::vector<std::shared_ptr<T>>& list, Arguments&&... arguments) {
-        std::shared_ptr<T> entity = makePooled<T>(std::forward<Arguments>(arguments)...);
-        list.push_back(entity);
-        collidables.push_back(entity);
-        return entity;
-    }
-    // Removes every enemy and mine at once: no explosion, no score, no sound.
-    void clearEnemiesAndMines();
-
     // The sounder's value for a direction angle from atan2: (angle + pi) / 2 pi, in [0, 1].
     static float angleSoundValue(float angle);
 
@@ -123,16 +104,11 @@ public:
     TextLayout restartTextLayout;
     TextLayout highScoreTextLayout;
     TextLayout hintTextLayouts[abilityKinds];
-    std::shared_ptr<Player> player;
-    std::vector<std::shared_ptr<PlayerBullet>> playerBullets;
+    // The player, the lists of bullets, enemies, mines, debris and pickups, and the pair
+    // test's list.
+    Arena arena;
     int fireTimer = fireInterval;
-    std::vector<std::shared_ptr<Enemy>> enemies;
-    std::vector<std::shared_ptr<EnemyBullet>> enemyBullets;
-    std::vector<std::shared_ptr<Mine>> mines;
-    std::vector<std::shared_ptr<Shard>> debris;
-    std::vector<std::shared_ptr<Pickup>> pickups;
-    std::vector<std::weak_ptr<Collidable>> collidables;
-    EditDirector director{*this};
+    EditDirector director;
     WordPopup popup;
     bool paused = false;      // the game stands still: the window is away or a pause was asked
     bool windowAway = false;  // what the application said last (setPaused)

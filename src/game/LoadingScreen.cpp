@@ -11,7 +11,7 @@
 #include "audio/Sounder.h"
 #include "frame/ImageData.h"
 #include "frame/Paths.h"
-#include "game/LoadList.h"
+#include "host/LoadList.h"
 #include "render/Drawer.h"
 #include "render/SingleImage.h"
 
@@ -150,7 +150,7 @@ void LoadingScreen::draw(std::shared_ptr<Drawer> drawer) {
     }
 
     if (fade >= 1.0f) {
-        // This state is released by the switch: nothing may touch it afterwards.
+        // The start state replaces this one once this update returns.
         changeState(L"-start state-", L"");
         return;
     }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/GameState.h"
 #include "frame/ThreeFloats.h"
+#include "host/GameState.h"
 
 class Drawer;
 class LoadList;

@@ -84,6 +84,6 @@ const std::wstring& TitleScreen::instructionText() const {
 }
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {
-    // This state is released by the switch: nothing may touch it afterwards.
+    // The game replaces this screen once the click has been handled.
     changeState(L"GamePlayState", L"");
 }

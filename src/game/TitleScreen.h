@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/GameState.h"
 #include "game/AnimatedBackground.h"
+#include "host/GameState.h"
 #include "text/TextLayout.h"
 
 class Drawer;

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "frame/GlobalData.h"
 #include "game/GameCounter.h"
+#include "host/GlobalData.h"
 
 class TundrelixGlobalData : public GlobalData {
 public:

@@ -17,9 +17,11 @@
 
 #include "frame/ThreeFloats.h"
 #include "frame/TwoFloats.h"
+#include "render/Blending.h"
+#include "render/DrawerFeature.h"
+#include "render/GameArea.h"
 #include "text/TextAlignment.h"
 
-class AppSettings;
 class BlendMode;
 class TextLayout;
 class TextureAtlas;
@@ -29,10 +31,10 @@ class Drawer {
 public:
     virtual ~Drawer() = default;
 
-    // Sets the display geometry from the window size and the settings' game area
+    // Sets the display geometry from the window size and the game area
     // (letterboxed, or with the area's height matched to the window), sets up GL and
     // creates the built-in resources. Called once, after the GL context exists.
-    virtual void initialise(int windowWidth, int windowHeight, const AppSettings& settings) = 0;
+    virtual void initialise(int windowWidth, int windowHeight, const GameArea& area) = 0;
     // The window (its drawable) now has this size in pixels: the game area keeps its size in
     // game units and is letterboxed into the new window. Textures, programs and fonts stay.
     virtual void resizeWindow(int windowWidth, int windowHeight) = 0;
@@ -47,7 +49,9 @@ public:
                                      const TextureAtlas& atlas) = 0;
     // Frees the named texture and every record on the same GL texture (a whole atlas).
     virtual void deleteTexture(const std::wstring& name) = 0;
-    // Compiles and links a program and registers it; false when shaders are unsupported.
+    // Compiles and links a program and registers it; false when shaders are unsupported or the
+    // program does not link (reported on standard error; a program already under the name
+    // stays).
     virtual bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
                                      const std::wstring& name) = 0;
     // Remembers the location of a uniform of the current program for setUniform.
@@ -63,15 +67,19 @@ public:
     virtual void endFrame() = 0;
     // Copies the whole window as RGB bytes, rows packed, bottom row first.
     virtual void readScreenPixels(std::vector<unsigned char>& out) = 0;
-    // Makes a registered program current; "" selects the drawer's default.
+    // Makes a registered program current; "" selects the drawer's default. An unknown name is
+    // reported once on standard error and selects the default; nothing is made for it.
     virtual void useShaderProgram(const std::wstring& name) = 0;
     // Sets a registered float uniform of the current program; unregistered names are ignored.
     virtual void setUniform(const std::wstring& uniformName, float value) = 0;
-    // 0 normal alpha blending, 1 additive, anything else a registered BlendMode.
-    virtual void setBlendMode(int mode) = 0;
+    // Normal alpha blending, additive, or the BlendMode registered under any other value
+    // (an unregistered value changes nothing).
+    virtual void setBlendMode(Blending mode) = 0;
     // Registers a custom blend mode; an id already present keeps its first object.
-    virtual void registerBlendMode(int id, BlendMode* mode) = 0;
-    // Draws a texture or region with its top-left at pos.
+    virtual void registerBlendMode(Blending id, BlendMode* mode) = 0;
+    // Draws a texture or region with its top-left at pos. Here and in every drawing operation
+    // an unknown texture name draws nothing and is reported once on standard error; no record
+    // is made for it.
     virtual void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
                             const ThreeFloats& colour, float alpha) = 0;
     // As drawSprite, turned by angle about pos + pivot * scale (pivot in region units).
@@ -123,8 +131,8 @@ public:
     virtual void endRenderToImage() = 0;
     // The texture name of the render image: "-frame-buffer-image-".
     virtual std::wstring renderImageName() = 0;
-    // 0: shader programs can be made; 1: the render image exists; 2: vertex array objects.
-    virtual bool supports(int feature) = 0;
+    // Whether the feature is there (see DrawerFeature).
+    virtual bool supports(DrawerFeature feature) = 0;
     // The game-area size in game units (its height may follow the window's aspect).
     virtual TwoFloats& virtualSize() = 0;
     // The window size in pixels.

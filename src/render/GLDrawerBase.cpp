@@ -5,9 +5,11 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <cstdio>
 
-#include "frame/AppSettings.h"
+#include "frame/AppTitle.h"
 #include "frame/ImageData.h"
+#include "frame/TextEncoding.h"
 #include "render/BlendMode.h"
 #include "render/EmbeddedImages.h"
 #include "render/FontPages.h"
@@ -29,7 +31,7 @@ bool GLDrawerBase<GLESTextureRecord>::drawable(const GLESTextureRecord& record) 
 }
 
 template <class Record>
-GLDrawerBase<Record>::GLDrawerBase() {
+GLDrawerBase<Record>::GLDrawerBase(const GLCalls& calls) : gl(calls) {
     fontCreator = FreetypeFontAtlas::Creator::instance();
     geometry.viewport = {};
 }
@@ -38,9 +40,8 @@ template <class Record>
 GLDrawerBase<Record>::~GLDrawerBase() = default;
 
 template <class Record>
-void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    geometry.initialise(windowWidth, windowHeight, settings.virtualWidth, settings.virtualHeight,
-                        settings.matchWindowAspect);
+void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, const GameArea& area) {
+    geometry.initialise(windowWidth, windowHeight, area.width, area.height, area.matchWindowAspect);
     loaderReady = GLExtensionLoader::initialise();
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -56,14 +57,31 @@ void GLDrawerBase<Record>::createDefaultLine() {
 }
 
 template <class Record>
-Record GLDrawerBase<Record>::renderImageRecord(std::uint32_t texture) const {
+void GLDrawerBase<Record>::createRenderImage() {
+    const GLCalls::RenderImage image = gl.createRenderImage(static_cast<int>(geometry.virtualArea.x),
+                                                            static_cast<int>(geometry.virtualArea.y));
+    boundTexture = 0;
+    if (!image.framebuffer) return;
+    frameBuffer = image.framebuffer;
+    depthBuffer = image.depthBuffer;
+    frameBufferTexture = image.texture;
+    // The whole game area on the texture, drawn by name like any texture.
     Record record;
     record.width = geometry.virtualArea.x;
     record.height = geometry.virtualArea.y;
     record.texWidth = 1.0f;
     record.texHeight = 1.0f;
-    record.texture = texture;
-    return record;
+    record.texture = image.texture;
+    auto [entry, added] = textures.emplace(frameBufferImageName, record);
+    if (added) recordAdded(entry->second, GL_STATIC_DRAW);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::reportUnknown(const char* kind, const std::wstring& name) {
+    if (!reportedNames.emplace(kind, name).second) return;
+    std::fprintf(stderr, "%s: no %s is named \"%s\"; nothing is made for it\n", toUtf8(appTitle).c_str(),
+                 kind, toUtf8(name).c_str());
+    std::fflush(stderr);
 }
 
 template <class Record>
@@ -105,9 +123,10 @@ bool GLDrawerBase<Record>::coversUntouchedWindow(const TwoFloats& pos, const Two
                                                  const std::array<float, 16>& m) const {
     static const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const DisplayGeometry::Viewport& v = geometry.viewport;
-    return windowUntouched && batchingOn && alpha >= 1.0f && blendModeSet == 0 && m == identity && v.x == 0 &&
-           v.y == 0 && v.width == geometry.window.x && v.height == geometry.window.y && pos.x <= 0 &&
-           pos.y <= 0 && pos.x + size.x >= geometry.virtualArea.x && pos.y + size.y >= geometry.virtualArea.y;
+    return windowUntouched && batchingOn && alpha >= 1.0f && blendModeSet == Blending::Normal &&
+           m == identity && v.x == 0 && v.y == 0 && v.width == geometry.window.x &&
+           v.height == geometry.window.y && pos.x <= 0 && pos.y <= 0 &&
+           pos.x + size.x >= geometry.virtualArea.x && pos.y + size.y >= geometry.virtualArea.y;
 }
 
 template <class Record>
@@ -224,11 +243,11 @@ void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
 }
 
 template <class Record>
-void GLDrawerBase<Record>::setBlendMode(int mode) {
+void GLDrawerBase<Record>::setBlendMode(Blending mode) {
     flushBatch();
     blendModeSet = mode;
-    if (mode == 0 || mode == 1) {
-        glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+    if (mode == Blending::Normal || mode == Blending::Additive) {
+        glBlendFunc(GL_SRC_ALPHA, mode == Blending::Normal ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
         if (glBlendEquation) glBlendEquation(GL_FUNC_ADD);
         return;
     }
@@ -237,7 +256,7 @@ void GLDrawerBase<Record>::setBlendMode(int mode) {
 }
 
 template <class Record>
-void GLDrawerBase<Record>::registerBlendMode(int id, BlendMode* mode) {
+void GLDrawerBase<Record>::registerBlendMode(Blending id, BlendMode* mode) {
     blendModes.emplace(id, mode);
 }
 

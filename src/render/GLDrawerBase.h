@@ -4,9 +4,11 @@
 // pages, the blend-mode table, the display geometry, the render image's GL names and the
 // bound-texture cache live here, with the operations that read the same on both ways of
 // drawing: texture look-up and deletion, fonts and missing glyphs, blend modes, reading the
-// screen and text drawn glyph by glyph. A drawer derives from it and adds only what its way
-// of drawing changes. Record is TextureRecord or a type derived from it; the class is
-// instantiated for the two drawers' record types in GLDrawerBase.cpp.
+// screen and text drawn glyph by glyph, the render image's set-up and the report of unknown
+// names. A drawer derives from it and adds only what its way of drawing changes: the
+// operations in GL_DRAWER_OPERATIONS, with the GL calls that have a core and an extension
+// spelling taken from its GLCalls table. Record is TextureRecord or a type derived from it;
+// the class is instantiated for the two drawers' record types in GLDrawerBase.cpp.
 #pragma once
 
 #include <array>
@@ -14,17 +16,20 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/DisplayGeometry.h"
 #include "render/Drawer.h"
 #include "render/FontEntry.h"
+#include "render/GLCalls.h"
 #include "text/TextLayout.h"
 
 template <class Record>
 class GLDrawerBase : public Drawer, public TextLayout::MissingGlyphCallback {
 public:
-    GLDrawerBase();
+    // The drawer calls GL's programs and frame buffers through the table (see GLCalls).
+    explicit GLDrawerBase(const GLCalls& calls);
     ~GLDrawerBase() override;
     GLDrawerBase(const GLDrawerBase&) = delete;
     GLDrawerBase& operator=(const GLDrawerBase&) = delete;
@@ -38,8 +43,8 @@ public:
     void loadFont(const std::wstring& fileName, float pixelSize, const std::wstring& fontName) override;
     void unloadFont(const std::wstring& fontName) override;
     void readScreenPixels(std::vector<unsigned char>& out) override;
-    void setBlendMode(int mode) override;
-    void registerBlendMode(int id, BlendMode* mode) override;
+    void setBlendMode(Blending mode) override;
+    void registerBlendMode(Blending id, BlendMode* mode) override;
     void drawText(const std::wstring& text, const std::wstring& fontName, const TwoFloats& pos,
                   float maxWidth, TextAlignment alignment, float scale, const ThreeFloats& colour,
                   float alpha) override;
@@ -59,13 +64,16 @@ public:
                                     const std::wstring& fontName) override;
 
 protected:
-    // The record under the name; unknown names get an empty record (nothing to draw), which
-    // findTexture then finds.
-    Record& lookUp(const std::wstring& name) {
+    // The record under the name. An unknown name is reported once on standard error and
+    // gives an empty record (nothing to draw) without entering anything in the table.
+    const Record& lookUp(const std::wstring& name) {
         auto found = textures.find(name);
         if (found != textures.end()) return found->second;
-        return textures.emplace(name, Record{}).first->second;
+        reportUnknown("texture", name);
+        return noRecord;
     }
+    // Says once per name on standard error that nothing of that kind has the name.
+    void reportUnknown(const char* kind, const std::wstring& name);
     // The record under the name, or the built-in line image's; null when neither can be drawn.
     Record* lineTexture(const std::wstring& name);
     // True when the drawer can draw the record (it has what drawing it needs).
@@ -94,11 +102,13 @@ protected:
 
     // The first part of initialise: the display geometry, the extension loader, a cleared
     // window and the game area's viewport.
-    void startInitialise(int windowWidth, int windowHeight, const AppSettings& settings);
+    void startInitialise(int windowWidth, int windowHeight, const GameArea& area);
     // Makes the built-in line image unless one is there already.
     void createDefaultLine();
-    // The render image's record, the whole game area on the given texture.
-    Record renderImageRecord(std::uint32_t texture) const;
+    // Makes the render image (the game area's size) and enters its record, with the frame
+    // buffer, texture and depth buffer in their members; nothing where frame buffers are
+    // missing.
+    void createRenderImage();
     void applyViewport(const DisplayGeometry::Viewport& viewport);
     // Draws each glyph of a laid-out text as a sprite at pos plus its place, at the scale.
     void drawGlyphs(const TextLayout& layout, const TwoFloats& pos, float scale, const ThreeFloats& colour,
@@ -109,10 +119,16 @@ protected:
     static inline const std::wstring defaultLineName = L"-default-line-";
     static inline const std::wstring frameBufferImageName = L"-frame-buffer-image-";
 
+    // The empty record an unknown name stands for.
+    static inline const Record noRecord{};
+
+    const GLCalls& gl;
     DisplayGeometry geometry;
     std::map<std::wstring, Record> textures;
     std::map<std::wstring, FontEntry> fonts;
-    std::map<int, BlendMode*> blendModes;
+    std::map<Blending, BlendMode*> blendModes;
+    // Unknown names already reported, by kind.
+    std::set<std::pair<std::string, std::wstring>> reportedNames;
     FontAtlas::Creator* fontCreator = nullptr;
     TextLayout ownLayout;
     std::uint32_t frameBuffer = 0, frameBufferTexture = 0, depthBuffer = 0;
@@ -123,7 +139,7 @@ protected:
     // Nothing has been drawn since beginFrame cleared the window, and drawing still goes to
     // the whole window (not a sub-viewport or the render image).
     bool windowUntouched = false;
-    int blendModeSet = 0;  // the last setBlendMode
+    Blending blendModeSet = Blending::Normal;  // the last setBlendMode
     bool loaderReady = false;
     bool batchingOn = true;
 };

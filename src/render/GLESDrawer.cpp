@@ -9,7 +9,6 @@
 #include <set>
 
 #include "atlas/TextureAtlas.h"
-#include "frame/AppSettings.h"
 #include "frame/TextEncoding.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
@@ -59,7 +58,7 @@ bool glesDrawerUsable() {
            GLExtensionLoader::hasExtension("GL_ARB_vertex_array_object");
 }
 
-GLESDrawer::GLESDrawer() {
+GLESDrawer::GLESDrawer() : GLDrawerBase(GLCalls::core()) {
     programs[L""] = ProgramEntry{};
     currentProgram = &programs[L""];
 }
@@ -123,18 +122,18 @@ void GLESDrawer::recordsRemoved(std::uint32_t texture, const std::vector<GLESTex
     for (GLuint buffer : buffers) glDeleteBuffers(1, &buffer);
 }
 
-void GLESDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    startInitialise(windowWidth, windowHeight, settings);
+void GLESDrawer::initialise(int windowWidth, int windowHeight, const GameArea& area) {
+    startInitialise(windowWidth, windowHeight, area);
     if (!loaderReady) return;
 
     if (createShaderProgram(fromUtf8(defaultVertexShaderSource), fromUtf8(defaultFragmentShaderSource),
                             defaultShaderName))
         useShaderProgram(defaultShaderName);
-    if (supports(2)) {
+    if (supports(DrawerFeature::VertexArrayObjects)) {
         createSharedArrays();
         createBatchObjects();
     }
-    if (supports(1)) createRenderImage();
+    if (supports(DrawerFeature::RenderImage)) createRenderImage();
     setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
     uploadProjection();
     glDisable(GL_DEPTH_TEST);
@@ -204,48 +203,11 @@ void GLESDrawer::createSharedArrays() {
     boundVertexArray = 0;
 }
 
-static GLuint compileShader(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-// A program of the two shaders with the three vertex attributes at locations 0, 1 and 2
-// (position, texture coordinates, colour), linked; 0 when no program object can be made. The
-// shaders are deleted either way: a program keeps them alive as long as it needs them.
-static GLuint linkProgram(const char* vertexSource, const char* fragmentSource,
-                          const char* const (&attributes)[3]) {
-    GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint program = glCreateProgram();
-    if (program) {
-        glAttachShader(program, vertexShader);
-        glAttachShader(program, fragmentShader);
-        for (GLuint location = 0; location < 3; ++location)
-            glBindAttribLocation(program, location, attributes[location]);
-        glLinkProgram(program);
-    }
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    return program;
-}
-
-// A batch program from the shared vertex shader and the given fragment shader; 0 when it
-// does not link.
-static GLuint linkBatchProgram(const char* fragmentSource) {
-    static const char* const attributes[3] = {"batchPosition", "batchTexCoords", "batchColour"};
-    GLuint program = linkProgram(batchVertexSource, fragmentSource, attributes);
-    GLint linked = GL_FALSE;
-    if (program) glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE) return program;
-    if (program) glDeleteProgram(program);
-    return 0;
-}
-
 void GLESDrawer::createBatchObjects() {
-    GLuint textured = linkBatchProgram(batchFragmentSource);
-    GLuint untextured = linkBatchProgram(batchColourFragmentSource);
+    const std::vector<const char*> attributes = {"batchPosition", "batchTexCoords", "batchColour"};
+    GLuint textured = gl.linkProgram(batchVertexSource, batchFragmentSource, attributes, "-batch-");
+    GLuint untextured =
+        gl.linkProgram(batchVertexSource, batchColourFragmentSource, attributes, "-batch-colour-");
     if (!textured || !untextured) {
         // Without the batch programs every draw takes the per-draw path.
         if (textured) glDeleteProgram(textured);
@@ -352,35 +314,6 @@ void GLESDrawer::growRibbon(int vertices) {
                  ribbonVertices.data(), GL_STREAM_DRAW);
 }
 
-void GLESDrawer::createRenderImage() {
-    if (!glGenFramebuffers || !glGenRenderbuffers) return;
-    int width = static_cast<int>(geometry.virtualArea.x);
-    int height = static_cast<int>(geometry.virtualArea.y);
-    if (width <= 0 || height <= 0) return;
-    GLuint fbo = 0, depth = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    GLuint texture = TextureUpload::createPlainTexture(nullptr, width, height);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    boundTexture = 0;
-    frameBuffer = fbo;
-    depthBuffer = depth;
-    frameBufferTexture = texture;
-
-    GLESTextureRecord record = renderImageRecord(texture);
-    // A quad of its own, so the image can be drawn by name like any texture.
-    makeRecordQuad(record, GL_STATIC_DRAW);
-    textures.emplace(frameBufferImageName, record);
-}
-
 void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
                                      const TextureAtlas& atlas) {
     flushBatch();
@@ -418,11 +351,10 @@ void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int heigh
 
 bool GLESDrawer::createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
                                      const std::wstring& name) {
-    if (!supports(0)) return false;
-    std::string vertexText = toUtf8(vertexSource);
-    std::string fragmentText = toUtf8(fragmentSource);
-    static const char* const attributes[3] = {"kvbVertexPosition", "kvbBaseTexCoords", "kvbVertexColour"};
-    GLuint program = linkProgram(vertexText.c_str(), fragmentText.c_str(), attributes);
+    if (!supports(DrawerFeature::ShaderPrograms)) return false;
+    GLuint program =
+        gl.linkProgram(toUtf8(vertexSource).c_str(), toUtf8(fragmentSource).c_str(),
+                       {"kvbVertexPosition", "kvbBaseTexCoords", "kvbVertexColour"}, toUtf8(name));
     if (program == 0) return false;
 
     ProgramEntry entry;
@@ -465,8 +397,15 @@ void GLESDrawer::deleteShaderProgram(const std::wstring& name) {
 void GLESDrawer::useShaderProgram(const std::wstring& name) {
     flushBatch();
     windowUntouched = false;
-    currentProgramName = name.empty() ? defaultShaderName : name;
-    currentProgram = &programs[currentProgramName];
+    auto found = programs.find(name.empty() ? defaultShaderName : name);
+    if (found == programs.end()) {
+        // Drawing goes on with the default program.
+        reportUnknown("shader program", name);
+        found = programs.find(defaultShaderName);
+        if (found == programs.end()) found = programs.find(L"");
+    }
+    currentProgramName = found->first;
+    currentProgram = &found->second;
     if (loaderReady && glUseProgram) glUseProgram(currentProgram->program);
     boundBatchProgram = nullptr;
     // The new program's uniforms are unknown: colour, texture flag and modelview are set
@@ -921,7 +860,7 @@ void GLESDrawer::resetViewport() {
 void GLESDrawer::beginRenderToImage() {
     if (!frameBuffer) return;
     perDraw();
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    gl.bindFramebuffer(frameBuffer);
     modelview.loadIdentity();
     uploadModelview();
     glViewport(0, 0, static_cast<int>(geometry.virtualArea.x), static_cast<int>(geometry.virtualArea.y));
@@ -932,20 +871,19 @@ void GLESDrawer::beginRenderToImage() {
 void GLESDrawer::endRenderToImage() {
     if (!frameBuffer) return;
     perDraw();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.bindFramebuffer(0);
     resetViewport();
 }
 
-bool GLESDrawer::supports(int feature) {
+bool GLESDrawer::supports(DrawerFeature feature) {
     if (!loaderReady) loaderReady = GLExtensionLoader::initialise();
     if (!loaderReady) return false;
     switch (feature) {
-        case 0:
-        case 1:
+        case DrawerFeature::ShaderPrograms:
+        case DrawerFeature::RenderImage:
             return GLExtensionLoader::versionAtLeast(2, 0);
-        case 2:
+        case DrawerFeature::VertexArrayObjects:
             return GLExtensionLoader::hasExtension("GL_ARB_vertex_array_object");
-        default:
-            return false;
     }
+    return false;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "render/GLDrawerBase.h"
+#include "render/GLDrawerOperations.h"
 #include "render/GLESTextureRecord.h"
 #include "render/MatrixStack.h"
 #include "render/QuadBatch.h"
@@ -34,47 +35,7 @@ public:
     GLESDrawer(const GLESDrawer&) = delete;
     GLESDrawer& operator=(const GLESDrawer&) = delete;
 
-    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
-    void createAtlasTextures(unsigned char* pixels, int width, int height,
-                             const TextureAtlas& atlas) override;
-    bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
-                             const std::wstring& name) override;
-    void registerUniform(const std::wstring& uniformName) override;
-    void deleteShaderProgram(const std::wstring& name) override;
-    void beginFrame() override;
-    void endFrame() override;
-    void useShaderProgram(const std::wstring& name) override;
-    void setUniform(const std::wstring& uniformName, float value) override;
-    void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
-                    const ThreeFloats& colour, float alpha) override;
-    void drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
-                           const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
-                           float alpha) override;
-    void drawSpritePart(const std::wstring& name, const TwoFloats& pos, const TwoFloats& offset,
-                        const TwoFloats& fraction, const TwoFloats& scale, const ThreeFloats& colour,
-                        float alpha) override;
-    void drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
-                   const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
-                   float alpha) override;
-    void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
-                        const ThreeFloats& colour, float alpha) override;
-    void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
-                  const ThreeFloats& colour, float alpha) override;
-    void drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
-                    const std::vector<float>& halfWidths, const std::vector<ThreeFloats>& colours,
-                    const std::vector<float>& alphas) override;
-    void fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
-                  float alpha) override;
-    void fillRectGradient(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& topColour,
-                          const ThreeFloats& bottomColour, float topAlpha, float bottomAlpha) override;
-    void translate(const TwoFloats& offset) override;
-    void rotateAbout(float angle, const TwoFloats& centre) override;
-    void setSubViewport(const TwoFloats& pos, const TwoFloats& size) override;
-    void resetViewport() override;
-    void beginRenderToImage() override;
-    void endRenderToImage() override;
-    bool supports(int feature) override;
+    GL_DRAWER_OPERATIONS
 
     // For inspection: vertices the ribbon buffers hold, and the kept-text cache.
     int ribbonCapacity() const { return static_cast<int>(ribbonVertices.size() / ribbonFloatsPerVertex); }
@@ -114,7 +75,6 @@ private:
     // Draws what is collected and binds the current program again for a per-draw operation.
     void perDraw();
     void growRibbon(int vertices);
-    void createRenderImage();
     void uploadProjection();
     void uploadModelview();
     void setOrthographic(float left, float right, float bottom, float top);

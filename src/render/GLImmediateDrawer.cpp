@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "atlas/TextureAtlas.h"
-#include "frame/AppSettings.h"
 #include "frame/TextEncoding.h"
 #include "render/GLErrors.h"
 #include "render/GLExtensionLoader.h"
@@ -20,15 +19,15 @@ static constexpr float degreesPerRadian = 57.295776f;
 // Half the width of the band drawLine draws, in game units.
 static constexpr float lineHalfWidthUnits = 4.0f;
 
-GLImmediateDrawer::GLImmediateDrawer() {
+GLImmediateDrawer::GLImmediateDrawer() : GLDrawerBase(GLCalls::extensions()) {
     programs[L""] = ProgramEntry{};
     currentProgram = &programs[L""];
 }
 
 GLImmediateDrawer::~GLImmediateDrawer() = default;
 
-void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const AppSettings& settings) {
-    startInitialise(windowWidth, windowHeight, settings);
+void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const GameArea& area) {
+    startInitialise(windowWidth, windowHeight, area);
 
     if (loaderReady) createRenderImage();
     glMatrixMode(GL_PROJECTION);
@@ -49,32 +48,6 @@ void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const AppS
     createDefaultLine();
     createWhiteTexture();
     GLErrors::check("GLImmediateDrawer::initialise");
-}
-
-void GLImmediateDrawer::createRenderImage() {
-    if (!glGenFramebuffersEXT || !glGenRenderbuffersEXT) return;
-    int width = static_cast<int>(geometry.virtualArea.x);
-    int height = static_cast<int>(geometry.virtualArea.y);
-    if (width <= 0 || height <= 0) return;
-    GLuint fbo = 0, depth = 0;
-    glGenFramebuffersEXT(1, &fbo);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
-    glGenRenderbuffersEXT(1, &depth);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, width, height);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
-    GLuint texture = TextureUpload::createPlainTexture(nullptr, width, height);
-    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-    glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-    boundTexture = 0;
-    frameBuffer = fbo;
-    depthBuffer = depth;
-    frameBufferTexture = texture;
-
-    textures.emplace(frameBufferImageName, renderImageRecord(texture));
 }
 
 void GLImmediateDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
@@ -99,33 +72,16 @@ void GLImmediateDrawer::createAtlasTextures(unsigned char* pixels, int width, in
 
 bool GLImmediateDrawer::createShaderProgram(const std::wstring& vertexSource,
                                             const std::wstring& fragmentSource, const std::wstring& name) {
-    if (!supports(0) || !glCreateProgramObjectARB) return false;
-    std::string vertexText = toUtf8(vertexSource);
-    std::string fragmentText = toUtf8(fragmentSource);
-    const GLcharARB* vertexPointer = vertexText.c_str();
-    const GLcharARB* fragmentPointer = fragmentText.c_str();
-    GLhandleARB vertexShader = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
-    glShaderSourceARB(vertexShader, 1, &vertexPointer, nullptr);
-    glCompileShaderARB(vertexShader);
-    GLhandleARB fragmentShader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
-    glShaderSourceARB(fragmentShader, 1, &fragmentPointer, nullptr);
-    glCompileShaderARB(fragmentShader);
-    GLhandleARB program = glCreateProgramObjectARB();
-    if (program != 0) {
-        glAttachObjectARB(program, vertexShader);
-        glAttachObjectARB(program, fragmentShader);
-        glLinkProgramARB(program);
-    }
-    // Attached shaders live on with the program, whether it linked or not; the others go now.
-    glDeleteObjectARB(vertexShader);
-    glDeleteObjectARB(fragmentShader);
+    if (!supports(DrawerFeature::ShaderPrograms) || !gl.programsAvailable()) return false;
+    GLuint program =
+        gl.linkProgram(toUtf8(vertexSource).c_str(), toUtf8(fragmentSource).c_str(), {}, toUtf8(name));
     if (program == 0) return false;
 
     ProgramEntry& slot = programs[name];
-    if (slot.program) glDeleteObjectARB(slot.program);
+    if (slot.program) gl.deleteProgram(slot.program);
     slot = ProgramEntry{};
     slot.program = program;
-    slot.base = glGetUniformLocationARB(program, "base");
+    slot.base = gl.uniformLocation(program, "base");
     if (currentProgram == &slot) useShaderProgram(name);
     return true;
 }
@@ -133,19 +89,19 @@ bool GLImmediateDrawer::createShaderProgram(const std::wstring& vertexSource,
 void GLImmediateDrawer::registerUniform(const std::wstring& uniformName) {
     if (!currentProgram->program) return;
     currentProgram->uniforms[uniformName] =
-        glGetUniformLocationARB(currentProgram->program, toUtf8(uniformName).c_str());
+        gl.uniformLocation(currentProgram->program, toUtf8(uniformName).c_str());
 }
 
 void GLImmediateDrawer::deleteShaderProgram(const std::wstring& name) {
     auto found = programs.find(name);
     if (found == programs.end() || name.empty()) return;
-    if (found->second.program) glDeleteObjectARB(found->second.program);
+    if (found->second.program) gl.deleteProgram(found->second.program);
     if (currentProgram == &found->second) {
         // Back to the fixed pipeline.
         flushBatch();
         currentProgramName.clear();
         currentProgram = &programs[L""];
-        if (glUseProgramObjectARB) glUseProgramObjectARB(0);
+        if (gl.programsAvailable()) gl.useProgram(0);
     }
     programs.erase(found);
 }
@@ -153,15 +109,21 @@ void GLImmediateDrawer::deleteShaderProgram(const std::wstring& name) {
 void GLImmediateDrawer::useShaderProgram(const std::wstring& name) {
     flushBatch();
     windowUntouched = false;
-    currentProgramName = name;
-    currentProgram = &programs[name];
-    if (glUseProgramObjectARB) glUseProgramObjectARB(currentProgram->program);
+    auto found = programs.find(name);
+    if (found == programs.end()) {
+        // Drawing goes on with the fixed pipeline.
+        reportUnknown("shader program", name);
+        found = programs.find(L"");
+    }
+    currentProgramName = found->first;
+    currentProgram = &found->second;
+    if (gl.programsAvailable()) gl.useProgram(currentProgram->program);
 }
 
 void GLImmediateDrawer::setUniform(const std::wstring& uniformName, float value) {
     auto found = currentProgram->uniforms.find(uniformName);
-    if (found == currentProgram->uniforms.end() || !glUniform1fARB) return;
-    glUniform1fARB(found->second, value);
+    if (found == currentProgram->uniforms.end() || !gl.programsAvailable()) return;
+    gl.uniform1f(found->second, value);
 }
 
 void GLImmediateDrawer::beginFrame() {
@@ -222,8 +184,7 @@ bool GLImmediateDrawer::bindTexture(std::uint32_t texture, bool selectUnit) {
 }
 
 void GLImmediateDrawer::prepareTextured(const ThreeFloats& colour, float alpha) {
-    if (!currentProgramName.empty() && currentProgram->base >= 0 && glUniform1iARB)
-        glUniform1iARB(currentProgram->base, 0);
+    if (!currentProgramName.empty() && currentProgram->base >= 0) gl.uniform1i(currentProgram->base, 0);
     glColor4f(colour.x, colour.y, colour.z, alpha);
 }
 
@@ -533,7 +494,7 @@ void GLImmediateDrawer::beginRenderToImage() {
     if (!frameBuffer) return;
     flushBatch();
     windowUntouched = false;
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
+    gl.bindFramebuffer(frameBuffer);
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -546,18 +507,17 @@ void GLImmediateDrawer::beginRenderToImage() {
 void GLImmediateDrawer::endRenderToImage() {
     if (!frameBuffer) return;
     flushBatch();
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    gl.bindFramebuffer(0);
     resetViewport();
 }
 
-bool GLImmediateDrawer::supports(int feature) {
+bool GLImmediateDrawer::supports(DrawerFeature feature) {
     switch (feature) {
-        case 0:
-            return glUniform1iARB != nullptr;
-        case 1:
-        case 2:
+        case DrawerFeature::ShaderPrograms:
+            return gl.programsAvailable();
+        case DrawerFeature::RenderImage:
+        case DrawerFeature::VertexArrayObjects:
             return true;
-        default:
-            return false;
     }
+    return false;
 }

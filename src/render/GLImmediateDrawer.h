@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "render/GLDrawerBase.h"
+#include "render/GLDrawerOperations.h"
 #include "render/MatrixStack.h"
 #include "render/QuadBatch.h"
 #include "render/TextureRecord.h"
@@ -32,47 +33,7 @@ public:
     GLImmediateDrawer(const GLImmediateDrawer&) = delete;
     GLImmediateDrawer& operator=(const GLImmediateDrawer&) = delete;
 
-    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
-    void createAtlasTextures(unsigned char* pixels, int width, int height,
-                             const TextureAtlas& atlas) override;
-    bool createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
-                             const std::wstring& name) override;
-    void registerUniform(const std::wstring& uniformName) override;
-    void deleteShaderProgram(const std::wstring& name) override;
-    void beginFrame() override;
-    void endFrame() override;
-    void useShaderProgram(const std::wstring& name) override;
-    void setUniform(const std::wstring& uniformName, float value) override;
-    void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
-                    const ThreeFloats& colour, float alpha) override;
-    void drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
-                           const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
-                           float alpha) override;
-    void drawSpritePart(const std::wstring& name, const TwoFloats& pos, const TwoFloats& offset,
-                        const TwoFloats& fraction, const TwoFloats& scale, const ThreeFloats& colour,
-                        float alpha) override;
-    void drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
-                   const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
-                   float alpha) override;
-    void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
-                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
-                        const ThreeFloats& colour, float alpha) override;
-    void drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
-                  const ThreeFloats& colour, float alpha) override;
-    void drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
-                    const std::vector<float>& halfWidths, const std::vector<ThreeFloats>& colours,
-                    const std::vector<float>& alphas) override;
-    void fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
-                  float alpha) override;
-    void fillRectGradient(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& topColour,
-                          const ThreeFloats& bottomColour, float topAlpha, float bottomAlpha) override;
-    void translate(const TwoFloats& offset) override;
-    void rotateAbout(float angle, const TwoFloats& centre) override;
-    void setSubViewport(const TwoFloats& pos, const TwoFloats& size) override;
-    void resetViewport() override;
-    void beginRenderToImage() override;
-    void endRenderToImage() override;
-    bool supports(int feature) override;
+    GL_DRAWER_OPERATIONS
 
 private:
     // A linked program, the location of its sampler uniform "base" and its uniform table.
@@ -87,7 +48,6 @@ private:
     // Points the current program's "base" sampler at unit 0 and sets the GL colour.
     void prepareTextured(const ThreeFloats& colour, float alpha);
     void unbindTexture();
-    void createRenderImage();
     void projectGameArea();
     bool batchable() const { return batchingOn && currentProgramName.empty(); }
     // The batch, made ready for a quad on the texture (see GLESDrawer::batchFor).

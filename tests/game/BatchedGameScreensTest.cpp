@@ -24,7 +24,7 @@ void expectBatchedFramesMatchPerDrawFrames() {
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     auto drawer = std::make_shared<DrawerClass>();
-    drawer->initialise(width, height, app.settings());
+    drawer->initialise(width, height, app.settings().gameArea());
     loadGameResources(app, drawer, sounder);
     ASSERT_NE(drawer->findTexture(L"Title"), nullptr) << "the loading screen loaded the atlases";
 

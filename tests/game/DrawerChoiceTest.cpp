@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/AppSettings.h"
+#include "host/AppSettings.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
 #include "support/GLTestContext.h"
@@ -21,7 +21,7 @@ static std::string chooseAndDraw(GLTestContext& context) {
     settings.virtualHeight = context.height();
     std::shared_ptr<Drawer> drawer = settings.createDrawer();
     if (!drawer) return "no drawer";
-    drawer->initialise(context.width(), context.height(), settings);
+    drawer->initialise(context.width(), context.height(), settings.gameArea());
     drawer->beginFrame();
     drawer->fillRect({10, 10}, {20, 20}, {1, 0, 0}, 1.0f);
     std::vector<unsigned char> rgb;

@@ -15,9 +15,9 @@
 #include "audio/VorbisfileLoader.h"
 #include "frame/GameRandom.h"
 #include "frame/TextEncoding.h"
-#include "game/LoadList.h"
 #include "game/LoadingScreen.h"
 #include "game/TitleScreen.h"
+#include "host/LoadList.h"
 #include "render/SingleImage.h"
 #include "support/OggVorbisWriter.h"
 #include "support/RecordingDrawer.h"
@@ -351,8 +351,8 @@ TEST_F(LoadingScreenTest, FadeGrowsEveryFrameAndEndsInTheStartState) {
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"-start state-");
     EXPECT_EQ(app.stateChanges[0].second, L"");
-    ASSERT_NE(app.currentState, nullptr);
-    EXPECT_EQ(app.currentState->name(), L"TitleScreen");
+    ASSERT_NE(app.currentState(), nullptr);
+    EXPECT_EQ(app.currentState()->name(), L"TitleScreen");
 }
 
 TEST_F(LoadingScreenTest, SpiralStaysOnTheGridForAnyNumberOfItems) {

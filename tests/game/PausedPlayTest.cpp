@@ -62,7 +62,7 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
         return notesPlaying();
     }();
     const std::vector<std::string> beforePause = describe(drawer->calls());
-    ASSERT_GT(state->playerBullets.size(), 0u);  // something is in flight that would move
+    ASSERT_GT(state->arena.playerBullets.size(), 0u);  // something is in flight that would move
 
     state->setPaused(true);
     std::vector<std::string> firstPaused;

@@ -40,27 +40,23 @@ protected:
         return playing;
     }
 
-    // An enemy that has faded in, added to the arena like the director adds them.
+    // An enemy that has faded in, spawned into the arena like the director adds them.
     std::shared_ptr<Enemy> addEnemy(TwoFloats at) {
-        auto enemy = std::make_shared<Enemy>(at);
+        auto enemy = state->arena.spawn<Enemy>(at);
         enemy->fadeIn = 1.0f;
-        state->enemies.push_back(enemy);
-        state->collidables.push_back(enemy);
         return enemy;
     }
     std::shared_ptr<Mine> addMine(TwoFloats at) {
-        auto mine = std::make_shared<Mine>(at);
+        auto mine = state->arena.spawn<Mine>(at);
         mine->fadeIn = 1.0f;
-        state->mines.push_back(mine);
-        state->collidables.push_back(mine);
         return mine;
     }
 
     // Empties the arena of enemies, mines and enemy bullets and keeps the director from
     // refilling it for a long while, so a test controls every contact.
     void quietArena() {
-        state->clearEnemiesAndMines();
-        state->enemyBullets.clear();
+        state->arena.clearEnemiesAndMines();
+        state->arena.enemyBullets.clear();
         state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(-5000.0f, -5000.0f)));
         state->director.editTimer = 1000000;
         state->pickupTimer = 1000000;

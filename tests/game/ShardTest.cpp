@@ -221,13 +221,11 @@ TEST_F(ShardTest, AShardDrawnBeforeItsRegionIsKnownTurnsAboutTheCornerUntilTheRe
     Shard shard(L"EnemyTri4", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
     shard.draw(drawer, 1.0f);
     EXPECT_EQ(drawer.callsOf("drawSpriteRotated").back().pivot, TwoFloats(0.0f, 0.0f));
-    // The drawer now knows the region (an empty record at first, then its real size).
-    TextureRecord* record = drawer.findTexture(L"EnemyTri4");
-    ASSERT_NE(record, nullptr);
+    // Drawing an unknown name creates nothing; the region comes when its texture is made.
+    ASSERT_EQ(drawer.findTexture(L"EnemyTri4"), nullptr);
     shard.draw(drawer, 1.0f);
     EXPECT_EQ(drawer.callsOf("drawSpriteRotated").back().pivot, TwoFloats(0.0f, 0.0f));
-    record->width = 22.0f;
-    record->height = 33.0f;
+    drawer.createTexture(new unsigned char[22 * 33 * 4](), 22, 33, L"EnemyTri4");
     shard.draw(drawer, 1.0f);
     EXPECT_EQ(drawer.callsOf("drawSpriteRotated").back().pivot, TwoFloats(11.0f, 16.5f));
     // A copy turns about the same centre from its first draw.

@@ -11,11 +11,11 @@
 
 #include "atlas/AtlasRegion.h"
 #include "atlas/TextureAtlas.h"
-#include "frame/AppSettings.h"
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
+#include "render/GameArea.h"
 #include "render/QuadBatch.h"
 #include "render/SideBySideAtlas.h"
 #include "support/AllocationCounter.h"
@@ -29,10 +29,8 @@ protected:
     void SetUp() override {
         context = std::make_unique<GLTestContext>(640, 360);
         ASSERT_TRUE(context->ok()) << context->error();
-        AppSettings settings;
-        settings.virtualWidth = 640;
-        settings.virtualHeight = 360;
-        drawer.initialise(640, 360, settings);
+        const GameArea area{640, 360, false};
+        drawer.initialise(640, 360, area);
         drawer.setBatching(false);
         // Two 16 x 16 regions of one 32 x 16 atlas.
         SideBySideAtlas atlas(L"First", L"Second", L"Pair");
@@ -157,10 +155,8 @@ TEST(FixedFunctionDrawerCostTest, SpritesTouchUniformsOnlyWhenAProgramIsCurrent)
     GLTestContext context(320, 180);
     ASSERT_TRUE(context.ok()) << context.error();
     auto drawer = std::make_shared<GLImmediateDrawer>();
-    AppSettings settings;
-    settings.virtualWidth = 320;
-    settings.virtualHeight = 180;
-    drawer->initialise(320, 180, settings);
+    const GameArea area{320, 180, false};
+    drawer->initialise(320, 180, area);
     drawer->setBatching(false);
     drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, L"Alone");
     ASSERT_TRUE(drawer->createShaderProgram(baseVertexSource, baseFragmentSource, L"Base"));
@@ -296,7 +292,7 @@ TEST_P(BatchCostTest, CollectedQuadsAreDrawnBeforeEveryStateChange) {
         std::function<void(Drawer&)> make;
     };
     const std::vector<Change> changes = {
-        {"setBlendMode", [](Drawer& d) { d.setBlendMode(1); }},
+        {"setBlendMode", [](Drawer& d) { d.setBlendMode(Blending::Additive); }},
         {"useShaderProgram", [](Drawer& d) { d.useShaderProgram(L""); }},
         {"setSubViewport",
          [](Drawer& d) {
@@ -337,7 +333,7 @@ TEST_P(BatchCostTest, CollectedQuadsAreDrawnBeforeEveryStateChange) {
         EXPECT_EQ(counter.counts().drawElements, 1);
         EXPECT_EQ(counter.counts().lastDrawIndices, 12);
         drawer->endRenderToImage();
-        drawer->setBlendMode(0);
+        drawer->setBlendMode(Blending::Normal);
         drawer->endFrame();
     }
 }
@@ -365,7 +361,7 @@ TEST_P(BatchCostTest, AnOpaqueFirstRectangleOverTheWholeWindowIsAClear) {
              d.translate({1, 0});
          },
          1.0f, 1},
-        {"under additive blending", [](Drawer& d) { d.setBlendMode(1); }, 1.0f, 1},
+        {"under additive blending", [](Drawer& d) { d.setBlendMode(Blending::Additive); }, 1.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,7 +372,7 @@ TEST_P(BatchCostTest, AnOpaqueFirstRectangleOverTheWholeWindowIsAClear) {
         GLTestContext::Picture picture = screen();
         EXPECT_EQ(counter.counts().drawElements, c.drawCalls);
         EXPECT_TRUE(picture.near(320, 180, {0, 0, c.alpha < 1.0f ? 128 : 255}, 2));
-        drawer->setBlendMode(0);
+        drawer->setBlendMode(Blending::Normal);
         drawer->endFrame();
     }
 }

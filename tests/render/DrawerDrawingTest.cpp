@@ -9,8 +9,8 @@
 
 #include "atlas/AtlasRegion.h"
 #include "atlas/TextureAtlas.h"
-#include "frame/AppSettings.h"
 #include "render/DrawerUnderTest.h"
+#include "render/GameArea.h"
 #include "render/SideBySideAtlas.h"
 
 using Rgb = GLTestContext::Rgb;
@@ -241,9 +241,9 @@ static std::vector<DrawingCase> drawingCases() {
         {"setBlendMode 1 adds colours",
          [](Drawer& d) {
              d.fillRect({0, 0}, {20, 20}, red, 1.0f);
-             d.setBlendMode(1);
+             d.setBlendMode(Blending::Additive);
              d.fillRect({0, 0}, {20, 20}, blue, 1.0f);
-             d.setBlendMode(0);
+             d.setBlendMode(Blending::Normal);
              d.fillRect({20, 0}, {20, 20}, red, 1.0f);
              d.fillRect({20, 0}, {20, 20}, blue, 1.0f);
          },
@@ -339,11 +339,8 @@ TEST_P(DrawerDisplayTest, GameAreaIsLetterboxedOrMatchedToTheWindow) {
         GLTestContext context(c.windowWidth, c.windowHeight);
         ASSERT_TRUE(context.ok()) << context.error();
         std::shared_ptr<Drawer> drawer = makeDrawer(GetParam());
-        AppSettings settings;
-        settings.virtualWidth = 1280;
-        settings.virtualHeight = 720;
-        settings.matchWindowAspect = c.matchWindowAspect;
-        drawer->initialise(c.windowWidth, c.windowHeight, settings);
+        const GameArea area{1280, 720, c.matchWindowAspect};
+        drawer->initialise(c.windowWidth, c.windowHeight, area);
         EXPECT_EQ(drawer->virtualSize(), c.virtualSize);
         EXPECT_EQ(drawer->windowSize(),
                   TwoFloats(static_cast<float>(c.windowWidth), static_cast<float>(c.windowHeight)));
@@ -362,11 +359,8 @@ TEST_P(DrawerDisplayTest, AResizedWindowLetterboxesTheUnchangedGameAreaAndKeepsT
     GLTestContext context(640, 400);
     ASSERT_TRUE(context.ok()) << context.error();
     std::shared_ptr<Drawer> drawer = makeDrawer(GetParam());
-    AppSettings settings;
-    settings.virtualWidth = 1280;
-    settings.virtualHeight = 720;
-    settings.matchWindowAspect = true;
-    drawer->initialise(640, 400, settings);
+    const GameArea area{1280, 720, true};
+    drawer->initialise(640, 400, area);
     drawer->createTexture(solidImage(4, 4, {255, 255, 255, 255}), 4, 4, L"white");
     ASSERT_EQ(drawer->virtualSize(), TwoFloats(1280, 800));
     const struct {

@@ -1,9 +1,11 @@
 // The drawers' tables on a real GL context, checked without looking at pixels: texture
-// records and padding, atlas regions, deletion, unknown names, blend modes, shader
-// programs and feature answers.
+// records and padding, atlas regions, deletion, unknown names (reported, never entered),
+// blend modes, shader programs (a failed link refused and reported) and feature answers.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "atlas/AtlasRegion.h"
@@ -164,21 +166,29 @@ TEST_P(DrawerTablesTest, DeletingOneRegionRemovesTheWholeAtlasAndNothingElse) {
     EXPECT_EQ(screen().litBounds(), (GLTestContext::Picture::Box{0, 0, 8, 8}));
 }
 
-TEST_P(DrawerTablesTest, UnknownNamesEnterAnEmptyRecordAndDrawNothing) {
+TEST_P(DrawerTablesTest, AnUnknownTextureNameIsReportedOnceAndCreatesNothing) {
     EXPECT_EQ(drawer->findTexture(L"Ghost"), nullptr);
-    drawer->drawSprite(L"Ghost", {10, 10}, {1, 1}, white, 1.0f);
-    drawer->drawSpriteRotated(L"Ghost2", {10, 10}, 1.0f, {1, 1}, {1, 1}, white, 1.0f);
-    drawer->drawSpritePart(L"Ghost3", {10, 10}, {0, 0}, {1, 1}, {1, 1}, white, 1.0f);
-    drawer->drawTiled(L"Ghost4", {10, 10}, {100, 100}, {0, 0}, {1, 1}, white, 1.0f);
-    for (const wchar_t* name : {L"Ghost", L"Ghost2", L"Ghost3", L"Ghost4"}) {
-        SCOPED_TRACE(testing::Message() << "texture " << static_cast<const void*>(name));
-        TextureRecord* record = drawer->findTexture(name);
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->width, 0.0f);
-        EXPECT_EQ(record->height, 0.0f);
-        EXPECT_EQ(record->texture, 0u);
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        drawer->drawSprite(L"Ghost", {10, 10}, {1, 1}, white, 1.0f);
+        drawer->drawSpriteRotated(L"Ghost2", {10, 10}, 1.0f, {1, 1}, {1, 1}, white, 1.0f);
+        drawer->drawSpritePart(L"Ghost3", {10, 10}, {0, 0}, {1, 1}, {1, 1}, white, 1.0f);
+        drawer->drawTiled(L"Ghost4", {10, 10}, {100, 100}, {0, 0}, {1, 1}, white, 1.0f);
+        drawer->drawSprite(L"Ghost", {10, 10}, {1, 1}, white, 1.0f);
     }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "Tundrelix: no texture is named \"Ghost\"; nothing is made for it\n"
+              "Tundrelix: no texture is named \"Ghost2\"; nothing is made for it\n"
+              "Tundrelix: no texture is named \"Ghost3\"; nothing is made for it\n"
+              "Tundrelix: no texture is named \"Ghost4\"; nothing is made for it\n");
+    for (const wchar_t* name : {L"Ghost", L"Ghost2", L"Ghost3", L"Ghost4"})
+        EXPECT_EQ(drawer->findTexture(name), nullptr) << "no record is entered for a drawn unknown name";
     EXPECT_EQ(screen().countLit(), 0);
+    // A texture made later under the name is the one drawn.
+    drawer->createTexture(solidImage(8, 8, {255, 255, 255, 255}), 8, 8, L"Ghost");
+    drawer->drawSprite(L"Ghost", {10, 10}, {1, 1}, white, 1.0f);
+    EXPECT_EQ(screen().litBounds(), (GLTestContext::Picture::Box{10, 10, 8, 8}));
 }
 
 TEST_P(DrawerTablesTest, TheFirstRecordUnderANameStays) {
@@ -215,15 +225,15 @@ TEST_P(DrawerTablesTest, BuiltInLineAndRenderImagesAreRegistered) {
     EXPECT_EQ(image->height, 360.0f);
     EXPECT_EQ(image->texWidth, 1.0f);
     EXPECT_EQ(image->texHeight, 1.0f);
-    EXPECT_TRUE(drawer->supports(1));
+    EXPECT_TRUE(drawer->supports(DrawerFeature::RenderImage));
 }
 
 TEST_P(DrawerTablesTest, FeatureAnswers) {
-    EXPECT_TRUE(drawer->supports(0));
-    EXPECT_TRUE(drawer->supports(1));
-    EXPECT_TRUE(drawer->supports(2));
-    EXPECT_FALSE(drawer->supports(3));
-    EXPECT_FALSE(drawer->supports(-1));
+    EXPECT_TRUE(drawer->supports(DrawerFeature::ShaderPrograms));
+    EXPECT_TRUE(drawer->supports(DrawerFeature::RenderImage));
+    EXPECT_TRUE(drawer->supports(DrawerFeature::VertexArrayObjects));
+    EXPECT_FALSE(drawer->supports(static_cast<DrawerFeature>(3)));
+    EXPECT_FALSE(drawer->supports(static_cast<DrawerFeature>(-1)));
 }
 
 // Records every apply, and sets the blend state it stands for (multiplying).
@@ -246,44 +256,23 @@ static std::pair<GLint, GLint> blendFactors() {
 TEST_P(DrawerTablesTest, BlendModesNormalAdditiveAndRegistered) {
     EXPECT_EQ(blendFactors(), std::make_pair(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA))
         << "normal from initialise on";
-    drawer->setBlendMode(1);
+    drawer->setBlendMode(Blending::Additive);
     EXPECT_EQ(blendFactors(), std::make_pair(GL_SRC_ALPHA, GL_ONE));
-    drawer->setBlendMode(5);
+    drawer->setBlendMode(Blending{5});
     EXPECT_EQ(blendFactors(), std::make_pair(GL_SRC_ALPHA, GL_ONE)) << "an unregistered mode changes nothing";
 
     MultiplyBlend multiply, ignored;
-    drawer->registerBlendMode(5, &multiply);
-    drawer->registerBlendMode(5, &ignored);
-    drawer->setBlendMode(5);
+    drawer->registerBlendMode(Blending{5}, &multiply);
+    drawer->registerBlendMode(Blending{5}, &ignored);
+    drawer->setBlendMode(Blending{5});
     EXPECT_EQ(multiply.applied, 1);
     EXPECT_EQ(ignored.applied, 0) << "the first object registered under an id stays";
     EXPECT_EQ(blendFactors(), std::make_pair(GL_DST_COLOR, GL_ZERO));
-    drawer->setBlendMode(0);
+    drawer->setBlendMode(Blending::Normal);
     EXPECT_EQ(blendFactors(), std::make_pair(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
     GLint equation = 0;
     glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation);
     EXPECT_EQ(equation, GL_FUNC_ADD);
-}
-
-TEST_P(DrawerTablesTest, EmptyProgramNameSelectsTheDrawersDefault) {
-    drawer->useShaderProgram(L"never registered");
-    GLint program = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    EXPECT_EQ(program, 0) << "an unregistered name yields no program";
-    drawer->useShaderProgram(L"");
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    if (GetParam() == DrawerKind::Shader) {
-        EXPECT_NE(program, 0) << "the shader drawer's default is its own program";
-    } else {
-        EXPECT_EQ(program, 0) << "the fixed-function drawer's default is the fixed pipeline";
-    }
-    // Either way the default draws correctly.
-    drawer->beginFrame();
-    drawer->fillRect({0, 0}, {10, 10}, {1, 0, 0}, 1.0f);
-    drawer->drawSprite(L"-default-line-", {20, 0}, {1, 1}, white, 1.0f);
-    GLTestContext::Picture picture = screen();
-    EXPECT_TRUE(picture.near(5, 5, {255, 0, 0}));
-    EXPECT_TRUE(picture.near(24, 4, {255, 255, 255}));
 }
 
 // A program whose fragments are a registered uniform's shade of red, in each drawer's idiom.
@@ -301,6 +290,43 @@ static const wchar_t* vertexSourceFor(DrawerKind kind) {
 static const wchar_t* brightnessFragmentSource =
     L"#version 120\nuniform float brightness;\nvoid main() { gl_FragColor = vec4(brightness, 0.0, 0.0, 1.0); "
     L"}\n";
+
+TEST_P(DrawerTablesTest, AnUnknownProgramNameIsReportedOnceAndSelectsTheDrawersDefault) {
+    GLint defaultProgram = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &defaultProgram);
+    if (GetParam() == DrawerKind::Shader) {
+        EXPECT_NE(defaultProgram, 0) << "the shader drawer's default is its own program";
+    } else {
+        EXPECT_EQ(defaultProgram, 0) << "the fixed-function drawer's default is the fixed pipeline";
+    }
+    testing::internal::CaptureStderr();
+    for (const wchar_t* name : {L"never registered", L"", L"never registered"}) {
+        drawer->useShaderProgram(name);
+        GLint program = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        EXPECT_EQ(program, defaultProgram);
+        // Either way the default draws correctly.
+        drawer->beginFrame();
+        drawer->fillRect({0, 0}, {10, 10}, {1, 0, 0}, 1.0f);
+        drawer->drawSprite(L"-default-line-", {20, 0}, {1, 1}, white, 1.0f);
+        GLTestContext::Picture picture = screen();
+        EXPECT_TRUE(picture.near(5, 5, {255, 0, 0}));
+        EXPECT_TRUE(picture.near(24, 4, {255, 255, 255}));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Tundrelix: no shader program is named \"never registered\"; nothing is made for it\n");
+    // Nothing was entered under the name: deleting it finds nothing to delete, and a program
+    // made under it afterwards is used.
+    drawer->deleteShaderProgram(L"never registered");
+    ASSERT_TRUE(drawer->createShaderProgram(vertexSourceFor(GetParam()), brightnessFragmentSource,
+                                            L"never registered"));
+    drawer->useShaderProgram(L"never registered");
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_NE(program, 0);
+    EXPECT_NE(program, defaultProgram);
+    drawer->useShaderProgram(L"");
+}
 
 TEST_P(DrawerTablesTest, CustomProgramsTakeRegisteredUniforms) {
     ASSERT_TRUE(drawer->createShaderProgram(vertexSourceFor(GetParam()), brightnessFragmentSource, L"Shade"));
@@ -371,16 +397,48 @@ TEST_P(DrawerTablesTest, AtlasTexturesNoRegionNamesAreDeletedAtOnce) {
     EXPECT_EQ(glIsTexture(first), GL_TRUE);
 }
 
-TEST_P(DrawerTablesTest, ShadersGoWithTheirProgramWhetherItLinkedOrNot) {
+TEST_P(DrawerTablesTest, AProgramThatDoesNotLinkIsRefusedReportedAndLeavesNothingBehind) {
     const wchar_t* brokenFragment = L"#version 120\nvoid main() { gl_FragColor = undeclared; }\n";
-    for (const wchar_t* fragment : {brightnessFragmentSource, brokenFragment}) {
-        SCOPED_TRACE(fragment == brokenFragment ? "a program that does not link" : "a program that links");
+    struct Case {
+        const char* what;
+        const wchar_t* fragment;
+        bool made;
+    };
+    for (const Case& c : {Case{"a program that links", brightnessFragmentSource, true},
+                          Case{"a program that does not link", brokenFragment, false}}) {
+        SCOPED_TRACE(c.what);
         GLCallCounter counter;
-        ASSERT_TRUE(drawer->createShaderProgram(vertexSourceFor(GetParam()), fragment, L"Passing"));
-        drawer->deleteShaderProgram(L"Passing");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(drawer->createShaderProgram(vertexSourceFor(GetParam()), c.fragment, L"Passing"), c.made);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.made) {
+            EXPECT_EQ(said, "");
+            drawer->deleteShaderProgram(L"Passing");
+        } else {
+            EXPECT_EQ(said.rfind("Tundrelix: shader program \"Passing\" does not link: ", 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
         ASSERT_EQ(counter.counts().shadersMade.size(), 2u);
         for (unsigned shader : counter.counts().shadersMade) EXPECT_EQ(glIsShader(shader), GL_FALSE);
+        ASSERT_EQ(counter.counts().programsMade.size(), 1u);
+        EXPECT_EQ(glIsProgram(counter.counts().programsMade[0]), GL_FALSE);
     }
+}
+
+TEST_P(DrawerTablesTest, AProgramThatDoesNotLinkLeavesTheOneUnderItsNameInUse) {
+    ASSERT_TRUE(drawer->createShaderProgram(vertexSourceFor(GetParam()), brightnessFragmentSource, L"Shade"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(drawer->createShaderProgram(
+        vertexSourceFor(GetParam()), L"#version 120\nvoid main() { gl_FragColor = nothing; }\n", L"Shade"));
+    testing::internal::GetCapturedStderr();
+    drawer->useShaderProgram(L"Shade");
+    drawer->resetViewport();
+    drawer->registerUniform(L"brightness");
+    drawer->setUniform(L"brightness", 1.0f);
+    drawer->beginFrame();
+    drawer->fillRect({10, 10}, {20, 20}, white, 1.0f);
+    EXPECT_TRUE(screen().near(20, 20, {255, 0, 0}));
+    drawer->useShaderProgram(L"");
 }
 
 TEST_P(DrawerTablesTest, RibbonsWithMismatchedListsDrawOnlyCompletePoints) {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "frame/AppSettings.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
+#include "render/GameArea.h"
 
 std::shared_ptr<Drawer> makeDrawer(DrawerKind kind) {
     if (kind == DrawerKind::Shader) return std::make_shared<GLESDrawer>();
@@ -51,11 +51,8 @@ void DrawerTest::SetUp() {
     context = std::make_unique<GLTestContext>(windowWidth, windowHeight);
     ASSERT_TRUE(context->ok()) << context->error();
     drawer = makeDrawer(GetParam());
-    AppSettings settings;
-    settings.virtualWidth = windowWidth;
-    settings.virtualHeight = windowHeight;
-    settings.matchWindowAspect = false;
-    drawer->initialise(windowWidth, windowHeight, settings);
+    const GameArea area{windowWidth, windowHeight, false};
+    drawer->initialise(windowWidth, windowHeight, area);
     drawer->beginFrame();
 }
 

@@ -17,6 +17,8 @@ static PFNGLBUFFERDATAPROC realBufferData = nullptr;
 static PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
 static PFNGLCREATESHADERPROC realCreateShader = nullptr;
 static PFNGLCREATESHADEROBJECTARBPROC realCreateShaderObjectARB = nullptr;
+static PFNGLCREATEPROGRAMPROC realCreateProgram = nullptr;
+static PFNGLCREATEPROGRAMOBJECTARBPROC realCreateProgramObjectARB = nullptr;
 
 extern "C" {
 // These definitions stand in for the GL library's own; they forward to it.
@@ -63,6 +65,16 @@ static GLhandleARB GLAPIENTRY countCreateShaderObjectARB(GLenum kind) {
     counted.shadersMade.push_back(shader);
     return shader;
 }
+static GLuint GLAPIENTRY countCreateProgram() {
+    GLuint program = realCreateProgram();
+    counted.programsMade.push_back(program);
+    return program;
+}
+static GLhandleARB GLAPIENTRY countCreateProgramObjectARB() {
+    GLhandleARB program = realCreateProgramObjectARB();
+    counted.programsMade.push_back(program);
+    return program;
+}
 static void GLAPIENTRY countBindVertexArray(GLuint array) {
     ++counted.bindVertexArray;
     realBindVertexArray(array);
@@ -108,6 +120,10 @@ GLCallCounter::GLCallCounter() {
     realBufferSubData = __glewBufferSubData;
     realCreateShader = __glewCreateShader;
     realCreateShaderObjectARB = __glewCreateShaderObjectARB;
+    realCreateProgram = __glewCreateProgram;
+    realCreateProgramObjectARB = __glewCreateProgramObjectARB;
+    __glewCreateProgram = countCreateProgram;
+    __glewCreateProgramObjectARB = countCreateProgramObjectARB;
     __glewCreateShader = countCreateShader;
     __glewCreateShaderObjectARB = countCreateShaderObjectARB;
     __glewBindVertexArray = countBindVertexArray;
@@ -134,6 +150,8 @@ GLCallCounter::~GLCallCounter() {
     __glewBufferSubData = realBufferSubData;
     __glewCreateShader = realCreateShader;
     __glewCreateShaderObjectARB = realCreateShaderObjectARB;
+    __glewCreateProgram = realCreateProgram;
+    __glewCreateProgramObjectARB = realCreateProgramObjectARB;
 }
 
 const GLCallCounter::Counts& GLCallCounter::counts() const {

@@ -25,6 +25,7 @@ public:
         int bufferSubData = 0;
         std::vector<unsigned> texturesMade;  // names glGenTextures gave
         std::vector<unsigned> shadersMade;   // glCreateShader and glCreateShaderObjectARB
+        std::vector<unsigned> programsMade;  // glCreateProgram and glCreateProgramObjectARB
     };
 
     // Needs a current context with GLEW initialised.

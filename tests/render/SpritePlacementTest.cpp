@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "frame/AppSettings.h"
 #include "render/DrawerUnderTest.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
+#include "render/GameArea.h"
 #include "support/GLTestContext.h"
 
 namespace {
@@ -26,11 +26,8 @@ GLTestContext::Picture drawnBy(DrawerKind kind, const std::function<void(Drawer&
     EXPECT_TRUE(context.ok()) << context.error();
     if (!context.ok()) return {};
     std::shared_ptr<Drawer> drawer = makeDrawer(kind);
-    AppSettings settings;
-    settings.virtualWidth = width;
-    settings.virtualHeight = height;
-    settings.matchWindowAspect = false;
-    drawer->initialise(width, height, settings);
+    const GameArea area{width, height, false};
+    drawer->initialise(width, height, area);
     drawer->createTexture(quadrantImage(40, 20), 40, 20, L"Quadrants40x20");
     drawer->beginFrame();
     scene(*drawer);

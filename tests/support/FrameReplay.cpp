@@ -38,7 +38,7 @@ void FrameReplay::replay(const std::vector<DrawerCall>& calls, Drawer& d) {
         } else if (op == "resetViewport") {
             d.resetViewport();
         } else if (op == "setBlendMode") {
-            d.setBlendMode(c.number);
+            d.setBlendMode(Blending{c.number});
         } else if (op == "useShaderProgram") {
             d.useShaderProgram(c.name);
         } else if (op == "setUniform") {

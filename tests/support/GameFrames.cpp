@@ -65,8 +65,7 @@ std::vector<RecordedFrame> recordGameFrames(TestApplication& app,
     }
     {
         auto game = std::make_shared<GamePlayState>(&app, sounder);
-        game->player = std::make_shared<UntouchablePlayer>();
-        game->collidables.front() = game->player;
+        game->arena.replacePlayer(std::make_shared<UntouchablePlayer>());
         auto nowhere = std::make_shared<RecordingDrawer>();
         const TwoFloats area = game->gameSize();
         for (int f = 0; f < 1500; ++f) {

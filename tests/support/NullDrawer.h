@@ -17,7 +17,7 @@
 
 class NullDrawer : public Drawer {
 public:
-    void initialise(int, int, const AppSettings&) override {}
+    void initialise(int, int, const GameArea&) override {}
     void resizeWindow(int, int) override {}
     void reserved(std::uint32_t) override {}
     void createTexture(unsigned char* pixels, int, int, const std::wstring&) override { delete[] pixels; }
@@ -37,8 +37,8 @@ public:
     void readScreenPixels(std::vector<unsigned char>&) override {}
     void useShaderProgram(const std::wstring&) override {}
     void setUniform(const std::wstring&, float) override {}
-    void setBlendMode(int) override {}
-    void registerBlendMode(int, BlendMode*) override {}
+    void setBlendMode(Blending) override {}
+    void registerBlendMode(Blending, BlendMode*) override {}
     void drawSprite(const std::wstring&, const TwoFloats&, const TwoFloats&, const ThreeFloats&,
                     float) override {
         ++sprites;
@@ -73,7 +73,7 @@ public:
     void beginRenderToImage() override {}
     void endRenderToImage() override {}
     std::wstring renderImageName() override { return L"-frame-buffer-image-"; }
-    bool supports(int) override { return false; }
+    bool supports(DrawerFeature) override { return false; }
     TwoFloats& virtualSize() override { return area; }
     TwoFloats& windowSize() override { return area; }
     TextureRecord* findTexture(const std::wstring&) override { return &record; }

@@ -73,10 +73,6 @@ DrawerCall& RecordingDrawer::record(const std::string& operation) {
     return recorded.back();
 }
 
-void RecordingDrawer::enterIfUnknown(const std::wstring& name) {
-    textures.emplace(name, TextureRecord{});
-}
-
 std::vector<DrawerCall> RecordingDrawer::callsOf(const std::string& operation) const {
     std::vector<DrawerCall> found;
     for (const DrawerCall& call : recorded) {
@@ -106,7 +102,7 @@ std::vector<std::wstring> RecordingDrawer::drawnTexts() const {
     return texts;
 }
 
-void RecordingDrawer::initialise(int windowWidth, int windowHeight, const AppSettings&) {
+void RecordingDrawer::initialise(int windowWidth, int windowHeight, const GameArea&) {
     DrawerCall& call = record("initialise");
     call.width = windowWidth;
     call.height = windowHeight;
@@ -182,7 +178,7 @@ bool RecordingDrawer::createShaderProgram(const std::wstring& vertexSource,
     call.name = name;
     call.text = vertexSource;
     call.secondText = fragmentSource;
-    return supports(0);
+    return supports(DrawerFeature::ShaderPrograms);
 }
 
 void RecordingDrawer::registerUniform(const std::wstring& uniformName) {
@@ -229,12 +225,12 @@ void RecordingDrawer::setUniform(const std::wstring& uniformName, float value) {
     call.value = value;
 }
 
-void RecordingDrawer::setBlendMode(int mode) {
-    record("setBlendMode").number = mode;
+void RecordingDrawer::setBlendMode(Blending mode) {
+    record("setBlendMode").number = static_cast<int>(mode);
 }
 
-void RecordingDrawer::registerBlendMode(int id, BlendMode*) {
-    record("registerBlendMode").number = id;
+void RecordingDrawer::registerBlendMode(Blending id, BlendMode*) {
+    record("registerBlendMode").number = static_cast<int>(id);
 }
 
 void RecordingDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
@@ -245,7 +241,6 @@ void RecordingDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos,
     call.scale = scale;
     call.colour = colour;
     call.alpha = alpha;
-    enterIfUnknown(name);
 }
 
 void RecordingDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
@@ -259,7 +254,6 @@ void RecordingDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloat
     call.scale = scale;
     call.colour = colour;
     call.alpha = alpha;
-    enterIfUnknown(name);
 }
 
 void RecordingDrawer::drawSpritePart(const std::wstring& name, const TwoFloats& pos, const TwoFloats& offset,
@@ -273,7 +267,6 @@ void RecordingDrawer::drawSpritePart(const std::wstring& name, const TwoFloats& 
     call.scale = scale;
     call.colour = colour;
     call.alpha = alpha;
-    enterIfUnknown(name);
 }
 
 void RecordingDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
@@ -287,7 +280,6 @@ void RecordingDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, 
     call.textureSize = textureSize;
     call.colour = colour;
     call.alpha = alpha;
-    enterIfUnknown(name);
 }
 
 void RecordingDrawer::drawCachedText(const std::wstring& text, const std::wstring& fontName,
@@ -394,7 +386,7 @@ std::wstring RecordingDrawer::renderImageName() {
     return L"-frame-buffer-image-";
 }
 
-bool RecordingDrawer::supports(int feature) {
+bool RecordingDrawer::supports(DrawerFeature feature) {
     const auto found = features.find(feature);
     return found != features.end() && found->second;
 }

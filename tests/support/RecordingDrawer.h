@@ -77,12 +77,14 @@ public:
     // Names of the fonts loaded through loadFont and not unloaded.
     const std::set<std::wstring>& loadedFonts() const { return fonts; }
 
-    // What supports() answers for each feature code; unlisted codes answer false.
-    std::map<int, bool> features{{0, true}, {1, true}, {2, true}};
+    // What supports() answers for each feature; unlisted features answer false.
+    std::map<DrawerFeature, bool> features{{DrawerFeature::ShaderPrograms, true},
+                                           {DrawerFeature::RenderImage, true},
+                                           {DrawerFeature::VertexArrayObjects, true}};
     TwoFloats virtualArea{1280.0f, 720.0f};
     TwoFloats windowArea{1280.0f, 720.0f};
 
-    void initialise(int windowWidth, int windowHeight, const AppSettings& settings) override;
+    void initialise(int windowWidth, int windowHeight, const GameArea& area) override;
     // Recorded, and the window size becomes the new one.
     void resizeWindow(int windowWidth, int windowHeight) override;
     void reserved(std::uint32_t value) override;
@@ -101,8 +103,8 @@ public:
     void readScreenPixels(std::vector<unsigned char>& out) override;
     void useShaderProgram(const std::wstring& name) override;
     void setUniform(const std::wstring& uniformName, float value) override;
-    void setBlendMode(int mode) override;
-    void registerBlendMode(int id, BlendMode* mode) override;
+    void setBlendMode(Blending mode) override;
+    void registerBlendMode(Blending id, BlendMode* mode) override;
     void drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
                     const ThreeFloats& colour, float alpha) override;
     void drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
@@ -136,15 +138,13 @@ public:
     void beginRenderToImage() override;
     void endRenderToImage() override;
     std::wstring renderImageName() override;
-    bool supports(int feature) override;
+    bool supports(DrawerFeature feature) override;
     TwoFloats& virtualSize() override { return virtualArea; }
     TwoFloats& windowSize() override { return windowArea; }
     TextureRecord* findTexture(const std::wstring& name) override;
 
 private:
     DrawerCall& record(const std::string& operation);
-    // Enters an empty record for an unknown name, as the real drawers do when drawing it.
-    void enterIfUnknown(const std::wstring& name);
     void addBuiltInSizes();
 
     std::vector<DrawerCall> recorded;

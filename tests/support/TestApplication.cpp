@@ -29,7 +29,7 @@ TestApplication::TestApplication(std::shared_ptr<GlobalData> data) : data(std::m
 
 TestApplication::~TestApplication() {
     // States and the global data go first: the global data writes its file as it goes.
-    currentState.reset();
+    states.clear();
     data.reset();
     if (!scratch.empty()) {
         std::error_code error;
@@ -55,17 +55,13 @@ void TestApplication::setMousePosition(const TwoFloats& position) {
 
 void TestApplication::changeState(std::wstring name, std::wstring parameter) {
     stateChanges.emplace_back(name, parameter);
-    if (name == L"-start state-") name = startStateName;
-    const auto found = creators.find(name);
-    if (found == creators.end() || !found->second) return;
-    currentState.reset();
-    currentState = found->second->create(this, sounder);
+    states.setSounder(sounder);
+    states.changeState(name);
 }
 
 void TestApplication::registerState(const std::wstring& name, GameStateCreatorBase* creator,
                                     bool startState) {
-    creators.emplace(name, creator);
-    if (startState) startStateName = name;
+    states.registerState(name, creator, startState);
 }
 
 std::shared_ptr<TundrelixGlobalData> TestApplication::tundrelixData() const {

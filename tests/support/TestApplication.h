@@ -2,9 +2,11 @@
 //
 // It holds real AppSettings, a real LoadList (with the game's resources registered), the
 // game's global data and a 1280 x 720 game size, and records what states ask of it: state
-// changes, quit requests and mouse moves. States registered with registerState are really
-// made on changeState (as the application does), so a test can follow the screen flow;
-// unregistered names are only recorded. `ticks` answers what the test sets.
+// changes, quit requests and mouse moves. Its states live in the same StateRegistry as the
+// real application's: registered states are really made on changeState, so a test can
+// follow the screen flow, and a call made through `deliver` switches when it returns, as
+// the application's own calls do; unregistered names are only recorded (and reported).
+// `ticks` answers what the test sets.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "frame/AppSettings.h"
-#include "frame/Application.h"
-#include "frame/GameState.h"
 #include "frame/TwoFloats.h"
-#include "game/LoadList.h"
+#include "host/AppSettings.h"
+#include "host/Application.h"
+#include "host/GameState.h"
+#include "host/LoadList.h"
+#include "host/StateRegistry.h"
 
 class Sounder;
 class TundrelixGlobalData;
@@ -45,7 +48,8 @@ public:
     // Recorded in mousePositions.
     void setMousePosition(const TwoFloats& position) override;
     // Recorded in stateChanges; a registered name (or "-start state-") also makes a fresh
-    // state the current one, releasing the old one first.
+    // state the current one, releasing the old one first: at once, or when the call made
+    // through `deliver` that asked for it returns.
     void changeState(std::wstring name, std::wstring parameter) override;
     // The first creator of a name wins; a start flag makes the name the start state.
     void registerState(const std::wstring& name, GameStateCreatorBase* creator, bool startState) override;
@@ -71,11 +75,17 @@ public:
     std::vector<TwoFloats> mousePositions;
 
     // The state made by the last successful changeState (empty before).
-    std::shared_ptr<GameState> currentState;
-    std::map<std::wstring, GameStateCreatorBase*> creators;
-    std::wstring startStateName;
+    std::shared_ptr<GameState> currentState() const { return states.current(); }
+    const std::wstring& startStateName() const { return states.startStateName(); }
+    // Calls `call(state)` on the current state as the application calls it: a switch the
+    // state asks for is made once the call returns.
+    template <class Call>
+    void deliver(const Call& call) {
+        states.deliver(call);
+    }
 
 private:
+    StateRegistry states{*this};
     AppSettings appSettings;
     LoadList list;
     std::shared_ptr<GlobalData> data;

@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "frame/AppSettings.h"
 #include "frame/Paths.h"
 #include "frame/TextEncoding.h"
 #include "render/Drawer.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
+#include "render/GameArea.h"
 #include "support/GLTestContext.h"
 #include "support/XvfbServer.h"
 #include "text/BrokenFontFiles.h"
@@ -113,10 +113,8 @@ protected:
             ASSERT_TRUE(glesDrawerUsable()) << "no OpenGL 2.0 with vertex array objects here";
         }
         drawer = GetParam().make();
-        AppSettings settings;
-        settings.virtualWidth = windowWidth;
-        settings.virtualHeight = windowHeight;
-        drawer->initialise(windowWidth, windowHeight, settings);
+        const GameArea area{windowWidth, windowHeight, false};
+        drawer->initialise(windowWidth, windowHeight, area);
     }
     void TearDown() override {
         drawer.reset();

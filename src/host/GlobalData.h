@@ -1,6 +1,6 @@
 // GlobalData: data that outlives a single game state, owned by the application.
 //
-// The frame knows only this base; the game supplies its own through the createGlobalData
+// The application knows only this base; the game supplies its own through the createGlobalData
 // hook and states reach it through globalData() and a downcast.
 #pragma once
 

@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "audio/Sounder.h"
 #include "frame/InputDevice.h"
 #include "frame/Modifier.h"
 #include "frame/TwoFloats.h"
+#include "host/GlobalData.h"
+#include "render/Drawer.h"
 
 class Application;
-class Drawer;
-class GlobalData;
 class LoadList;
-class Sounder;
 
 class GameState {
 public:
@@ -61,8 +61,8 @@ public:
     LoadList& loadList();
     TwoFloats& gameSize();
     std::shared_ptr<GlobalData> globalData();
-    // Asks the application for a fresh state by name. The switch is synchronous: a state
-    // that calls this must not touch its own members afterwards.
+    // Asks the application for a fresh state by name. The switch takes effect when the
+    // state's current call returns; until then this state and its members stay.
     void changeState(const std::wstring& name, const std::wstring& parameter);
 
 protected:

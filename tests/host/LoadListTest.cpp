@@ -8,7 +8,7 @@
 #include "atlas/TextureAtlas.h"
 #include "audio/VorbisfileLoader.h"
 #include "frame/Paths.h"
-#include "game/LoadList.h"
+#include "host/LoadList.h"
 #include "render/SingleImage.h"
 
 TEST(LoadListTest, RegistersTheGamesImagesFontsAndAtlasesAndNothingElse) {

@@ -1,10 +1,11 @@
 // AppSettings: the game-area settings and the four hooks through which the game plugs into
-// the frame.
+// the application.
 //
-// The drawer reads the virtual size and the aspect rule when it is initialised; the loading
-// screen takes the four loading colours. The hooks are defined by the game (src/game), not
-// by the frame: setUp fills these settings, registers the states and the default key
-// bindings; the other three make the game's global data, drawer and sounder.
+// The drawer is initialised with the virtual size and the aspect rule (gameArea); the
+// loading screen takes the four loading colours. The hooks are declared here and defined by
+// the game (src/game): setUp fills these settings, registers the states and the default key
+// bindings; the other three make the game's global data, drawer and sounder. Only the
+// application layer above the game calls them.
 #pragma once
 
 #include <array>
@@ -12,14 +13,15 @@
 #include <memory>
 #include <string>
 
+#include "audio/Sounder.h"
 #include "frame/CmdLineCallback.h"
+#include "frame/KeyManager.h"
 #include "frame/ThreeFloats.h"
+#include "host/GlobalData.h"
+#include "render/Drawer.h"
+#include "render/GameArea.h"
 
 class Application;
-class Drawer;
-class GlobalData;
-class KeyManager;
-class Sounder;
 
 class AppSettings : public CmdLineCallback {
 public:
@@ -36,6 +38,9 @@ public:
     std::shared_ptr<Drawer> createDrawer();
     // The game's sounder.
     std::shared_ptr<Sounder> createSounder();
+
+    // The game area as the drawer is initialised with it.
+    GameArea gameArea() const { return GameArea{virtualWidth, virtualHeight, matchWindowAspect}; }
 
     std::map<std::wstring, std::wstring> recordedOptions;
     int virtualWidth = 1280;  // game units

@@ -1,9 +1,7 @@
 // GameState: the forwarding operations through which a state reaches its application.
-#include "frame/GameState.h"
+#include "host/GameState.h"
 
-#include <utility>
-
-#include "frame/Application.h"
+#include "host/Application.h"
 
 GameState::GameState(Application* application, std::shared_ptr<Sounder>) : application(application) {}
 
@@ -30,8 +28,5 @@ std::shared_ptr<GlobalData> GameState::globalData() {
 }
 
 void GameState::changeState(const std::wstring& name, const std::wstring& parameter) {
-    // Copies first: the strings may belong to this state, which the switch destroys.
-    std::wstring nameCopy = name;
-    std::wstring parameterCopy = parameter;
-    application->changeState(std::move(nameCopy), std::move(parameterCopy));
+    application->changeState(name, parameter);
 }

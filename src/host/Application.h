@@ -1,6 +1,7 @@
 // Application: what game states and the rest of the game see of the running program.
 //
-// The two SDL backends implement it; the game never sees SDL. The application owns the
+// The application layer implements it (ApplicationFrame, under both SDL backends); the game
+// never sees SDL. The application owns the
 // window, drawer, audio device, sounder, key manager, global data and the current state.
 #pragma once
 
@@ -8,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "frame/CmdLineParams.h"
 #include "frame/TwoFloats.h"
+#include "host/AppSettings.h"
+#include "host/GlobalData.h"
+#include "host/LoadList.h"
 
-class AppSettings;
-class CmdLineParams;
 class GameStateCreatorBase;
-class GlobalData;
-class LoadList;
 
 class Application {
 public:
@@ -31,7 +32,8 @@ public:
     // Moves the mouse pointer to a game-area position.
     virtual void setMousePosition(const TwoFloats& position) = 0;
     // Replaces the current state by a fresh one made by name ("-start state-" for the start
-    // state); an unknown name is ignored.
+    // state), once the state's call that asked for it has returned (StateRegistry); an
+    // unknown name is reported on standard error and changes nothing.
     virtual void changeState(std::wstring name, std::wstring parameter) = 0;
     // Registers a state factory under a name; the first registration of a name wins.
     virtual void registerState(const std::wstring& name, GameStateCreatorBase* creator, bool startState) = 0;

@@ -1,5 +1,5 @@
 // LoadList: registers the game's resources and the sound-file loaders.
-#include "game/LoadList.h"
+#include "host/LoadList.h"
 
 #include "audio/VorbisfileLoader.h"
 #include "frame/Paths.h"

@@ -1,0 +1,195 @@
+// State registry: a switch asked for inside a state's call waits until the call returns,
+// the old state goes before the new one is made, and unknown names are said once.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/Application.h"
+#include "host/GameState.h"
+#include "host/StateRegistry.h"
+
+namespace {
+
+// What the states did, in order, and how many live at once.
+std::vector<std::wstring> events;
+int liveStates = 0;
+int mostLiveStates = 0;
+
+// An application whose only work is the registry's: states are made and switched by it.
+class RegistryApplication : public Application {
+public:
+    void init(CmdLineParams&) override {}
+    void processAudio(const float*, float*, int) override {}
+    void run() override {}
+    void quit() override {}
+    void setMousePosition(const TwoFloats&) override {}
+    void changeState(std::wstring name, std::wstring) override { states.changeState(name); }
+    void registerState(const std::wstring& name, GameStateCreatorBase* creator, bool startState) override {
+        states.registerState(name, creator, startState);
+    }
+    std::uint32_t ticks() override { return 0; }
+    AppSettings& settings() override { return appSettings; }
+    LoadList& loadList() override { return *list; }
+    std::shared_ptr<GlobalData> globalData() override { return nullptr; }
+    TwoFloats& gameSize() override { return size; }
+
+    StateRegistry states{*this};
+
+private:
+    AppSettings appSettings;
+    LoadList* list = nullptr;  // never asked for here
+    TwoFloats size{1280.0f, 720.0f};
+};
+
+// Logs its making, its calls and its end. A click asks for the state named in `next` and
+// then goes on writing into its own heap-held members, which a switch made at once would
+// already have freed.
+class Worker : public GameState {
+public:
+    Worker(Application* application, std::shared_ptr<Sounder>, std::wstring ownName)
+        : GameState(application, nullptr), ownName(std::move(ownName)) {
+        events.push_back(this->ownName + L" made");
+        mostLiveStates = std::max(mostLiveStates, ++liveStates);
+    }
+    ~Worker() override {
+        events.push_back(ownName + L" destroyed");
+        --liveStates;
+    }
+    void draw(std::shared_ptr<Drawer>) override {}
+    std::wstring name() override { return ownName; }
+    void mousePressed(int button, const TwoFloats&) override {
+        events.push_back(ownName + L" pressed " + std::to_wstring(button));
+        changeState(next, L"");
+        clicks.push_back(button);
+        events.push_back(ownName + L" still here after " + std::to_wstring(clicks.size()) + L" click");
+    }
+
+    std::wstring next = L"Second";
+
+private:
+    std::wstring ownName;
+    std::vector<int> clicks;
+};
+
+template <const wchar_t* Name>
+class NamedCreator : public GameStateCreatorBase {
+public:
+    std::shared_ptr<GameState> create(Application* application, std::shared_ptr<Sounder> sounder) override {
+        return std::make_shared<Worker>(application, sounder, Name);
+    }
+};
+constexpr wchar_t firstName[] = L"First";
+constexpr wchar_t secondName[] = L"Second";
+
+// A state whose constructor at once asks for "Second".
+class Impatient : public Worker {
+public:
+    Impatient(Application* application, std::shared_ptr<Sounder> sounder)
+        : Worker(application, sounder, L"Impatient") {
+        changeState(L"Second", L"");
+    }
+};
+
+class StateRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        liveStates = 0;
+        mostLiveStates = 0;
+        app.registerState(L"First", &first, true);
+        app.registerState(L"Second", &second, false);
+        app.registerState(L"Impatient", &impatient, false);
+    }
+
+    void click(int button) {
+        app.states.deliver([&](GameState& state) { state.mousePressed(button, TwoFloats(1.0f, 2.0f)); });
+    }
+
+    NamedCreator<firstName> first;
+    NamedCreator<secondName> second;
+    GameStateCreator<Impatient> impatient;
+    RegistryApplication app;
+};
+
+}  // namespace
+
+TEST_F(StateRegistryTest, AStateGoesOnAfterAskingForASwitchAndIsReplacedWhenItsCallReturns) {
+    app.changeState(L"-start state-", L"");
+    ASSERT_NE(app.states.current(), nullptr);
+    events.clear();
+
+    click(1);
+    const std::vector<std::wstring> expected = {
+        L"First pressed 1", L"First still here after 1 click",
+        L"First destroyed",  // the old state goes first...
+        L"Second made",      // ...then the new one is made
+    };
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(app.states.current()->name(), L"Second");
+    EXPECT_EQ(mostLiveStates, 1);
+}
+
+TEST_F(StateRegistryTest, TheNextCallOfTheSameEventReachesTheNewState) {
+    app.changeState(L"First", L"");
+    events.clear();
+    // Two actions of one key, as the application delivers them: one call each.
+    click(1);
+    click(2);
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(events[4], L"Second pressed 2");
+}
+
+TEST_F(StateRegistryTest, ASwitchAskedForOutsideAStateCallHappensAtOnce) {
+    app.changeState(L"First", L"");
+    EXPECT_EQ(app.states.current()->name(), L"First");
+    app.changeState(L"Second", L"");
+    EXPECT_EQ(app.states.current()->name(), L"Second");
+    const std::vector<std::wstring> expected = {L"First made", L"First destroyed", L"Second made"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(StateRegistryTest, ASwitchAskedForByANewStatesConstructorFollowsItsMaking) {
+    app.changeState(L"First", L"");
+    app.changeState(L"Impatient", L"");
+    const std::vector<std::wstring> expected = {L"First made", L"First destroyed", L"Impatient made",
+                                                L"Impatient destroyed", L"Second made"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(app.states.current()->name(), L"Second");
+    EXPECT_EQ(mostLiveStates, 1);
+}
+
+TEST_F(StateRegistryTest, AnUnknownNameIsReportedOnceNamingItAndChangesNothing) {
+    std::ostringstream errors;
+    std::streambuf* const previous = std::cerr.rdbuf(errors.rdbuf());
+    app.changeState(L"First", L"");
+    GameState* const before = app.states.current().get();
+    events.clear();
+    // Asked for inside a state's call and outside one, twice each.
+    static_cast<Worker*>(before)->next = L"Nowhere";
+    click(1);
+    click(1);
+    app.changeState(L"Nowhere", L"");
+    app.changeState(L"Elsewhere", L"");
+    std::cerr.rdbuf(previous);
+
+    EXPECT_EQ(app.states.current().get(), before);
+    for (const std::wstring& event : events) EXPECT_EQ(event.find(L"made"), std::wstring::npos) << event;
+    EXPECT_EQ(errors.str(),
+              "Tundrelix: no state is registered under the name \"Nowhere\"\n"
+              "Tundrelix: no state is registered under the name \"Elsewhere\"\n");
+}
+
+TEST(StateRegistry, TheStartStateBeforeOneIsNamedIsReportedOnceAndMakesNothing) {
+    std::ostringstream errors;
+    std::streambuf* const previous = std::cerr.rdbuf(errors.rdbuf());
+    RegistryApplication app;
+    app.changeState(StateRegistry::startStatePlaceholder, L"");
+    app.changeState(StateRegistry::startStatePlaceholder, L"");
+    std::cerr.rdbuf(previous);
+    EXPECT_EQ(app.states.current(), nullptr);
+    EXPECT_EQ(errors.str(), "Tundrelix: no start state is registered\n");
+}
