@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cwctype>
 #include <iostream>
 #include <iterator>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "frame/AppTitle.h"
 #include "frame/CmdLineParams.h"
 #include "frame/KeyManager.h"
+#include "frame/Paths.h"
 #include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
 #include "game/LoadingScreen.h"
@@ -30,6 +32,14 @@ namespace {
 // The audio API name that selects the backend's SDL audio device; any other name selects
 // PortAudio.
 const wchar_t* const sdlAudioApi = L"SDL";
+
+// Audio API names are matched without regard to case: "sdl" is "SDL".
+bool isSdlAudioApi(const std::wstring& name) {
+    const std::wstring sdl = sdlAudioApi;
+    return name.size() == sdl.size() &&
+           std::equal(name.begin(), name.end(), sdl.begin(),
+                      [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); });
+}
 
 // The first state is made directly, not by name.
 GameStateCreator<LoadingScreen> loadingScreenCreator;
@@ -88,27 +98,47 @@ void ApplicationFrame::fail(const std::string& what) {
     quit();
 }
 
+void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handler) {
+    const auto widthCheck = [](const std::wstring& value) {
+        return CmdLineParams::windowSizeRefusal(value, minimumWindowWidth);
+    };
+    const auto heightCheck = [](const std::wstring& value) {
+        return CmdLineParams::windowSizeRefusal(value, minimumWindowHeight);
+    };
+    params.addOption(L"width", L"--width", L"-w", true, L"-1", handler, widthCheck);
+    params.addOption(L"height", L"--height", L"-h", true, L"-1", handler, heightCheck);
+    params.addOption(L"window", L"--window", L"-win", false, L"", handler);
+    params.addOption(L"mute", L"--mute", L"-m", false, L"", handler);
+    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", handler);
+    params.addOption(L"help", L"--help", L"-help", false, L"", handler);
+}
+
 void ApplicationFrame::init(CmdLineParams& params) {
-    params.addOption(L"width", L"--width", L"-w", true, L"-1", this);
-    params.addOption(L"height", L"--height", L"-h", true, L"-1", this);
-    params.addOption(L"window", L"--window", L"-win", false, L"", this);
-    params.addOption(L"mute", L"--mute", L"-m", false, L"", this);
-    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", this);
-    params.addOption(L"help", L"--help", L"-help", false, L"", this);
+    addOptions(params, this);
+    params.parse();
+    if (help) return;
+    widthFromConfig = params.fromConfigFile(L"width");
+    heightFromConfig = params.fromConfigFile(L"height");
+    configFilePath = params.configPath();
 
     if (!keys) keys = std::make_unique<KeyManager>();
+    // Lines of keyconfig.txt that name no key go before the defaults come in, so that the
+    // actions they meant keep their default keys.
+    keys->checkKeyNames();
     appSettings.setUp(*this, *keys);
     // With the defaults in, a missing keyconfig.txt is written now, not only at the exit.
     keys->writeIfNew();
-    params.parse();
-    if (help) return;
+
+    const std::string noSaveFolder = saveFolderUnknownReason();
+    if (!noSaveFolder.empty())
+        std::cerr << toUtf8(appTitle) << ": nothing will be saved: " << noSaveFolder << std::endl;
 
     gameGlobalData = appSettings.createGlobalData();
 
     terminationRequested = 0;
     catchTermination(previousHandlers);
     handlersInstalled = true;
-    const bool sdlAudio = audioApi == sdlAudioApi;
+    const bool sdlAudio = isSdlAudioApi(audioApi);
     std::string failure = startPlatform(sdlAudio);
     if (!failure.empty()) {
         fail(failure);
@@ -116,12 +146,24 @@ void ApplicationFrame::init(CmdLineParams& params) {
     }
     platformStarted = true;
 
-    // The display's size is known only once the platform has started.
-    if (windowWidth == -1 || windowHeight == -1) {
+    // The display's size is known only once the platform has started. A window larger than
+    // the display could not open (or would hang off it): it gets the display's size.
+    {
         int displayWidth = 0, displayHeight = 0;
         displaySize(displayWidth, displayHeight);
         if (windowWidth == -1) windowWidth = displayWidth;
         if (windowHeight == -1) windowHeight = displayHeight;
+        const bool tooWide = displayWidth > 0 && windowWidth > displayWidth;
+        const bool tooTall = displayHeight > 0 && windowHeight > displayHeight;
+        if (tooWide || tooTall) {
+            const bool fromConfig = (tooWide && widthFromConfig) || (tooTall && heightFromConfig);
+            std::cerr << toUtf8(appTitle) << ": the window size " << windowWidth << " x " << windowHeight
+                      << (fromConfig ? " (from " + toUtf8(configFilePath) + ")" : std::string())
+                      << " is larger than the display, " << displayWidth << " x " << displayHeight
+                      << "; using the display's size" << std::endl;
+            if (tooWide) windowWidth = displayWidth;
+            if (tooTall) windowHeight = displayHeight;
+        }
     }
 
     failure = openWindow(windowWidth, windowHeight, windowedMode, vsync);
@@ -182,10 +224,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {
     if (name == L"width" || name == L"height") {
         int& field = name == L"width" ? windowWidth : windowHeight;
+        // The option's check has refused anything but -1 and sizes a window can have.
         int number;
-        if (!leadingInteger(value, number)) return;
-        // A size below one pixel cannot open a window; it means the display's size, like -1.
-        field = number < 1 ? -1 : number;
+        if (leadingInteger(value, number)) field = number;
     } else if (name == L"window") {
         windowedMode = true;
     } else if (name == L"mute") {

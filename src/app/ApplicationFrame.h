@@ -40,6 +40,14 @@ class ApplicationFrame : public Application, public CmdLineCallback, public Audi
 public:
     ~ApplicationFrame() override;
 
+    // The application's options, delivered to `handler`: width and height (-1 or at least
+    // the minimum window size), window, mute, audioAPI and help. The program entry prints
+    // the usage text from them without making an application.
+    static void addOptions(CmdLineParams& params, CmdLineCallback* handler);
+    // The smallest window the game's screens are laid out for, in pixels.
+    static constexpr int minimumWindowWidth = 320;
+    static constexpr int minimumWindowHeight = 180;
+
     void init(CmdLineParams& params) override;
     // Forwards to the sounder's render; with mute on the output is silence.
     void processAudio(const float* input, float* output, int frameCount) override;
@@ -219,6 +227,10 @@ private:
     bool mute = false;
     std::wstring audioApi = L"SDL";
     bool help = false;
+    // Whether the width and height came from config.txt, which a message about them names.
+    bool widthFromConfig = false;
+    bool heightFromConfig = false;
+    std::wstring configFilePath;
     bool vsync = true;
     bool hasFocus = true;  // until the window reports otherwise
     bool minimised = false;

@@ -40,39 +40,120 @@ CmdLineParams::CmdLineParams(std::vector<std::wstring> arguments, std::wstring c
 
 void CmdLineParams::addOption(const std::wstring& name, const std::wstring& longFlag,
                               const std::wstring& shortFlag, bool takesValue,
-                              const std::wstring& defaultValue, CmdLineCallback* handler) {
+                              const std::wstring& defaultValue, CmdLineCallback* handler, ValueCheck check) {
     optionTable.push_back(CommandOption{name, longFlag, shortFlag, takesValue,
-                                        defaultValue.empty() ? L"0" : defaultValue, handler});
+                                        defaultValue.empty() ? L"0" : defaultValue, handler,
+                                        std::move(check)});
+}
+
+std::string CmdLineParams::windowSizeRefusal(const std::wstring& value, int minimum) {
+    if (value == L"-1") return {};
+    const bool digits =
+        !value.empty() && value.size() <= 9 &&
+        std::all_of(value.begin(), value.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    if (!digits) return "not a whole number of pixels (or -1 for the display's size)";
+    if (std::stoi(value) < minimum)
+        return "smaller than the smallest usable size, " + std::to_string(minimum) + " pixels";
+    return {};
+}
+
+bool CmdLineParams::helpRequested(const std::vector<std::wstring>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::wstring& argument) {
+        return argument == L"--help" || argument == L"-help";
+    });
+}
+
+bool CmdLineParams::isFlag(const std::wstring& argument) const {
+    return std::any_of(optionTable.begin(), optionTable.end(), [&](const CommandOption& option) {
+        return argument == option.longFlag || argument == option.shortFlag;
+    });
+}
+
+void CmdLineParams::report(const std::string& line) const {
+    std::ostream& out = messageStream ? *messageStream : std::cerr;
+    out << toUtf8(appTitle) << ": " << line << std::endl;
+}
+
+std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {
+    std::map<std::wstring, std::wstring> given;  // short flag -> value ("" for a flag without one)
+    for (std::size_t i = 0; i < argumentList.size(); ++i) {
+        const std::wstring& argument = argumentList[i];
+        auto option =
+            std::find_if(optionTable.begin(), optionTable.end(), [&](const CommandOption& candidate) {
+                return argument == candidate.longFlag || argument == candidate.shortFlag;
+            });
+        if (option == optionTable.end()) {
+            report("unknown option \"" + toUtf8(argument) + "\" ignored (--help lists the options)");
+            continue;
+        }
+        if (!option->takesValue) {
+            given[option->shortFlag] = L"";
+            continue;
+        }
+        // The next argument is the value unless it is a flag itself: "-w -h 600" gives no
+        // width, not the width "-h". Values such as "-1" are no flags.
+        if (i + 1 >= argumentList.size() || isFlag(argumentList[i + 1])) {
+            report(toUtf8(argument) + " needs a value after it; ignored");
+            continue;
+        }
+        const std::wstring& value = argumentList[++i];
+        if (option->check) {
+            const std::string refusal = option->check(value);
+            if (!refusal.empty()) {
+                report(toUtf8(argument) + " " + toUtf8(value) + ": " + refusal + "; ignored");
+                continue;
+            }
+        }
+        // A later repetition wins.
+        given[option->shortFlag] = value;
+    }
+    return given;
 }
 
 void CmdLineParams::parse() {
+    configValues.clear();
+    // Help is a request for this one run: the usage text is printed and nothing else is
+    // read, delivered or written, not even a first config.txt.
+    if (helpRequested(argumentList)) {
+        for (const CommandOption& option : optionTable)
+            if (option.name == helpOptionName && option.handler)
+                option.handler->handleOption(option.name, L"");
+        return;
+    }
+    const std::map<std::wstring, std::wstring> given = readCommandLine();
+
     ConfigFile config(configFilePath);
     auto& entries = config.entries();
     for (const CommandOption& option : optionTable) entries[option.shortFlag] = L"";
     config.read();
 
     for (const CommandOption& option : optionTable) {
-        // Help is a request for this one run: it is never taken from config.txt, and a new
-        // config.txt records it off, or every later plain start would print the usage text.
+        // Help is never taken from config.txt, and a new config.txt records it off, or
+        // every later plain start would print the usage text.
         const bool isHelp = option.name == helpOptionName;
-        auto found =
-            std::find_if(argumentList.begin(), argumentList.end(), [&](const std::wstring& argument) {
-                return argument == option.longFlag || argument == option.shortFlag;
-            });
-        if (found != argumentList.end()) {
-            std::wstring value;
-            if (option.takesValue && found + 1 != argumentList.end()) value = *(found + 1);
-            if (option.handler) option.handler->handleOption(option.name, value);
-            entries[option.shortFlag] = isHelp ? option.defaultValue : (option.takesValue ? value : L"1");
+        auto found = given.find(option.shortFlag);
+        if (found != given.end()) {
+            if (option.handler) option.handler->handleOption(option.name, found->second);
+            entries[option.shortFlag] = option.takesValue ? found->second : L"1";
         } else if (!config.existed()) {
             entries[option.shortFlag] = option.defaultValue;
         } else if (option.takesValue) {
             const std::wstring& value = entries[option.shortFlag];
-            if (!value.empty() && option.handler) option.handler->handleOption(option.name, value);
-        } else if (argumentList.empty() && !isHelp) {
+            if (value.empty()) continue;
+            const std::string refusal = option.check ? option.check(value) : std::string();
+            if (!refusal.empty()) {
+                report(toUtf8(configFilePath) + ": " + toUtf8(option.shortFlag) + " " + toUtf8(value) + ": " +
+                       refusal + "; ignored");
+                continue;
+            }
+            configValues.insert(option.name);
+            if (option.handler) option.handler->handleOption(option.name, value);
+        } else if (given.empty() && !isHelp) {
             const std::wstring& value = entries[option.shortFlag];
-            if (!value.empty() && value != L"0" && option.handler)
+            if (!value.empty() && value != L"0" && option.handler) {
+                configValues.insert(option.name);
                 option.handler->handleOption(option.name, L"");
+            }
         }
     }
     config.writeIfNew();

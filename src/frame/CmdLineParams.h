@@ -4,11 +4,19 @@
 // effective value: from the command line if the flag is there, else from config.txt in the
 // save folder. On a first run (no config.txt) parse writes config.txt with the values in
 // effect, so that later runs without arguments behave the same. The "help" option belongs to
-// CmdLineParams itself and prints the usage text. "--version" / "-v" is no option of the
-// table: the program entry answers it before anything else starts (versionRequested).
+// CmdLineParams itself and prints the usage text; with help asked for nothing is read or
+// written. "--version" / "-v" is no option of the table: the program entry answers it before
+// anything else starts (versionRequested), and help too (helpRequested).
+//
+// Bad input is said in one line each on standard error and left out, and the program goes
+// on: an argument that is no option's flag, a valued option without a value after it (the
+// end of the line, or another flag), and a value its option's check refuses, whether on the
+// command line or in config.txt; a refused value is neither delivered nor saved.
 #pragma once
 
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +31,11 @@ public:
     // The same, with config.txt at `configPath` (tests use a folder of their own).
     CmdLineParams(std::vector<std::wstring> arguments, std::wstring configPath);
 
-    // Appends an option; an empty default is stored as "0".
+    // Appends an option; an empty default is stored as "0". `check` tells why a value is
+    // refused (see ValueCheck).
     void addOption(const std::wstring& name, const std::wstring& longFlag, const std::wstring& shortFlag,
-                   bool takesValue, const std::wstring& defaultValue, CmdLineCallback* handler);
+                   bool takesValue, const std::wstring& defaultValue, CmdLineCallback* handler,
+                   ValueCheck check = {});
     // Delivers every option's value to its handler and writes config.txt on a first run.
     void parse();
     // Prints the usage text when `name` is "help"; ignores everything else.
@@ -36,6 +46,12 @@ public:
     void setProgramName(const std::wstring& name) { programName = name; }
     // Where the usage text goes (standard output unless a test redirects it).
     void setUsageStream(std::ostream* stream) { usageStream = stream; }
+    // Where the lines about bad input go (standard error unless a test redirects it).
+    void setMessageStream(std::ostream* stream) { messageStream = stream; }
+    // Whether the value parse delivered for the option `name` came from config.txt.
+    bool fromConfigFile(const std::wstring& name) const { return configValues.count(name) != 0; }
+    // The path of config.txt.
+    const std::wstring& configPath() const { return configFilePath; }
 
     const std::vector<std::wstring>& arguments() const { return argumentList; }
     const std::vector<CommandOption>& options() const { return optionTable; }
@@ -44,15 +60,28 @@ public:
 
     // Whether "--version" or "-v" is among `arguments`.
     static bool versionRequested(const std::vector<std::wstring>& arguments);
+    // Whether "--help" or "-help" is among `arguments`.
+    static bool helpRequested(const std::vector<std::wstring>& arguments);
+    // The check of a window size: -1 (the display's size) or a whole decimal number of at
+    // least `minimum` pixels.
+    static std::string windowSizeRefusal(const std::wstring& value, int minimum);
     // The program's version, "major.minor.patch" (the project's, set by the build).
     static std::wstring version();
     // "Tundrelix <version> (SDL <sdlVersion>)" and a line feed.
     static std::wstring versionText(const std::wstring& sdlVersion);
 
 private:
+    bool isFlag(const std::wstring& argument) const;
+    // One line on the message stream, after the program's name.
+    void report(const std::string& line) const;
+    // The options on the command line by short flag, with their values; what is bad is reported.
+    std::map<std::wstring, std::wstring> readCommandLine() const;
+
     std::vector<std::wstring> argumentList;
     std::vector<CommandOption> optionTable;
     std::wstring configFilePath;
     std::wstring programName = L"tundrelix";
     std::ostream* usageStream = nullptr;
+    std::ostream* messageStream = nullptr;
+    std::set<std::wstring> configValues;  // names of the options whose value came from config.txt
 };

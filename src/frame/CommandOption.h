@@ -1,9 +1,14 @@
 // CommandOption: one registered start-up option and where its value goes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CmdLineCallback;
+
+// Why a value of an option is refused ("" when it is taken); a refused value is neither
+// delivered nor saved.
+using ValueCheck = std::function<std::string(const std::wstring& value)>;
 
 struct CommandOption {
     std::wstring name;                   // handed to the handler, e.g. "width"
@@ -12,4 +17,5 @@ struct CommandOption {
     bool takesValue = false;             // whether the argument after the flag is the value
     std::wstring defaultValue;           // written to a new config.txt; never empty ("" is stored "0")
     CmdLineCallback* handler = nullptr;  // not owned
+    ValueCheck check;                    // for a valued option; empty: every value is taken
 };

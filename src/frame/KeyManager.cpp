@@ -1,15 +1,64 @@
 // KeyManager: key bindings, keyconfig.txt, and the key and joystick names both backends share.
 #include "frame/KeyManager.h"
 
+#include <cwctype>
+#include <iostream>
+#include <string_view>
 #include <utility>
 
+#include "frame/AppTitle.h"
 #include "frame/Paths.h"
+#include "frame/TextEncoding.h"
 #include "frame/TextFile.h"
 
 namespace {
 const wchar_t* const keyConfigFileName = L"keyconfig.txt";
 // Axis positions read as the middle word only at exactly this value, not at 0.
 const int axisMiddlePosition = 128;
+// Lines of keyconfig.txt with an unknown key name that are named one by one.
+const int maxReportedLines = 5;
+
+// The text without the blanks at its ends.
+std::wstring trimmed(const std::wstring& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && std::iswspace(text[first])) ++first;
+    while (last > first && std::iswspace(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+// Removes `prefix` from the front of `text` when it starts with it.
+bool skipPrefix(std::wstring_view& text, std::wstring_view prefix) {
+    if (text.substr(0, prefix.size()) != prefix) return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+// Removes the leading decimal digits of `text`; false when there are none.
+bool skipNumber(std::wstring_view& text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= L'0' && text[digits] <= L'9') ++digits;
+    text.remove_prefix(digits);
+    return digits > 0;
+}
+
+// The names axisName, buttonInputName and hatInputName give.
+bool isJoystickInputName(std::wstring_view name) {
+    if (!skipPrefix(name, L"Joy") || !skipNumber(name)) return false;
+    if (skipPrefix(name, L"Button")) return skipNumber(name) && name.empty();
+    if (skipPrefix(name, L"Hat")) {
+        if (!skipNumber(name)) return false;
+        if (!skipPrefix(name, L"Up")) skipPrefix(name, L"Down");
+        if (!skipPrefix(name, L"Left")) skipPrefix(name, L"Right");
+        return name.empty();
+    }
+    static const wchar_t* const axisWords[] = {
+        L"Left",         L"Centre", L"Right",   L"Up",     L"Down", L"TriggerLeft", L"TriggerCentre",
+        L"TriggerRight", L"Left2",  L"Centre2", L"Right2", L"Up2",  L"Down2"};
+    for (const wchar_t* word : axisWords)
+        if (name == word) return true;
+    return false;
+}
+
 }  // namespace
 
 KeyManager::KeyManager() : KeyManager(saveFilePath(keyConfigFileName)) {}
@@ -42,12 +91,50 @@ void KeyManager::load() {
     }
     TextFile file(configFilePath);
     std::wstring line;
-    while (!file.readLine(line)) {
+    for (int number = 1; !file.readLine(line); ++number) {
+        if (trimmed(line).empty()) continue;
         std::size_t space = line.find(L' ');
         std::wstring action = space == std::wstring::npos ? line : line.substr(0, space);
-        std::wstring key = space == std::wstring::npos ? line : line.substr(space + 1);
-        keyBindings.emplace(std::move(key), std::move(action));
+        std::wstring key = trimmed(space == std::wstring::npos ? line : line.substr(space + 1));
+        keyBindings.emplace(key, action);
+        fileLines.push_back(FileLine{std::move(key), std::move(action), number});
     }
+}
+
+void KeyManager::checkKeyNames() {
+    int unknown = 0;
+    for (const FileLine& line : fileLines) {
+        if (knowsKeyName(line.key)) continue;
+        auto [first, last] = keyBindings.equal_range(line.key);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == line.action) {
+                keyBindings.erase(it);
+                break;
+            }
+        }
+        // A file that is not a key file at all would fill the terminal: the first few lines
+        // are named, the rest counted.
+        if (++unknown <= maxReportedLines)
+            std::cerr << toUtf8(appTitle) << ": " << toUtf8(configFilePath) << " line " << line.number
+                      << ": \"" << toUtf8(line.key) << "\" is not a key name; the line is ignored"
+                      << std::endl;
+    }
+    if (unknown > maxReportedLines)
+        std::cerr << toUtf8(appTitle) << ": " << toUtf8(configFilePath) << ": " << unknown - maxReportedLines
+                  << " more lines name no key and are ignored" << std::endl;
+    fileLines.clear();
+}
+
+bool KeyManager::knowsKeyName(const std::wstring& keyName) const {
+    std::wstring_view plain = keyName;
+    for (Modifier modifier : {Modifier::ctrl, Modifier::shift, Modifier::alt, Modifier::meta})
+        if (skipPrefix(plain, modifierPrefix(modifier))) break;
+    if (plain.empty()) return false;
+    return isJoystickInputName(plain) || knowsPlainKeyName(std::wstring(plain));
+}
+
+bool KeyManager::knowsPlainKeyName(const std::wstring&) const {
+    return true;
 }
 
 void KeyManager::bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound) {

@@ -5,6 +5,10 @@
 // the manager is made; the game adds its defaults for actions the file leaves unbound; on a
 // first run (no file) the bindings are written as soon as the defaults are in (writeIfNew),
 // and once more when the manager is destroyed if that write failed.
+// A line of the file is "action key"; the key name is what follows the first space, without
+// surrounding spaces. checkKeyNames drops the lines whose key name is none the program knows
+// (a typo such as "Esc" would bind the action to nothing and keep its default away), each
+// reported once on standard error; the file itself is never rewritten.
 // The backends derive from it to name their SDL keys and joystick inputs.
 #pragma once
 
@@ -32,6 +36,17 @@ public:
     void bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound);
     // True for the name of a joystick input ("Joy0Button7", "Joy1Left", ...).
     static bool isJoystickName(const std::wstring& keyName);
+    // Drops every binding read from the file whose key name is not a known key name (see
+    // knowsKeyName), with one line on standard error for each of the first five: the file,
+    // the line number and the name (and one line that counts the rest). Its action then
+    // counts as unbound, so the game's default binding applies. Lines are checked and
+    // reported once; later calls do nothing.
+    void checkKeyNames();
+    // Whether a key name can name an input: an optional modifier prefix ("Ctrl-", ...)
+    // before a plain key name the manager knows (knowsPlainKeyName), or a joystick input name
+    // ("Joy0Left", "Joy1Button3", "Joy0Hat0UpLeft", ...).
+    bool knowsKeyName(const std::wstring& keyName) const;
+
     // Replaces `actions` by the actions bound to exactly this key, in binding order.
     void actionsFor(const std::wstring& keyName, std::vector<std::wstring>& actions) const;
 
@@ -57,7 +72,19 @@ public:
     // "" for any other code.
     static std::wstring characterKeyName(int code);
 
+protected:
+    // Whether `name` (without modifier prefix) is the plain name of one of the keys the
+    // manager names. This manager names no keys of its own and takes every name; the
+    // backends' managers know their keys.
+    virtual bool knowsPlainKeyName(const std::wstring& name) const;
+
 private:
+    // One binding as the file gave it.
+    struct FileLine {
+        std::wstring key;
+        std::wstring action;
+        int number = 0;  // from 1
+    };
     void load();
 
     std::wstring configFilePath;
@@ -65,4 +92,5 @@ private:
     // No keyconfig.txt when the manager was made, and whether its bindings were written since.
     bool fileWasMissing = false;
     bool written = false;
+    std::vector<FileLine> fileLines;  // the bindings read from the file, until checked
 };

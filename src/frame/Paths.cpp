@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +19,28 @@ std::wstring environmentValue(const char* name) {
     return value ? fromUtf8(value) : std::wstring();
 }
 
+// $HOME, else the home folder the user database gives the user (a session started without
+// a login, such as a service or a cleared environment, may have no HOME); "" when neither
+// names one.
 std::wstring homeFolder() {
-    return environmentValue("HOME");
+    std::wstring home = environmentValue("HOME");
+    if (!home.empty()) return home;
+    long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384, '\0');
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (!found || !found->pw_dir || found->pw_dir[0] != '/') return {};
+    return fromUtf8(found->pw_dir);
+}
+
+// $XDG_DATA_HOME when it is an absolute path; the base directory rules say a relative one
+// is ignored.
+std::wstring dataHomeVariable() {
+    std::wstring data = environmentValue("XDG_DATA_HOME");
+    return !data.empty() && data[0] == L'/' ? data : std::wstring();
 }
 
 bool isListedEntry(const char* name) {
@@ -33,7 +54,7 @@ std::wstring joinPath(const std::wstring& a, const std::wstring& b) {
 }
 
 std::wstring appDataFolder() {
-    std::wstring data = environmentValue("XDG_DATA_HOME");
+    std::wstring data = dataHomeVariable();
     if (!data.empty()) return data;
     std::wstring home = homeFolder();
     if (home.empty()) return {};
@@ -43,6 +64,11 @@ std::wstring appDataFolder() {
 std::wstring saveFolder() {
     std::wstring data = appDataFolder();
     return data.empty() ? std::wstring() : joinPath(data, appTitle);
+}
+
+std::string saveFolderUnknownReason() {
+    if (!saveFolder().empty()) return {};
+    return "HOME and XDG_DATA_HOME are not set and the user database names no home folder";
 }
 
 std::wstring saveFilePath(const std::wstring& fileName) {
@@ -150,7 +176,7 @@ std::wstring entryPath(const std::wstring& folder, int index) {
 
 std::vector<std::wstring> fontFolders() {
     std::vector<std::wstring> folders;
-    std::wstring data = environmentValue("XDG_DATA_HOME");
+    std::wstring data = dataHomeVariable();
     std::wstring home = homeFolder();
     if (!data.empty())
         folders.push_back(joinPath(data, L"fonts"));

@@ -10,10 +10,14 @@
 
 // a + "/" + b, also when a is empty.
 std::wstring joinPath(const std::wstring& a, const std::wstring& b);
-// $XDG_DATA_HOME when set and not empty, else $HOME/.local/share; "" when neither is known.
+// $XDG_DATA_HOME when set to an absolute path (a relative value is ignored), else
+// home/.local/share, the home folder being $HOME or, when that is unset or empty, the user
+// database's entry for the user; "" when neither is known.
 std::wstring appDataFolder();
 // appDataFolder() + "/" + the title; "" when the data folder is unknown.
 std::wstring saveFolder();
+// Why there is no save folder, in words for the player; "" when there is one.
+std::string saveFolderUnknownReason();
 // The folder of the running program file (from /proc/self/exe), or "" when unknown.
 std::wstring exeFolder();
 // exeFolder() + "/" + name: a file or folder that ships beside the program ("fonts",
@@ -42,7 +46,8 @@ int countEntries(const std::wstring& folder);
 // ".." skipped; "" when there is no such entry.
 std::wstring entryPath(const std::wstring& folder, int index);
 // The folders searched for font files, in order of preference: $XDG_DATA_HOME/fonts (or
-// ~/.local/share/fonts), ~/.fonts, /usr/local/share/fonts, /usr/share/fonts.
+// ~/.local/share/fonts, by the same rules as appDataFolder), ~/.fonts, /usr/local/share/fonts,
+// /usr/share/fonts.
 std::vector<std::wstring> fontFolders();
 // saveFolder() + "/" + fileName, or "" when the save folder is unknown (so that nothing is
 // ever read from or written to a folder that was not meant).

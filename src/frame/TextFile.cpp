@@ -208,6 +208,7 @@ bool TextFile::openForWriting() {
 
 bool TextFile::readLine(std::wstring& line) {
     line.clear();
+    undecodable = false;
     if (mode == Mode::writing) return true;
     if (mode != Mode::reading && !openForReading()) return true;
     std::string bytes;
@@ -224,7 +225,56 @@ bool TextFile::readLine(std::wstring& line) {
     // feed (or the end) belongs to the line end, not to the text.
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
     line = fromUtf8(bytes);
+    // Valid UTF-8 of at least one byte decodes to at least one character.
+    undecodable = !bytes.empty() && line.empty();
     return false;
+}
+
+void TextFile::discardWrite() {
+    if (mode != Mode::writing) return;
+    unlink(temporaryPath.c_str());
+    std::fclose(stream);
+    stream = nullptr;
+    mode = Mode::closed;
+    writeWanted = false;
+}
+
+bool TextFile::copyBytes(const std::wstring& from, const std::wstring& to, std::string& reason) {
+    const std::string source = toUtf8(from), target = toUtf8(to);
+    int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode);
+    bool ok = out >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0)
+                ok = false;
+            else
+                done += put;
+        }
+    }
+    if (ok && fsync(out) != 0) ok = false;
+    if (!ok) reason = std::strerror(errno ? errno : EIO);
+    if (out >= 0 && ::close(out) != 0 && ok) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    ::close(in);
+    if (ok) syncFolder(target);
+    return ok;
 }
 
 bool TextFile::beginWrite() {

@@ -37,6 +37,12 @@ public:
     // feed is handed over like any other; the end is reported on the call after it. A file
     // that cannot be opened reports the end at once.
     bool readLine(std::wstring& line);
+    // True when the line the last readLine handed over was not UTF-8 (it was handed over
+    // empty), so that a reader can tell a file in another encoding from an empty line.
+    bool lineUndecodable() const { return undecodable; }
+    // Copies the bytes of the file at `from` to a file at `to` (made or replaced, 0644 less
+    // the umask) and makes them reach the disk; false with the system's reason when that failed.
+    static bool copyBytes(const std::wstring& from, const std::wstring& to, std::string& reason);
     // Opens the write now, waiting for another writer of the same file to finish first;
     // false when the temporary file cannot be made (the reason is printed at close).
     bool beginWrite();
@@ -45,6 +51,10 @@ public:
     // Ends a read or a write; a complete write replaces the target file. Returns false when a
     // write failed (the old file then stays as it was and the reason has been printed).
     bool close();
+
+    // Ends a write begun without replacing the target: the temporary file goes, the target
+    // stays as it was, and nothing is printed.
+    void discardWrite();
 
     const std::wstring& path() const { return filePath; }
     // True when opening failed; a failed file is never opened again.
@@ -65,5 +75,6 @@ private:
     Mode mode = Mode::closed;
     bool failed = false;
     bool writeWanted = false;  // a write was asked for; its failure is reported at close
+    bool undecodable = false;  // the last line read was not UTF-8
     std::string reason;        // the system's reason for the first failure of a write
 };

@@ -96,14 +96,14 @@ protected:
 
 TEST_P(FrameEndToEnd, HelpPrintsTheUsageTextAndExitsWithoutNeedingADisplay) {
     runner->setEnvironment("DISPLAY", std::nullopt);
-    ProgramRunner::Result result = runner->run({"--help"});
+    // Help prints and exits before anything is read or written: no save folder is made,
+    // and the options beside it are not saved.
+    ProgramRunner::Result result = runner->run({"-win", "-w", "640", "--help"});
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, usageText(GetParam()));
-    // Help is never remembered: the first run's config.txt records it off.
-    EXPECT_EQ(fileBytes(runner->saveFolder() / "config.txt"),
-              bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
-    EXPECT_FALSE(fs::exists(runner->saveFolder() / "highScores.txt"));
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_FALSE(fs::exists(runner->saveFolder()));
 
     // A later plain start therefore does not print the usage text again.
     runner->setEnvironment("DISPLAY", runner->display());

@@ -35,8 +35,14 @@ protected:
     Calls parse(const std::vector<std::wstring>& arguments) {
         CmdLineParams params(arguments, configPath().wstring());
         params.setUsageStream(&usage);
-        params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler);
-        params.addOption(L"height", L"--height", L"-h", true, L"-1", &handler);
+        params.setMessageStream(&messages);
+        // The window sizes are checked as the application checks them.
+        params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler, [](const std::wstring& value) {
+            return CmdLineParams::windowSizeRefusal(value, 320);
+        });
+        params.addOption(L"height", L"--height", L"-h", true, L"-1", &handler, [](const std::wstring& value) {
+            return CmdLineParams::windowSizeRefusal(value, 180);
+        });
         params.addOption(L"window", L"--window", L"-win", false, L"", &handler);
         params.addOption(L"mute", L"--mute", L"-m", false, L"", &handler);
         params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &handler);
@@ -56,6 +62,7 @@ protected:
     TemporaryFolder folder;
     RecordingHandler handler;
     std::ostringstream usage;
+    std::ostringstream messages;
 };
 
 TEST_F(CmdLineParamsTest, FirstRunWithoutArgumentsWritesTheDefaults) {
@@ -97,12 +104,14 @@ TEST_F(CmdLineParamsTest, ConfigLinesAreSplitAtTheFirstSpace) {
     const Case cases[] = {
         {"a line without a space is key and value at once", "-win\n", {{L"window", L""}}},
         {"the value runs to the end of the line", "-a JACK server\n", {{L"audioAPI", L"JACK server"}}},
-        {"an empty value is no entry", "-w \n-h 5\n", {{L"height", L"5"}}},
+        {"an empty value is no entry", "-w \n-h 500\n", {{L"height", L"500"}}},
         {"unknown keys have no effect", "-zoom 3\n", {}},
-        {"a last line without a line feed counts", "-w 10\n-h 20", {{L"width", L"10"}, {L"height", L"20"}}},
-        {"the byte-order mark is optional", bom + "-w 7\n", {{L"width", L"7"}}},
+        {"a last line without a line feed counts",
+         "-w 1000\n-h 200",
+         {{L"width", L"1000"}, {L"height", L"200"}}},
+        {"the byte-order mark is optional", bom + "-w 700\n", {{L"width", L"700"}}},
         {"a flag set to 0 stays off", "-m 0\n-win 0\n", {}},
-        {"a later line wins", "-w 1\n-w 2\n", {{L"width", L"2"}}},
+        {"a later line wins", "-w 401\n-w 402\n", {{L"width", L"402"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,29 +120,138 @@ TEST_F(CmdLineParamsTest, ConfigLinesAreSplitAtTheFirstSpace) {
     }
 }
 
-TEST_F(CmdLineParamsTest, AValueThatIsAnotherFlagIsStillThatFlag) {
-    EXPECT_EQ(parse({L"-w", L"-h"}), (Calls{{L"width", L"-h"}, {L"height", L""}}));
+// Bad input on the command line is said in one line each and left out; the rest is taken,
+// and a first config.txt records the defaults in place of what was left out.
+TEST_F(CmdLineParamsTest, BadCommandLineInputIsReportedAndLeftOut) {
+    const std::string defaults = "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n";
+    struct Case {
+        std::vector<std::wstring> arguments;
+        Calls calls;
+        std::string messages;  // each line after "Tundrelix: "
+        std::string saved;     // the first config.txt
+    };
+    const Case cases[] = {
+        {{L"--bogus"}, {}, "unknown option \"--bogus\" ignored (--help lists the options)\n", defaults},
+        {{L"-w=800", L"-m"},
+         {{L"mute", L""}},
+         "unknown option \"-w=800\" ignored (--help lists the options)\n",
+         "-a SDL\n-h -1\n-help 0\n-m 1\n-w -1\n-win 0\n"},
+        {{L"640"}, {}, "unknown option \"640\" ignored (--help lists the options)\n", defaults},
+        {{L"-w"}, {}, "-w needs a value after it; ignored\n", defaults},
+        {{L"--audio-api"}, {}, "--audio-api needs a value after it; ignored\n", defaults},
+        {{L"-w", L"-h", L"600"},
+         {{L"height", L"600"}},
+         "-w needs a value after it; ignored\n",
+         "-a SDL\n-h 600\n-help 0\n-m 0\n-w -1\n-win 0\n"},
+        {{L"-w", L"abc"},
+         {},
+         "-w abc: not a whole number of pixels (or -1 for the display's size); ignored\n",
+         defaults},
+        {{L"-w", L"8e2"},
+         {},
+         "-w 8e2: not a whole number of pixels (or -1 for the display's size); ignored\n",
+         defaults},
+        {{L"-w", L" 800"},
+         {},
+         "-w  800: not a whole number of pixels (or -1 for the display's size); ignored\n",
+         defaults},
+        {{L"-w", L"+800"},
+         {},
+         "-w +800: not a whole number of pixels (or -1 for the display's size); ignored\n",
+         defaults},
+        {{L"-w", L"-2"},
+         {},
+         "-w -2: not a whole number of pixels (or -1 for the display's size); ignored\n",
+         defaults},
+        {{L"-w", L"99999999999"},
+         {},
+         "-w 99999999999: not a whole number of pixels (or -1 for the display's size); ignored\n",
+         defaults},
+        {{L"-w", L"319", L"-h", L"179"},
+         {},
+         "-w 319: smaller than the smallest usable size, 320 pixels; ignored\n"
+         "-h 179: smaller than the smallest usable size, 180 pixels; ignored\n",
+         defaults},
+        {{L"-w", L"0"}, {}, "-w 0: smaller than the smallest usable size, 320 pixels; ignored\n", defaults},
+        {{L"-w", L"320", L"-h", L"180"},
+         {{L"width", L"320"}, {L"height", L"180"}},
+         "",
+         "-a SDL\n-h 180\n-help 0\n-m 0\n-w 320\n-win 0\n"},
+        {{L"-w", L"-1", L"-w", L"99999"},
+         {{L"width", L"99999"}},
+         "",
+         "-a SDL\n-h -1\n-help 0\n-m 0\n-w 99999\n-win 0\n"},
+        {{L"-a", L"alsa"}, {{L"audioAPI", L"alsa"}}, "", "-a alsa\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n"},
+    };
+    for (const Case& c : cases) {
+        std::wstring joined;
+        for (const std::wstring& argument : c.arguments) joined += argument + L" ";
+        SCOPED_TRACE(toUtf8(joined));
+        fs::remove_all(configPath().parent_path());
+        messages.str("");
+        EXPECT_EQ(parse(c.arguments), c.calls);
+        std::string expected;
+        for (std::size_t start = 0; start < c.messages.size();) {
+            const std::size_t end = c.messages.find('\n', start) + 1;
+            expected += "Tundrelix: " + c.messages.substr(start, end - start);
+            start = end;
+        }
+        EXPECT_EQ(messages.str(), expected);
+        EXPECT_EQ(fileBytes(configPath()), bom + c.saved);
+    }
 }
 
-TEST_F(CmdLineParamsTest, AValuedOptionLastOnTheCommandLineGetsAnEmptyValue) {
-    EXPECT_EQ(parse({L"-a"}), (Calls{{L"audioAPI", L""}}));
-    EXPECT_EQ(fileBytes(configPath()), bom + "-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
+// A value in config.txt the option refuses is said, naming the file, and not delivered; the
+// file stays as it is.
+TEST_F(CmdLineParamsTest, ARefusedValueInConfigIsReportedWithTheFileAndLeftOut) {
+    fs::create_directories(configPath().parent_path());
+    const std::string file = "-w abc\n-h 100\n-a ALSA\n";
+    writeConfig(file);
+    EXPECT_EQ(parse({}), (Calls{{L"audioAPI", L"ALSA"}}));
+    const std::string where = "Tundrelix: " + configPath().string() + ": ";
+    EXPECT_EQ(messages.str(),
+              where + "-w abc: not a whole number of pixels (or -1 for the display's size); ignored\n" +
+                  where + "-h 100: smaller than the smallest usable size, 180 pixels; ignored\n");
+    EXPECT_EQ(fileBytes(configPath()), file);
+    // A value from the command line wins without a word about the file's.
+    messages.str("");
+    EXPECT_EQ(parse({L"-w", L"800"}), (Calls{{L"width", L"800"}, {L"audioAPI", L"ALSA"}}));
+    EXPECT_NE(messages.str().find("-h 100"), std::string::npos);
+    EXPECT_EQ(messages.str().find("-w abc"), std::string::npos);
 }
 
-TEST_F(CmdLineParamsTest, HelpIsNeverWrittenOnOrReadFromTheFile) {
-    EXPECT_EQ(parse({L"--help"}), (Calls{{L"help", L""}}));
+TEST_F(CmdLineParamsTest, OnlyRecognisedOptionsSetTheFilesFlagsAside) {
+    fs::create_directories(configPath().parent_path());
+    writeConfig("-win 1\n-m 1\n");
+    // An unknown option is no option: the file's flags still apply.
+    EXPECT_EQ(parse({L"--bogus"}), (Calls{{L"window", L""}, {L"mute", L""}}));
+    EXPECT_EQ(parse({L"-w", L"640"}), (Calls{{L"width", L"640"}}));
+}
+
+// Help, anywhere on the line, prints the usage text and nothing else happens: no value is
+// delivered, no file read, and no first config.txt written.
+TEST_F(CmdLineParamsTest, HelpReadsAndWritesNoFile) {
+    EXPECT_EQ(parse({L"-win", L"-w", L"640", L"--help"}), (Calls{{L"help", L""}}));
     EXPECT_NE(usage.str().find("Usage:"), std::string::npos);
-    EXPECT_EQ(fileBytes(configPath()), bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
+    EXPECT_FALSE(fs::exists(configPath().parent_path()));
+    EXPECT_EQ(parse({L"-help", L"--bogus"}), (Calls{{L"help", L""}}));
+    EXPECT_EQ(messages.str(), "");
+    EXPECT_FALSE(fs::exists(configPath().parent_path()));
     // An old file that has help on does not turn it on for a plain start.
-    writeConfig("-help 1\n-w 9\n");
+    fs::create_directories(configPath().parent_path());
+    writeConfig("-help 1\n-w 900\n");
     usage.str("");
-    EXPECT_EQ(parse({}), (Calls{{L"width", L"9"}}));
+    EXPECT_EQ(parse({}), (Calls{{L"width", L"900"}}));
     EXPECT_EQ(usage.str(), "");
+    EXPECT_TRUE(CmdLineParams::helpRequested({L"-m", L"-help"}));
+    EXPECT_TRUE(CmdLineParams::helpRequested({L"--help"}));
+    EXPECT_FALSE(CmdLineParams::helpRequested({L"-h", L"600"}));
+    EXPECT_FALSE(CmdLineParams::helpRequested({L"--helpme"}));
 }
 
 TEST_F(CmdLineParamsTest, UnreadableConfigActsAsIfEmptyAndIsNotReplaced) {
     fs::create_directories(configPath());  // a folder where the file should be
-    EXPECT_EQ(parse({L"-w", L"5"}), (Calls{{L"width", L"5"}}));
+    EXPECT_EQ(parse({L"-w", L"500"}), (Calls{{L"width", L"500"}}));
     EXPECT_TRUE(fs::is_directory(configPath()));
 }
 

@@ -155,13 +155,15 @@ TEST_F(KeyManagerTest, FileLinesBecomeBindingsInFileOrder) {
         "Jump Space\n"
         "Lonely\n"                   // no space: action and key are both the line
         "Menu Ctrl-m extra words\n"  // the key runs to the end of the line
-        "\n"                         // an empty line binds "" to ""
+        "\n"                         // an empty line binds nothing
+        "Pause  p \n"                // blanks around the key name are not part of it
         "Action Joy0Button0");       // a last line without a line feed counts
     KeyManager keys(path().wstring());
     EXPECT_EQ(actionsOf(keys, L"Space"), (Actions{L"Fire", L"Jump"}));
     EXPECT_EQ(actionsOf(keys, L"Lonely"), Actions{L"Lonely"});
     EXPECT_EQ(actionsOf(keys, L"Ctrl-m extra words"), Actions{L"Menu"});
-    EXPECT_EQ(actionsOf(keys, L""), Actions{L""});
+    EXPECT_EQ(actionsOf(keys, L""), Actions{});
+    EXPECT_EQ(actionsOf(keys, L"p"), Actions{L"Pause"});
     EXPECT_EQ(actionsOf(keys, L"Joy0Button0"), Actions{L"Action"});
     EXPECT_EQ(actionsOf(keys, L"Unbound"), Actions{});
 }
@@ -213,6 +215,106 @@ TEST_F(KeyManagerTest, UnreadableFileGivesOnlyTheAdmittedDefaultsAndIsLeftAlone)
         EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
     }
     EXPECT_TRUE(fs::is_directory(path()));
+}
+
+// A manager that knows a few plain key names, as a backend's knows its keys.
+class FewKeysManager : public KeyManager {
+public:
+    using KeyManager::KeyManager;
+
+protected:
+    bool knowsPlainKeyName(const std::wstring& name) const override {
+        for (const wchar_t* known : {L"Escape", L"q", L"Space", L"z", L"CursorUp", L"CursorDown",
+                                     L"CursorLeft", L"CursorRight", L"F1"})
+            if (name == known) return true;
+        return false;
+    }
+};
+
+// A line whose key name no input has is reported (file, line, name) and binds nothing, so
+// the action keeps its default; the file stays as the player wrote it.
+TEST_F(KeyManagerTest, ALineNamingNoKeyIsReportedAndLeavesTheDefaultInPlace) {
+    struct Case {
+        const char* line;
+        const char* reported;   // the name in the report; nullptr: no report
+        Actions onEscape, onQ;  // after the game's defaults
+    };
+    const Case cases[] = {
+        {"Escape Esc", "Esc", {L"Escape"}, {}},
+        {"Escape Q", "Q", {L"Escape"}, {}},
+        {"Escape escape", "escape", {L"Escape"}, {}},
+        {"Escape q ", nullptr, {}, {L"Escape"}},
+        {"Escape  q", nullptr, {}, {L"Escape"}},
+        {"Escape \tq\t", nullptr, {}, {L"Escape"}},
+        {"Escape Ctrl-q", nullptr, {}, {}},
+        {"Escape Ctrl-", "Ctrl-", {L"Escape"}, {}},
+        {"Escape Hyper-q", "Hyper-q", {L"Escape"}, {}},
+        {"Escape Ctrl-Shift-q", "Ctrl-Shift-q", {L"Escape"}, {}},
+        {"Escape ", "", {L"Escape"}, {}},
+        {"Escape Joy0Button3", nullptr, {}, {}},
+        {"Escape Joy12Hat1UpLeft", nullptr, {}, {}},
+        {"Escape Joy0Hat0", nullptr, {}, {}},
+        {"Escape Joy1TriggerRight", nullptr, {}, {}},
+        {"Escape Joy0Down2", nullptr, {}, {}},
+        {"Escape Joy0Button", "Joy0Button", {L"Escape"}, {}},
+        {"Escape JoyLeft", "JoyLeft", {L"Escape"}, {}},
+        {"Escape Joy0Sideways", "Joy0Sideways", {L"Escape"}, {}},
+        {"Escape Joy0Hat0LeftUp", "Joy0Hat0LeftUp", {L"Escape"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file = std::string("Action Space\n") + c.line + "\n";
+        writeFile(file);
+        testing::internal::CaptureStderr();
+        {
+            FewKeysManager keys(path().wstring());
+            keys.checkKeyNames();
+            keys.checkKeyNames();  // reported once
+            bindDefaults(keys);
+            EXPECT_EQ(actionsOf(keys, L"Escape"), c.onEscape);
+            EXPECT_EQ(actionsOf(keys, L"q"), c.onQ);
+            EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
+        }
+        const std::string report = testing::internal::GetCapturedStderr();
+        if (c.reported)
+            EXPECT_EQ(report, "Tundrelix: " + path().string() + " line 2: \"" + c.reported +
+                                  "\" is not a key name; the line is ignored\n");
+        else
+            EXPECT_EQ(report, "");
+        EXPECT_EQ(fileBytes(path()), file);
+    }
+}
+
+TEST_F(KeyManagerTest, EveryUnknownKeyNameIsReportedWithItsOwnLineNumber) {
+    writeFile("Escape Esc\n\nAction Space\nAction Spacebar\nP1Up F1\n");
+    testing::internal::CaptureStderr();
+    FewKeysManager keys(path().wstring());
+    keys.checkKeyNames();
+    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string where = "Tundrelix: " + path().string();
+    EXPECT_EQ(report, where + " line 1: \"Esc\" is not a key name; the line is ignored\n" + where +
+                          " line 4: \"Spacebar\" is not a key name; the line is ignored\n");
+    EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
+    EXPECT_EQ(actionsOf(keys, L"F1"), Actions{L"P1Up"});
+    EXPECT_EQ(actionsOf(keys, L"Esc"), Actions{});
+}
+
+TEST_F(KeyManagerTest, AFileOfManyUnknownNamesNamesTheFirstFiveAndCountsTheRest) {
+    std::string file;
+    for (int i = 1; i <= 1000; ++i) file += "Action Key" + std::to_string(i) + "\n";
+    writeFile(file + "Action Space\n");
+    testing::internal::CaptureStderr();
+    FewKeysManager keys(path().wstring());
+    keys.checkKeyNames();
+    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string where = "Tundrelix: " + path().string();
+    std::string expected;
+    for (int i = 1; i <= 5; ++i)
+        expected += where + " line " + std::to_string(i) + ": \"Key" + std::to_string(i) +
+                    "\" is not a key name; the line is ignored\n";
+    EXPECT_EQ(report, expected + where + ": 995 more lines name no key and are ignored\n");
+    EXPECT_EQ(keys.bindings().size(), 1u);
+    EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
 }
 
 TEST(KeyNames, ModifierCodeTakesTheHighestHeldGroup) {

@@ -1,5 +1,6 @@
 // Tests of the path helpers, the save folder's location and folder listing.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "frame/Paths.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -121,14 +123,61 @@ TEST(Paths, SaveFolderFollowsXdgDataHomeElseHome) {
     EXPECT_EQ(saveFilePath(L"keyconfig.txt"), L"/home/player/.local/share/Tundrelix/keyconfig.txt");
 }
 
-TEST(Paths, UnknownHomeGivesNoSaveFileAtAll) {
-    ScopedEnvironment environment;
-    environment.set("HOME", "");
-    environment.set("XDG_DATA_HOME", "");
-    EXPECT_EQ(appDataFolder(), L"");
-    EXPECT_EQ(saveFolder(), L"");
-    // Not "/config.txt" in the root folder.
-    EXPECT_EQ(saveFilePath(L"config.txt"), L"");
+// Without HOME the home folder comes from the user database; a relative XDG_DATA_HOME is
+// ignored. A value of nullptr is an unset variable.
+TEST(Paths, TheDataFolderComesFromAbsoluteValuesOnly) {
+    const struct passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::wstring databaseHome = wide(fs::path(user->pw_dir));
+    struct Case {
+        const char* home;
+        const char* dataHome;
+        std::wstring dataFolder;
+    };
+    const Case cases[] = {
+        {"/home/player", "/data/player", L"/data/player"},
+        {"/home/player", nullptr, L"/home/player/.local/share"},
+        {"/home/player", "data", L"/home/player/.local/share"},
+        {"/home/player", "./data", L"/home/player/.local/share"},
+        {"/home/player", "~/data", L"/home/player/.local/share"},
+        {nullptr, nullptr, databaseHome + L"/.local/share"},
+        {"", "", databaseHome + L"/.local/share"},
+        {nullptr, "relative", databaseHome + L"/.local/share"},
+        {nullptr, "/data", L"/data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + (c.dataHome ? c.dataHome : "(unset)"));
+        ScopedEnvironment environment;
+        if (c.home)
+            environment.set("HOME", c.home);
+        else
+            environment.unset("HOME");
+        if (c.dataHome)
+            environment.set("XDG_DATA_HOME", c.dataHome);
+        else
+            environment.unset("XDG_DATA_HOME");
+        EXPECT_EQ(appDataFolder(), c.dataFolder);
+        EXPECT_EQ(saveFolder(), c.dataFolder + L"/Tundrelix");
+        EXPECT_EQ(fontFolders().front(), c.dataFolder + L"/fonts");
+        EXPECT_EQ(saveFolderUnknownReason(), "");
+    }
+}
+
+// A user the database does not know, with neither variable set, has no save folder: no
+// file is looked for in the root folder, and the reason can be told.
+TEST(Paths, AUserWithoutAnyHomeFolderGetsNoSaveFileAtAll) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to become a user the database does not know";
+    const ChildProcess::Result result = ChildProcess::run([] {
+        unsetenv("HOME");
+        setenv("XDG_DATA_HOME", "relative/folder", 1);
+        if (setgid(54321) != 0 || setuid(54321) != 0) return 10;
+        if (getpwuid(getuid()) != nullptr) return 11;
+        if (appDataFolder() != L"" || saveFolder() != L"") return 12;
+        if (saveFilePath(L"config.txt") != L"") return 13;  // not "/config.txt"
+        return saveFolderUnknownReason().empty() ? 14 : 0;
+    });
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
 }
 
 TEST(Paths, FontFoldersAreSearchedInTheUsersThenTheSystemsOrder) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,11 @@ TEST_F(TundrelixGlobalDataTest, ScoresAreReadFromTheFirstTwoLines) {
         {"an empty first line", "\n55\n", 0, 55},
         {"further lines ignored", "1\n2\n3\n", 1, 2},
         {"empty file", "", 0, 0},
-        {"out of range", "99999999999999999999\n-99999999999999999999\n", 0, 0},
+        {"beyond the range, the nearest score", "99999999999999999999\n-99999999999999999999\n", INT_MAX,
+         INT_MIN},
+        {"just beyond the range", "2147483648\n-2147483649\n", INT_MAX, INT_MIN},
+        {"the ends of the range", "2147483647\n-2147483648\n", INT_MAX, INT_MIN},
+        {"a best beyond the range and a last score", "99999999999\n5\n", INT_MAX, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,20 +243,113 @@ TEST_F(TundrelixGlobalDataTest, TwoProgramsSavingSideBySideNeverLowerTheBestScor
     EXPECT_EQ(final.substr(0, final.find('\n') + 1), bom + std::to_string(2 * saves) + "\n");
 }
 
-TEST_F(TundrelixGlobalDataTest, HostileFilesGiveZerosAndAreReplacedCleanly) {
+TEST_F(TundrelixGlobalDataTest, HostileFilesAreReadAsFarAsTheyCanBeAndReplacedCleanly) {
     std::string binary;
     for (int i = 0; i < 100000; ++i) binary += static_cast<char>((i * 2654435761u) >> 24);
-    const std::string files[] = {std::string(3 * 1024 * 1024, '9'), binary};
-    for (const std::string& file : files) {
+    // Three megabytes of digits are one overlong line: the number beyond the range is the
+    // largest score, and the skipped rest of the line holds no last score.
+    const std::pair<std::string, std::string> files[] = {
+        {std::string(3 * 1024 * 1024, '9'), std::to_string(INT_MAX) + "\n0\n"},
+        {binary, "0\n0\n"},
+    };
+    for (const auto& [file, saved] : files) {
         SCOPED_TRACE(file.size());
         writeFile(file);
+        testing::internal::CaptureStderr();
+        { TundrelixGlobalData data(path().wstring()); }
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fileBytes(path()), bom + saved);
+    }
+}
+
+// Two programs A and B on one save folder: A's game ends at 20, then B's at 9, then A quits.
+// A's exit save must not put its 20 back over B's newer last score; only a game ended since
+// a program's last successful save makes its last score the newest.
+TEST_F(TundrelixGlobalDataTest, ALastScoreAlreadySavedIsNeverWrittenAgain) {
+    auto a = std::make_unique<TundrelixGlobalData>(path().wstring());
+    auto b = std::make_unique<TundrelixGlobalData>(path().wstring());
+    a->finishGame(20);
+    EXPECT_EQ(fileBytes(path()), bom + "20\n20\n");
+    b->finishGame(9);
+    EXPECT_EQ(fileBytes(path()), bom + "20\n9\n");
+    a.reset();
+    EXPECT_EQ(fileBytes(path()), bom + "20\n9\n");
+    // B plays once more and then quits; its new game is the newest.
+    b->finishGame(4);
+    b.reset();
+    EXPECT_EQ(fileBytes(path()), bom + "20\n4\n");
+}
+
+// A file with text in it but no score on either line is copied byte for byte to
+// highScores.txt.unreadable before the first save replaces it, once in a run, with one line
+// on standard error. Files that hold a score, or nothing but blank lines, are not copied.
+TEST_F(TundrelixGlobalDataTest, AnUnreadableFileIsKeptAsideOnceBeforeTheFirstSave) {
+    const fs::path aside = path().string() + ".unreadable";
+    // "20" and "7" as UTF-16 with its byte-order mark, as some editors save a text file.
+    const std::string utf16(
+        "\xFF\xFE"
+        "2\0"
+        "0\0"
+        "\n\0"
+        "7\0"
+        "\n\0",
+        12);
+    struct Case {
+        const char* name;
+        std::string file;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"UTF-16", utf16, true},
+        {"text without numbers", "best: lots\nlast: some\n", true},
+        {"bytes that are no UTF-8", "\xC0\xAF\xFE\n\xFF\n", true},
+        {"numbers only on the third line", "none\nnone\n123\n", true},
+        {"scores", "5\n6\n", false},
+        {"only the last score", "x\n6\n", false},
+        {"an empty file", "", false},
+        {"blank lines", "\n  \n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(aside);
+        writeFile(c.file);
+        testing::internal::CaptureStderr();
         {
             TundrelixGlobalData data(path().wstring());
-            EXPECT_EQ(data.highScore, 0);
-            EXPECT_EQ(data.lastScore, 0);
+            data.finishGame(3);
+            // Garbage written again by someone else is not copied a second time in this run.
+            if (c.keptAside) writeFile("other garbage\n");
+            data.finishGame(2);
         }
-        EXPECT_EQ(fileBytes(path()), bom + "0\n0\n");
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fs::exists(aside), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(fileBytes(aside), c.file);
+            EXPECT_EQ(messages, "Tundrelix: " + path().string() +
+                                    " holds no scores that can be read; it is kept as " + aside.string() +
+                                    " and a new one is written\n");
+        } else {
+            EXPECT_EQ(messages, "");
+        }
+        EXPECT_TRUE(std::regex_match(fileBytes(path()), std::regex(bom + "[0-9]+\n2\n")))
+            << fileBytes(path());
     }
+}
+
+// When the copy cannot be made (here a folder is in its place) the unreadable file is not
+// replaced: the save fails and says why.
+TEST_F(TundrelixGlobalDataTest, AnUnreadableFileThatCannotBeKeptAsideIsNotReplaced) {
+    writeFile("garbage\n");
+    fs::create_directories(path().string() + ".unreadable");
+    testing::internal::CaptureStderr();
+    {
+        TundrelixGlobalData data(path().wstring());
+        EXPECT_FALSE(data.save());
+    }
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileBytes(path()), "garbage\n");
+    EXPECT_FALSE(fs::exists(path().string() + ".new"));
+    EXPECT_NE(messages.find("could not be kept as"), std::string::npos) << messages;
 }
 
 TEST_F(TundrelixGlobalDataTest, TheDefaultFileLivesInTheSaveFolder) {

@@ -68,6 +68,9 @@ struct HostileCase {
     std::optional<std::string> scores;
     // False when the program is started without arguments, so that config.txt decides.
     bool windowedArguments = true;
+    // Whether highScores.txt holds no score that can be read, so that a copy of it is kept
+    // as highScores.txt.unreadable.
+    bool scoresKeptAside = false;
 };
 
 std::string manyBindings() {
@@ -100,14 +103,15 @@ const HostileCase cases[] = {
      [](const Places& at) { writeFile(at.save / "keyconfig.txt", randomBytes(65536, 2)); }, std::nullopt},
     {"HighScoresWithATwentyFiveDigitNumber",
      [](const Places& at) { writeFile(at.save / "highScores.txt", "1234567890123456789012345\n17\n"); },
-     bom + "0\n17\n"},
+     bom + "2147483647\n17\n"},
     {"HighScoresWithALoneMinus", [](const Places& at) { writeFile(at.save / "highScores.txt", "-\n-\n"); },
-     bom + "0\n0\n"},
+     bom + "0\n0\n", true, true},
     {"HighScoresWithNulBytes",
      [](const Places& at) { writeFile(at.save / "highScores.txt", std::string("\0\0\0\n42\0\n", 8)); },
      bom + "0\n42\n"},
     {"HighScoresOfRandomBytes",
-     [](const Places& at) { writeFile(at.save / "highScores.txt", randomBytes(4096, 3)); }, std::nullopt},
+     [](const Places& at) { writeFile(at.save / "highScores.txt", randomBytes(4096, 3)); }, std::nullopt,
+     true, true},
     {"AFileWhereTheSaveFolderBelongs", [](const Places& at) { writeFile(at.save, "not a folder\n"); },
      std::nullopt},
     {"ATruncatedFontFile",
@@ -138,7 +142,7 @@ const HostileCase cases[] = {
          writeFile(at.save / "keyconfig.txt", binary + hugeLine);
          writeFile(at.save / "highScores.txt", "99999999999999999999\n" + binary);
      },
-     bom + "0\n0\n"},
+     bom + "2147483647\n0\n"},
 };
 
 struct Param {
@@ -154,7 +158,8 @@ void PrintTo(const Param& param, std::ostream* out) {
 class HostileFilesTest : public ::testing::TestWithParam<Param> {};
 
 // The files the program leaves in its save folder beyond those it found there.
-const std::set<std::string> ownFiles = {"config.txt", "keyconfig.txt", "highScores.txt"};
+const std::set<std::string> ownFiles = {"config.txt", "keyconfig.txt", "highScores.txt",
+                                        "highScores.txt.unreadable"};
 
 }  // namespace
 
@@ -210,6 +215,11 @@ TEST_P(HostileFilesTest, TheGameShowsItsTitleQuitsCleanlyAndKeepsEveryOtherFile)
     }
     for (const auto& [name, contents] : saveAfter)
         EXPECT_TRUE(saveBefore.count(name) || ownFiles.count(name)) << "stray file " << name;
+    // An unreadable scores file is kept aside as it was.
+    EXPECT_EQ(saveAfter.count("highScores.txt.unreadable") != 0, param.hostile->scoresKeptAside);
+    if (saveAfter.count("highScores.txt.unreadable") && saveBefore.count("highScores.txt")) {
+        EXPECT_TRUE(saveAfter.at("highScores.txt.unreadable") == saveBefore.at("highScores.txt"));
+    }
     ASSERT_TRUE(saveAfter.count("highScores.txt"));
     const std::string scores = saveAfter.at("highScores.txt");
     EXPECT_TRUE(wellFormedScores(scores)) << scores;

@@ -18,3 +18,9 @@ void ScopedEnvironment::set(const std::string& name, const std::string& value) {
     saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     setenv(name.c_str(), value.c_str(), 1);
 }
+
+void ScopedEnvironment::unset(const std::string& name) {
+    const char* old = std::getenv(name.c_str());
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    unsetenv(name.c_str());
+}

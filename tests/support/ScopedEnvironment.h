@@ -18,6 +18,8 @@ public:
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
     void set(const std::string& name, const std::string& value);
+    // Removes the variable from the environment until the end of the scope.
+    void unset(const std::string& name);
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;

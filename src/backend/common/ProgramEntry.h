@@ -3,6 +3,7 @@
 //
 // "--version" or "-v" anywhere on the command line prints the version line and ends the
 // program with status 0 before anything else happens: no display, no file of the save folder.
+// "--help" or "-help" does the same with the usage text.
 // Otherwise, in this order: registers the thread factory, then the lock factory, then the SDL_image
 // decoder, as the process-wide ones; makes the application (which reads keyconfig.txt); converts the
 // arguments after the program name from UTF-8; builds the command line from them, with the name the program
@@ -28,6 +29,17 @@ int runProgram(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
         if (CmdLineParams::versionRequested(arguments)) {
             std::cout << toUtf8(CmdLineParams::versionText(linkedSdlVersion())) << std::flush;
+            return 0;
+        }
+        if (CmdLineParams::helpRequested(arguments)) {
+            // No config.txt: the usage text is made from the options alone.
+            CmdLineParams params(arguments, L"");
+            if (argc > 0 && argv[0]) {
+                std::wstring started = fromUtf8(argv[0]);
+                params.setProgramName(started.substr(started.rfind(L'/') + 1));
+            }
+            App::addOptions(params, nullptr);
+            std::cout << toUtf8(params.usageText()) << std::flush;
             return 0;
         }
     }

@@ -65,6 +65,13 @@ std::wstring SDLKeyManager::commonKeyName(int keyCode) {
     return characterKeyName(keyCode);
 }
 
+bool SDLKeyManager::knowsPlainKeyName(const std::wstring& name) const {
+    for (const KeyNameRow& row : commonKeyNames)
+        if (name == row.name) return true;
+    if (name.size() == 1 && characterKeyName(static_cast<int>(name[0])) == name) return true;
+    return spellsOwnKeyName(name);
+}
+
 std::wstring SDLKeyManager::boundKeyName(int keyCode, int modifierState) const {
     return modifierPrefix(modifierCodeOf(modifierState)) + plainKeyName(keyCode);
 }

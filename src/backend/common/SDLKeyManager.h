@@ -38,6 +38,11 @@ public:
     static std::wstring hatName(const SDL_JoyHatEvent& event);
 
 protected:
+    // The common names, the character names and the backend's own (spellsOwnKeyName).
+    bool knowsPlainKeyName(const std::wstring& name) const override;
+    // Whether `name` is one of the names the backend gives keys of its own spelling.
+    virtual bool spellsOwnKeyName(const std::wstring& name) const = 0;
+
     // Loads keyconfig.txt from the save folder.
     SDLKeyManager() = default;
     // Loads the bindings from `configPath`.

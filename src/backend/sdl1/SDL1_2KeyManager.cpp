@@ -8,6 +8,12 @@ std::wstring SDL1_2KeyManager::keyName(int keyCode) {
     return commonKeyName(keyCode);
 }
 
+bool SDL1_2KeyManager::spellsOwnKeyName(const std::wstring& name) const {
+    for (int keyCode = SDLK_KP0; keyCode <= SDLK_KP9; ++keyCode)
+        if (name == keyName(keyCode)) return true;
+    return name == keyName(SDLK_PRINT);
+}
+
 Modifier SDL1_2KeyManager::modifierCode(int modifierState) {
     return modifierCodeFor(modifierState & KMOD_CTRL, modifierState & KMOD_SHIFT, modifierState & KMOD_ALT,
                            modifierState & KMOD_META);

@@ -26,4 +26,7 @@ public:
 
     std::wstring plainKeyName(int keyCode) const override { return keyName(keyCode); }
     Modifier modifierCodeOf(int modifierState) const override { return modifierCode(modifierState); }
+
+protected:
+    bool spellsOwnKeyName(const std::wstring& name) const override;
 };

@@ -34,6 +34,12 @@ std::wstring SDL2_0KeyManager::keyName(int keyCode) {
     return commonKeyName(keyCode);
 }
 
+bool SDL2_0KeyManager::spellsOwnKeyName(const std::wstring& name) const {
+    for (const KeyNameRow& row : sdl2KeyNames)
+        if (name == row.name) return true;
+    return false;
+}
+
 Modifier SDL2_0KeyManager::modifierCode(int modifierState) {
     return modifierCodeFor(modifierState & KMOD_CTRL, modifierState & KMOD_SHIFT, modifierState & KMOD_ALT,
                            modifierState & KMOD_GUI);

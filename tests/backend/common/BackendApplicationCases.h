@@ -8,11 +8,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -31,6 +33,7 @@
 #include "host/Application.h"
 #include "host/GameState.h"
 #include "render/Drawer.h"
+#include "support/ChildProcess.h"
 #include "support/DiskAudioOutput.h"
 #include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
@@ -249,25 +252,48 @@ TYPED_TEST_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScr
     EXPECT_EQ(this->usageText, "");
 }
 
-TYPED_TEST_P(BackendApplication, SizesBelowOnePixelMeanTheDisplaysSize) {
+// A size the options refuse leaves the display's size; one larger than the display is cut
+// to it, with one line that names config.txt when the size came from there.
+TYPED_TEST_P(BackendApplication, RefusedOrTooLargeSizesGiveTheDisplaysSize) {
     struct Case {
         const char* name;
         std::vector<std::wstring> arguments;
+        std::string config;  // config.txt before the start, "" for none
         int width, height;
+        std::string message;  // the line about the size on standard error, "" for none
     };
+    const std::string tooLarge = "Tundrelix: the window size 99999 x 600";
+    const std::string larger = " is larger than the display, 1920 x 1080; using the display's size\n";
     // The display is the test's 1920 x 1080 Xvfb.
     const Case cases[] = {
-        {"zero and negative", {L"-win", L"-w", L"0", L"-h", L"-7"}, 1920, 1080},
-        {"minus one", {L"-win", L"-w", L"-1", L"-h", L"200"}, 1920, 200},
-        {"not a number", {L"-win", L"-w", L"wide", L"-h", L"120"}, 1920, 120},
-        {"a flag as the value", {L"-win", L"-w", L"-h"}, 1920, 1080},
-        {"digits then text", {L"-win", L"-w", L"300px", L"-h", L"100"}, 300, 100},
+        {"minus one", {L"-win", L"-w", L"-1", L"-h", L"200"}, "", 1920, 200, ""},
+        {"zero and negative", {L"-win", L"-w", L"0", L"-h", L"-7"}, "", 1920, 1080, ""},
+        {"not a number", {L"-win", L"-w", L"8e2", L"-h", L"120"}, "", 1920, 1080, ""},
+        {"a flag as the value", {L"-win", L"-w", L"-h", L"400"}, "", 1920, 400, ""},
+        {"wider than the display",
+         {L"-win", L"-w", L"99999", L"-h", L"600"},
+         "",
+         1920,
+         600,
+         tooLarge + larger},
+        {"wider than the display, from config.txt",
+         {},
+         "-win 1\n-w 99999\n-h 600\n",
+         1920,
+         600,
+         tooLarge + " (from " + (this->saveFolder() / "config.txt").string() + ")" + larger},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ignored;
         fs::remove_all(this->saveFolder(), ignored);
+        if (!c.config.empty()) {
+            fs::create_directories(this->saveFolder());
+            std::ofstream(this->saveFolder() / "config.txt") << c.config;
+        }
+        testing::internal::CaptureStderr();
         this->start(c.arguments);
+        const std::string messages = testing::internal::GetCapturedStderr();
         ASSERT_EQ(this->app->exitStatus(), 0);
         EXPECT_EQ(this->app->width(), c.width);
         EXPECT_EQ(this->app->height(), c.height);
@@ -275,6 +301,11 @@ TYPED_TEST_P(BackendApplication, SizesBelowOnePixelMeanTheDisplaysSize) {
         TypeParam::windowSize(*this->app, width, height);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
+        const std::size_t at = messages.find("Tundrelix: the window size");
+        EXPECT_EQ(
+            at == std::string::npos ? std::string() : messages.substr(at, messages.find('\n', at) + 1 - at),
+            c.message)
+            << messages;
         this->app.reset();
     }
 }
@@ -285,11 +316,12 @@ TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAud
         bool sdlDevice;
     };
     const Case cases[] = {
-        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"SDL"}, true},
-        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"ALSA"}, false},
-        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"NoSuchApi"}, false},
-        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a", L"sdl"}, false},  // names are case-sensitive
-        {{L"-win", L"-w", L"160", L"-h", L"90", L"-a"}, false},          // a missing value is ""
+        {{L"-win", L"-w", L"320", L"-h", L"180", L"-a", L"SDL"}, true},
+        {{L"-win", L"-w", L"320", L"-h", L"180", L"-a", L"ALSA"}, false},
+        {{L"-win", L"-w", L"320", L"-h", L"180", L"-a", L"NoSuchApi"}, false},
+        {{L"-win", L"-w", L"320", L"-h", L"180", L"-a", L"sdl"}, true},  // names match without case
+        {{L"-win", L"-w", L"320", L"-h", L"180", L"-a", L"Sdl"}, true},
+        {{L"-win", L"-w", L"320", L"-h", L"180", L"-a"}, true},  // a missing value is left out
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments.size() > 6 ? c.arguments[6] : L"(none)"));
@@ -584,7 +616,7 @@ TYPED_TEST_P(BackendApplication, MuteSilencesTheSoundButKeepsTheDeviceRunning) {
     for (bool muted : {false, true}) {
         SCOPED_TRACE(muted ? "muted" : "not muted");
         DiskAudioOutput output;
-        std::vector<std::wstring> arguments{L"-win", L"-w", L"160", L"-h", L"90"};
+        std::vector<std::wstring> arguments{L"-win", L"-w", L"320", L"-h", L"180"};
         if (muted) arguments.push_back(L"-m");
         this->start(arguments);
         ASSERT_EQ(this->app->exitStatus(), 0);
@@ -645,7 +677,7 @@ public:
 
 TYPED_TEST_P(BackendApplication, TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks) {
     DiskAudioOutput output;
-    this->start({L"-win", L"-w", L"160", L"-h", L"90"});
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
     auto* device = dynamic_cast<typename TypeParam::SdlAudioDevice*>(this->app->audioDevice().get());
     ASSERT_NE(device, nullptr);
@@ -679,15 +711,33 @@ TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
     EXPECT_EQ(fileBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
-TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhere) {
-    this->environment.set("HOME", "");
-    this->start({L"-win", L"-w", L"160", L"-h", L"90"});
-    ASSERT_EQ(this->app->exitStatus(), 0);
-    EXPECT_NE(this->app->currentState(), nullptr);
-    this->app.reset();
+// A user the user database does not know, without HOME or XDG_DATA_HOME, has no save
+// folder: the game plays, saves nothing anywhere and says so once at the start. Run in a
+// child that becomes such a user.
+TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhereAndTheStartSaysSo) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to become a user the database does not know";
+    const TemporaryFolder workFolder{"tundrelix-no-home-cwd"};
+    fs::permissions(workFolder.path(), fs::perms::all);
+    const ChildProcess::Result result = ChildProcess::run([&] {
+        unsetenv("HOME");
+        unsetenv("XDG_DATA_HOME");
+        if (chdir(workFolder.path().c_str()) != 0 || setgid(54321) != 0 || setuid(54321) != 0) return 10;
+        this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+        if (this->app->exitStatus() != 0 || this->app->currentState() == nullptr) return 11;
+        this->app.reset();
+        return 0;
+    });
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    ASSERT_NE(result.exitStatus, 10) << "could not become an unknown user";
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    const std::string line =
+        "Tundrelix: nothing will be saved: HOME and XDG_DATA_HOME are not set and the user database names no "
+        "home folder\n";
+    EXPECT_NE(result.standardError.find(line), std::string::npos) << result.standardError;
+    EXPECT_EQ(result.standardError.find(line), result.standardError.rfind(line)) << "said more than once";
     // Not in the root folder, and not in the current one.
-    for (const char* name : {"/Tundrelix", "/config.txt", "/keyconfig.txt", "/highScores.txt", "Tundrelix",
-                             "config.txt", "keyconfig.txt", "highScores.txt"}) {
+    EXPECT_TRUE(fs::is_empty(workFolder.path()));
+    for (const char* name : {"/Tundrelix", "/config.txt", "/keyconfig.txt", "/highScores.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(fs::exists(name));
     }
@@ -708,7 +758,7 @@ TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
 
 REGISTER_TYPED_TEST_SUITE_P(
     BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
-    SizesBelowOnePixelMeanTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
+    RefusedOrTooLargeSizesGiveTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
     ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
     AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
@@ -718,6 +768,6 @@ REGISTER_TYPED_TEST_SUITE_P(
     TheLoopRunsAtMostSixtyFramesPerSecond, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt,
     MuteSilencesTheSoundButKeepsTheDeviceRunning,
     TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks, AFirstRunLeavesItsThreeFilesBehind,
-    WithoutAKnownHomeNothingIsSavedAnywhere, NoWindowEndsStartUpWithStatusOne);
+    WithoutAKnownHomeNothingIsSavedAnywhereAndTheStartSaysSo, NoWindowEndsStartUpWithStatusOne);
 
 }  // namespace backend_cases

@@ -140,8 +140,34 @@ TYPED_TEST_P(KeyManagerBindings, JoystickEventsAreNamedByJoystickAndInput) {
     }
 }
 
+// keyconfig.txt may name exactly the keys the manager names, with or without a modifier,
+// and the joystick inputs; anything else is reported and dropped.
+TYPED_TEST_P(KeyManagerBindings, EveryNameTheManagerGivesIsKnownAndNothingElse) {
+    using Keys = typename TypeParam::Keys;
+    auto& keys = this->keys;
+    int named = 0;
+    for (int code : TypeParam::keyCodes()) {
+        const std::wstring name = Keys::keyName(code);
+        if (name.empty()) continue;
+        ++named;
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(keys.knowsKeyName(name));
+        EXPECT_TRUE(keys.knowsKeyName(L"Ctrl-" + name));
+        EXPECT_TRUE(keys.knowsKeyName(L"Meta-" + name));
+    }
+    EXPECT_GT(named, 100);
+    EXPECT_TRUE(keys.knowsKeyName(Keys::axisName(1, 2, 30000)));
+    EXPECT_TRUE(keys.knowsKeyName(Keys::hatName(hatEvent(0, 1, SDL_HAT_LEFTDOWN).jhat)));
+    for (const wchar_t* typo : {L"Esc", L"escape", L"Q", L"%", L"F16", L"NumPad10", L"Ctrl-", L"Super-q",
+                                L"Space ", L"", L"PrintScr", L"Joy0Button"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(typo)));
+        EXPECT_FALSE(keys.knowsKeyName(typo));
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(KeyManagerBindings, ModifierStateGivesOneCodeWithMetaHighest,
                             KeyActionsAreLookedUpWithTheModifierPrefix,
-                            JoystickEventsAreNamedByJoystickAndInput);
+                            JoystickEventsAreNamedByJoystickAndInput,
+                            EveryNameTheManagerGivesIsKnownAndNothingElse);
 
 }  // namespace key_cases

@@ -12,6 +12,12 @@ struct SDL1_2Keys {
     using Keys = SDL1_2KeyManager;
     static constexpr int leftMeta = KMOD_LMETA;
     static constexpr int rightMeta = KMOD_RMETA;
+    // Every key code SDL 1.2 has.
+    static std::vector<int> keyCodes() {
+        std::vector<int> codes;
+        for (int code = 0; code < SDLK_LAST; ++code) codes.push_back(code);
+        return codes;
+    }
 };
 
 TEST(SDL1_2KeyManager, KeyCodesHaveTheirPlainNames) {

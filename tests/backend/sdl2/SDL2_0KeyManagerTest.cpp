@@ -12,6 +12,14 @@ struct SDL2_0Keys {
     using Keys = SDL2_0KeyManager;
     static constexpr int leftMeta = KMOD_LGUI;
     static constexpr int rightMeta = KMOD_RGUI;
+    // Every key code SDL 2 has: the character codes and one for each scancode.
+    static std::vector<int> keyCodes() {
+        std::vector<int> codes;
+        for (int code = 0; code < 128; ++code) codes.push_back(code);
+        for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+            codes.push_back(SDL_SCANCODE_TO_KEYCODE(scancode));
+        return codes;
+    }
 };
 
 TEST(SDL2_0KeyManager, KeyCodesHaveTheNamesOfTheSamePhysicalKeysOnSdl12) {
