@@ -291,8 +291,12 @@ void ApplicationFrame::quit() {
 TwoFloats ApplicationFrame::toGameUnits(float pixelX, float pixelY) {
     TwoFloats pixel(pixelX, pixelY);
     if (!gameDrawer) return pixel;
-    return DisplayGeometry::letterboxed(gameDrawer->windowSize(), gameDrawer->virtualSize())
-        .toGameUnits(pixel);
+    const TwoFloats area = gameDrawer->virtualSize();
+    const TwoFloats position =
+        DisplayGeometry::letterboxed(gameDrawer->windowSize(), area).toGameUnits(pixel);
+    // The pointer over a letterbox bar, or dragged outside the window, is at the game
+    // area's nearest edge: nothing the game steers towards leaves the arena.
+    return TwoFloats(std::clamp(position.x, 0.0f, area.x), std::clamp(position.y, 0.0f, area.y));
 }
 
 TwoFloats ApplicationFrame::toWindowPixels(const TwoFloats& position) {

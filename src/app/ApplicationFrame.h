@@ -84,8 +84,9 @@ public:
     KeyManager& keyManager() { return *keys; }
 
     // Game units of a window position, through the drawer's letterbox: the game area's
-    // viewport in the window maps onto 0 to the game-area size (the position as it is while
-    // no drawer exists).
+    // viewport in the window maps onto 0 to the game-area size, and a position beyond it (a
+    // letterbox bar, outside the window) is clamped to the area's nearest edge (the position
+    // as it is while no drawer exists).
     TwoFloats toGameUnits(float pixelX, float pixelY);
     // The inverse: the window position of a game-area position.
     TwoFloats toWindowPixels(const TwoFloats& position);

@@ -8,10 +8,10 @@
 
 void PolyphonicSynth::applyParameters(int count, const float* values) {
     if (count != voices[0].parameterCount()) {
+        // Standard error: standard output carries only the usage text.
         std::fputs(
             "PolyphonicSynth: Number of parameters in file does not match synth's number of parameters.\n",
-            stdout);
-        std::fflush(stdout);
+            stderr);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -30,7 +30,7 @@ void PolyphonicSynth::startNote(float frequency) {
 }
 
 void PolyphonicSynth::render(float* frames, int frameCount) {
-    if (referenceRendering) {
+    if (referenceRendering.load(std::memory_order_relaxed)) {
         for (SimpleSynth& voice : voices) voice.render(frames, frameCount);
     } else {
         SimpleSynthBatch::renderVoices(voices, voiceCount, frames, frameCount);

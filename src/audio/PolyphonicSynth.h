@@ -4,6 +4,8 @@
 // Notes start on the game thread, the voices render on the audio thread.
 #pragma once
 
+#include <atomic>
+
 #include "audio/SimpleSynth.h"
 
 class PolyphonicSynth {
@@ -11,7 +13,7 @@ public:
     static constexpr int voiceCount = 32;
 
     // Applies a parameter set (final values, indices 0..15) to every voice. A set of the wrong
-    // length prints a message on standard output and changes nothing.
+    // length prints a message on standard error and changes nothing.
     void applyParameters(int count, const float* values);
     // Starts a note on the first idle voice, or drops it when every voice is playing.
     void startNote(float frequency);
@@ -20,5 +22,7 @@ public:
 
     SimpleSynth voices[voiceCount];
     // Renders with the voices' plain computation instead of the fast one (for comparisons).
-    bool referenceRendering = false;
+    // Atomic, so that a test may switch it while the audio thread renders; the flag guards
+    // no other data, so relaxed order is enough on both sides.
+    std::atomic<bool> referenceRendering{false};
 };

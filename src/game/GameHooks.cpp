@@ -7,6 +7,7 @@
 #include "frame/PadButton.h"
 #include "game/GamePlayState.h"
 #include "game/InputActions.h"
+#include "game/StateNames.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
@@ -59,11 +60,15 @@ const DefaultBinding defaultBindings[] = {
 void AppSettings::setUp(Application& application, KeyManager& keyManager) {
     virtualWidth = 1280;
     virtualHeight = 720;
+    // The screens are laid out for shapes from 4:3 to 21:9; a window beyond them (2560 x 720,
+    // a 32:9 display) is letterboxed rather than squeezing the title's lines together.
     matchWindowAspect = true;
+    narrowestAspect = 4.0f / 3.0f;
+    widestAspect = 21.0f / 9.0f;
     loadingColours = {ThreeFloats(1, 1, 1), ThreeFloats(1, 0.33f, 0.33f), ThreeFloats(0.33f, 0.33f, 1),
                       ThreeFloats(0.33f, 0.5f, 0.66f)};
-    application.registerState(L"TitleScreen", &titleScreenCreator, true);
-    application.registerState(L"GamePlayState", &gamePlayStateCreator, false);
+    application.registerState(titleScreenName, &titleScreenCreator, true);
+    application.registerState(gamePlayStateName, &gamePlayStateCreator, false);
     for (const DefaultBinding& binding : defaultBindings) keyManager.bind(binding.action, binding.key, true);
 }
 

@@ -11,9 +11,11 @@
 #include "frame/ThreeFloats.h"
 #include "game/Collidable.h"
 #include "game/InputActions.h"
+#include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
 #include "game/VectorMath.h"
+#include "host/LoadList.h"
 #include "render/Drawer.h"
 
 static constexpr float pi = 3.1415927f;
@@ -22,12 +24,11 @@ static const ThreeFloats white(1.0f, 1.0f, 1.0f);
 static const TwoFloats unitScale(1.0f, 1.0f);
 
 // Texts and names the state draws or compares.
-static const std::wstring titleStateName = L"TitleScreen";
-static const std::wstring playStateName = L"GamePlayState";
 static const std::wstring noParameter = L"";
 static const std::wstring enemyKilledCounter = L"Enemy Killed";
-static const std::wstring scoreFont = L"Font0";
-static const std::wstring hintFont = L"Font1";
+// The large and the small of the game's two fonts.
+static const std::wstring& scoreFont = LoadList::largeFont;
+static const std::wstring& hintFont = LoadList::smallFont;
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring pausedText = L"Paused";
 // Text is placed by its baseline; the capitals of scoreFont (64 pixels) stand about 46 game
@@ -69,11 +70,11 @@ static constexpr TextAlignment alignLeft = TextAlignment::Left;
 static constexpr TextAlignment alignCentre = TextAlignment::Centre;
 
 GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> givenSounder)
-    : GameState(application, givenSounder),
+    : GameState(application),
       background(ThreeFloats(0.0f, 0.0f, 0.0f)),
       director(arena, popup, std::dynamic_pointer_cast<TundrelixSounder>(givenSounder)),
       sounder(std::dynamic_pointer_cast<TundrelixSounder>(givenSounder)),
-      globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
+      gameData(std::dynamic_pointer_cast<TundrelixGlobalData>(globalData())) {
     background.start();
 
     // Room in the arena's lists for a crowded arena from the start, so that play does not
@@ -86,7 +87,7 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
     setMousePosition(director.openingSnapshot.anchor);
 
     if (sounder) sounder->choosePitches();
-    if (globalData) globalData->score.resetAll();
+    if (gameData) gameData->score.resetAll();
     scoreText.reserve(32);
 }
 
@@ -116,7 +117,7 @@ void GamePlayState::reserveArenaLists() {
 }
 
 std::wstring GamePlayState::name() {
-    return playStateName;
+    return gamePlayStateName;
 }
 
 float GamePlayState::angleSoundValue(float angle) {
@@ -206,7 +207,7 @@ void GamePlayState::endGame() {
     // The player object stays, undrawn; its shards fly on as debris.
     arena.scatter(arena.player->shards);
     // The scores are saved at once, so that nothing of a finished game waits for the exit.
-    if (globalData) globalData->finishGame(globalData->score.total());
+    if (gameData) gameData->finishGame(gameData->score.total());
     popup.show(WordPopup::gameOverWord);
 }
 
@@ -224,8 +225,8 @@ void GamePlayState::removeDeadEnemies() {
         if (sounder) sounder->playEnemyDestroyed(angleSoundValue(std::atan2(d.x, d.y)));
         arena.scatter(enemy.shards);
         blobs.burst(enemy.position);
-        if (!player.hit && globalData) {
-            globalData->score.add(enemyKilledCounter, static_cast<int>(killValue), true);
+        if (!player.hit && gameData) {
+            gameData->score.add(enemyKilledCounter, static_cast<int>(killValue), true);
         }
         shake = 1.0f;
     });
@@ -295,12 +296,12 @@ void GamePlayState::stepEffects() {
 void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
     if (action == input_actions::escape) {
         // Back to the title once this call returns; the key does nothing else.
-        changeState(titleStateName, noParameter);
+        changeState(titleScreenName, noParameter);
         return;
     }
     if (action == input_actions::confirm) {
         // What a click does: after game over, a fresh game replaces this one.
-        if (arena.player->hit) changeState(playStateName, noParameter);
+        if (arena.player->hit) changeState(gamePlayStateName, noParameter);
         return;
     }
     // Only a game in play pauses; after game over nothing moves that a pause could stop.
@@ -368,7 +369,7 @@ void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstr
 
 void GamePlayState::mousePressed(int, const TwoFloats&) {
     // A fresh game replaces this one once the click has been handled.
-    if (arena.player->hit) changeState(playStateName, noParameter);
+    if (arena.player->hit) changeState(gamePlayStateName, noParameter);
 }
 
 void GamePlayState::mouseMoved(const TwoFloats& position) {
@@ -428,11 +429,11 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
                               white, 1.0f);
     }
 
-    refreshScoreText(globalData ? globalData->score.total() : 0);
+    refreshScoreText(gameData ? gameData->score.total() : 0);
     drawer.drawText(scoreText, scoreFont, scorePosition, scoreWidth, alignLeft, 1.0f, white, 1.0f);
 
     if (arena.player->hit) {
-        if (globalData && globalData->highScore == globalData->lastScore) {
+        if (gameData && gameData->highScore == gameData->lastScore) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);
         }

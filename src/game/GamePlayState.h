@@ -128,7 +128,7 @@ public:
     BlobBurst blobs{1.0f, 8.0f};
     float killValue = 1.0f;
     std::shared_ptr<TundrelixSounder> sounder;
-    std::shared_ptr<TundrelixGlobalData> globalData;
+    std::shared_ptr<TundrelixGlobalData> gameData;  // the application's global data as the game's own type
 
 private:
     // Gives the arena's lists room for a crowded arena.

@@ -11,7 +11,9 @@
 #include "audio/Sounder.h"
 #include "frame/ImageData.h"
 #include "frame/Paths.h"
+#include "game/StateNames.h"
 #include "host/LoadList.h"
+#include "host/StateRegistry.h"
 #include "render/Drawer.h"
 #include "render/SingleImage.h"
 
@@ -39,12 +41,12 @@ static constexpr float neighbourGlow = 0.5f;
 static constexpr float twoPi = 6.2831853f;
 
 LoadingScreen::LoadingScreen(Application* application, std::shared_ptr<Sounder> sounder)
-    : GameState(application, sounder), sounder(std::move(sounder)) {}
+    : GameState(application), sounder(std::move(sounder)) {}
 
 LoadingScreen::~LoadingScreen() = default;
 
 std::wstring LoadingScreen::name() {
-    return L"LoadingScreen";
+    return loadingScreenName;
 }
 
 void LoadingScreen::setColours(float backgroundRed, float backgroundGreen, float backgroundBlue,
@@ -151,7 +153,7 @@ void LoadingScreen::draw(std::shared_ptr<Drawer> drawer) {
 
     if (fade >= 1.0f) {
         // The start state replaces this one once this update returns.
-        changeState(L"-start state-", L"");
+        changeState(StateRegistry::startStatePlaceholder, L"");
         return;
     }
 }

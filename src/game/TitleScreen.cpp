@@ -3,7 +3,9 @@
 
 #include "frame/ThreeFloats.h"
 #include "game/InputActions.h"
+#include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
+#include "host/LoadList.h"
 #include "render/Drawer.h"
 
 // The background starts from this green before its first random colours.
@@ -19,17 +21,17 @@ static constexpr float scoresTop = 400.0f;
 static constexpr float instructionAboveBottom = 40.0f;
 static constexpr TextAlignment centred = TextAlignment::Centre;
 
-TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder> sounder)
-    : GameState(application, std::move(sounder)),
+TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder>)
+    : GameState(application),
       background(backgroundStartColour),
-      globalData(std::dynamic_pointer_cast<TundrelixGlobalData>(GameState::globalData())) {
+      gameData(std::dynamic_pointer_cast<TundrelixGlobalData>(globalData())) {
     background.start();
 }
 
 TitleScreen::~TitleScreen() = default;
 
 std::wstring TitleScreen::name() {
-    return L"TitleScreen";
+    return titleScreenName;
 }
 
 void TitleScreen::update() {
@@ -38,8 +40,8 @@ void TitleScreen::update() {
 }
 
 std::wstring TitleScreen::scoresText() const {
-    const int best = globalData ? globalData->highScore : 0;
-    const int last = globalData ? globalData->lastScore : 0;
+    const int best = gameData ? gameData->highScore : 0;
+    const int last = gameData ? gameData->lastScore : 0;
     return L"Hi: " + std::to_wstring(best) + L"\nLast: " + std::to_wstring(last);
 }
 
@@ -51,11 +53,11 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
 
     drawer->drawSprite(L"Title", TwoFloats{(area.x - titleWidthPixels) * 0.5f, titleTop},
                        TwoFloats{1.0f, 1.0f}, white, 1.0f);
-    drawer->drawCachedText(L"Scores:", L"Font0", headingTextLayout, TwoFloats{0.0f, headingTop}, area.x,
-                           centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(scoresText(), L"Font1", scoresTextLayout, TwoFloats{0.0f, scoresTop}, area.x,
-                           centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(instructionText(), L"Font0", instructionTextLayout,
+    drawer->drawCachedText(L"Scores:", LoadList::largeFont, headingTextLayout, TwoFloats{0.0f, headingTop},
+                           area.x, centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(scoresText(), LoadList::smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
+                           area.x, centred, 1.0f, white, 1.0f);
+    drawer->drawCachedText(instructionText(), LoadList::largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
@@ -66,8 +68,8 @@ void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Mo
     if (action == input_actions::escape) {
         quit();
     } else if (action == input_actions::confirm) {
-        // This state is released by the switch: nothing may touch it afterwards.
-        changeState(L"GamePlayState", L"");
+        // What a click does: the game replaces this screen once the press has been handled.
+        changeState(gamePlayStateName, L"");
     }
 }
 
@@ -85,5 +87,5 @@ const std::wstring& TitleScreen::instructionText() const {
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {
     // The game replaces this screen once the click has been handled.
-    changeState(L"GamePlayState", L"");
+    changeState(gamePlayStateName, L"");
 }

@@ -43,7 +43,8 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
     float* buffers[instrumentCount] = {output};
     for (int i = 1; i < instrumentCount; ++i) buffers[i] = mixBuffers[i - 1];
     bool batched = true;
-    for (const PolyphonicSynth& synth : synths) batched = batched && !synth.referenceRendering;
+    for (const PolyphonicSynth& synth : synths)
+        batched = batched && !synth.referenceRendering.load(std::memory_order_relaxed);
     if (batched) {
         SimpleSynthBatch::Target targets[instrumentCount];
         for (int i = 0; i < instrumentCount; ++i)
@@ -58,7 +59,7 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
     for (const float* buffer : mixBuffers) {
         for (int s = 0; s < samples; ++s) output[s] += buffer[s];
     }
-    if (limiting) limiter.process(output, frameCount);
+    if (limiting.load(std::memory_order_relaxed)) limiter.process(output, frameCount);
 }
 
 void TundrelixSounder::addSoundFile(std::shared_ptr<SoundFileLoader>) {}

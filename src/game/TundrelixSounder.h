@@ -6,6 +6,7 @@
 // object is large (delay lines, mix buffers and 192 voices held by value): make it on the heap.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "audio/PeakLimiter.h"
@@ -44,8 +45,9 @@ public:
     float mixBuffers[instrumentCount - 1][2 * maxBlockFrames];
     // After the mix: keeps the output within full scale when many notes start together.
     PeakLimiter limiter;
-    // False leaves the mix unlimited and undelayed (for comparisons).
-    bool limiting = true;
+    // False leaves the mix unlimited and undelayed (for comparisons). Atomic, so that a test
+    // may switch it while the audio thread renders; it guards no other data (relaxed order).
+    std::atomic<bool> limiting{true};
     PitchTable pitches;
 
 private:

@@ -40,13 +40,18 @@ public:
     std::shared_ptr<Sounder> createSounder();
 
     // The game area as the drawer is initialised with it.
-    GameArea gameArea() const { return GameArea{virtualWidth, virtualHeight, matchWindowAspect}; }
+    GameArea gameArea() const {
+        return GameArea{virtualWidth, virtualHeight, matchWindowAspect, narrowestAspect, widestAspect};
+    }
 
     std::map<std::wstring, std::wstring> recordedOptions;
     int virtualWidth = 1280;  // game units
     int virtualHeight = 720;  // game units
-    // With it, the drawer changes the game-area height to the window's aspect ratio.
+    // With it, the drawer changes the game-area height to the window's aspect ratio, within
+    // narrowestAspect to widestAspect (width / height; 0 for no bound).
     bool matchWindowAspect = false;
+    float narrowestAspect = 0.0f;
+    float widestAspect = 0.0f;
     // Loading screen background, lit-cell, dark-cell and fade colours (RGB, 0 to 1).
     std::array<ThreeFloats, 4> loadingColours{ThreeFloats(0, 0, 0), ThreeFloats(1, 0.5f, 0.5f),
                                               ThreeFloats(0, 0, 1), ThreeFloats(0, 0, 0)};

@@ -3,7 +3,7 @@
 
 #include "host/Application.h"
 
-GameState::GameState(Application* application, std::shared_ptr<Sounder>) : application(application) {}
+GameState::GameState(Application* application) : application(application) {}
 
 GameState::~GameState() = default;
 

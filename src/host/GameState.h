@@ -20,8 +20,9 @@ class LoadList;
 
 class GameState {
 public:
-    // The base keeps only the application; concrete states keep the sounder themselves.
-    GameState(Application* application, std::shared_ptr<Sounder> sounder);
+    // The base keeps only the application; a state that plays sound takes the sounder its
+    // creator hands it (GameStateCreator) in its own constructor.
+    explicit GameState(Application* application);
     virtual ~GameState();
 
     // Advances the state by one frame.

@@ -14,6 +14,9 @@ static const wchar_t* const gameFontFile = L"LeagueGothic.otf";
 static constexpr float headingFontPixels = 64.0f;
 static constexpr float scoreFontPixels = 32.0f;
 
+const std::wstring LoadList::largeFont = L"Font0";
+const std::wstring LoadList::smallFont = L"Font1";
+
 // The one process-wide creator of Ogg Vorbis loaders.
 static VorbisfileLoader::Creator vorbisfileLoaderCreator;
 
@@ -24,8 +27,8 @@ LoadList::LoadList() {
     images.push_back(std::make_shared<BackgroundTriangles2>());
 
     const std::wstring fontPath = joinPath(joinPath(exeFolder(), L"fonts"), gameFontFile);
-    fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, headingFontPixels, L"Font0"}));
-    fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, scoreFontPixels, L"Font1"}));
+    fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, headingFontPixels, largeFont}));
+    fonts.push_back(std::make_shared<FontEntry>(FontEntry{fontPath, scoreFontPixels, smallFont}));
 
     atlases.push_back(std::make_shared<MainAtlas>());
     atlases.push_back(std::make_shared<EventAtlas>());

@@ -32,8 +32,13 @@ public:
         std::wstring name;
     };
 
+    // The names the game's two fonts are registered under: the large one at 64 pixels and
+    // the small one at 32. Drawing code names a font through these.
+    static const std::wstring largeFont;  // "Font0"
+    static const std::wstring smallFont;  // "Font1"
+
     // Registers the Ogg Vorbis loader for "ogg", then the game's background images, its two
-    // fonts ("Font0" at 64 pixels, "Font1" at 32) and its two atlases.
+    // fonts (largeFont, smallFont) and its two atlases.
     LoadList();
     ~LoadList();
 

@@ -7,16 +7,23 @@ static float truncated(float value) {
 }
 
 void DisplayGeometry::initialise(int windowWidth, int windowHeight, int virtualWidth, int virtualHeight,
-                                 bool matchWindowAspect) {
+                                 bool matchWindowAspect, float narrowestAspect, float widestAspect) {
     window = {static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     virtualArea = {static_cast<float>(virtualWidth), static_cast<float>(virtualHeight)};
     const bool usable = window.x > 0.0f && window.y > 0.0f && virtualArea.x > 0.0f && virtualArea.y > 0.0f;
     if (usable && matchWindowAspect) {
-        // The game area keeps its width and takes the window's shape, filling the window.
-        const float windowRatio = window.y / window.x;
-        if (virtualArea.y / virtualArea.x != windowRatio) virtualArea.y = virtualArea.x * windowRatio;
-        viewport = {0.0f, 0.0f, window.x, window.y};
-        return;
+        // The game area keeps its width and takes the window's shape, filling the window;
+        // a shape beyond the range gets the nearest shape in it, letterboxed.
+        float aspect = window.x / window.y;
+        if (widestAspect > 0.0f && aspect > widestAspect) aspect = widestAspect;
+        if (narrowestAspect > 0.0f && aspect < narrowestAspect) aspect = narrowestAspect;
+        if (aspect == window.x / window.y) {
+            const float windowRatio = window.y / window.x;
+            if (virtualArea.y / virtualArea.x != windowRatio) virtualArea.y = virtualArea.x * windowRatio;
+            viewport = {0.0f, 0.0f, window.x, window.y};
+            return;
+        }
+        virtualArea.y = virtualArea.x / aspect;
     }
     letterbox();
 }

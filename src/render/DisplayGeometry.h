@@ -2,9 +2,9 @@
 //
 // Both drawers share these rules: the game area is either letterboxed into the window
 // (keeping its aspect ratio) or, with matchWindowAspect, keeps its width and takes the
-// window's shape. When the window changes size later the game area keeps its size in game
-// units and is letterboxed into the new window. Sub-viewports map a rectangle of the game
-// area to window pixels; window positions (the pointer) map to game units through the
+// window's shape, as far as the range of shapes the game is laid out for allows. When the window changes size
+// later the game area keeps its size in game units and is letterboxed into the new window. Sub-viewports map
+// a rectangle of the game area to window pixels; window positions (the pointer) map to game units through the
 // viewport.
 #pragma once
 
@@ -21,9 +21,11 @@ public:
         friend bool operator==(const Viewport&, const Viewport&) = default;
     };
 
-    // Computes the sizes and the viewport for a window and the settings' game area.
+    // Computes the sizes and the viewport for a window and the settings' game area. With
+    // matchWindowAspect the area takes the window's shape within narrowestAspect to
+    // widestAspect (width / height, 0 for no bound) and is letterboxed beyond them.
     void initialise(int windowWidth, int windowHeight, int virtualWidth, int virtualHeight,
-                    bool matchWindowAspect);
+                    bool matchWindowAspect, float narrowestAspect = 0.0f, float widestAspect = 0.0f);
     // The window now has this size: the game area keeps its size and is letterboxed into it.
     void resize(int windowWidth, int windowHeight);
     // The geometry of a game area of `area` game units letterboxed into a window of

@@ -41,7 +41,8 @@ GLDrawerBase<Record>::~GLDrawerBase() = default;
 
 template <class Record>
 void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, const GameArea& area) {
-    geometry.initialise(windowWidth, windowHeight, area.width, area.height, area.matchWindowAspect);
+    geometry.initialise(windowWidth, windowHeight, area.width, area.height, area.matchWindowAspect,
+                        area.narrowestAspect, area.widestAspect);
     loaderReady = GLExtensionLoader::initialise();
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

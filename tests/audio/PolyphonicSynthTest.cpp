@@ -21,8 +21,10 @@ TEST(PolyphonicSynthParameters, ASetOfTheWrongLengthPrintsTheMessageOnceAndChang
     auto synth = std::make_unique<PolyphonicSynth>();
     std::vector<float> values(17, 0.9f);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     synth->applyParameters(17, values.data());
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // standard output carries only the usage
     EXPECT_EQ(printed,
               "PolyphonicSynth: Number of parameters in file does not match synth's number of parameters.\n");
     SimpleSynth fresh;
@@ -34,9 +36,9 @@ TEST(PolyphonicSynthParameters, ASetOfTheWrongLengthPrintsTheMessageOnceAndChang
 TEST(PolyphonicSynthParameters, ASetOfSixteenRawValuesSetsEveryVoiceAlike) {
     auto synth = std::make_unique<PolyphonicSynth>();
     const float* set = SynthParameterSets::mineDestroyed;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     synth->applyParameters(16, set);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     for (int v = 0; v < PolyphonicSynth::voiceCount; ++v) {
         SCOPED_TRACE(v);
         for (unsigned int i = 0; i < 16; ++i) ASSERT_EQ(synth->voices[v].parameter(i), set[i]) << i;

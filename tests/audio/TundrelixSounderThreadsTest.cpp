@@ -57,3 +57,37 @@ TEST(TundrelixSounderThreads, NotesStartedWhileAnotherThreadRendersComeOutCleanl
     sounder->playEnemyFired(0);
     EXPECT_TRUE(sounder->synths[5].voices[0].isPlaying());
 }
+
+// The comparison switches (the plain voices, the limiter) may be flipped while the audio
+// thread renders: under ThreadSanitizer a switch the audio thread reads without
+// synchronisation is a reported race.
+TEST(TundrelixSounderThreads, TheComparisonSwitchesMayBeFlippedWhileAnotherThreadRenders) {
+    auto sounder = std::make_shared<TundrelixSounder>();
+    for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 300.0f + 20 * i);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> blocks{0};
+    std::atomic<bool> clean{true};
+    std::thread audio([&] {
+        std::vector<float> block(2 * 256);
+        while (!stop.load()) {
+            sounder->render(block.data(), block.data(), 256);
+            for (float v : block)
+                if (!std::isfinite(v) || std::fabs(v) > 8) clean = false;
+            ++blocks;
+        }
+    });
+
+    for (int flip = 0; flip < 400; ++flip) {
+        sounder->playEnemyDestroyed(0.5f);
+        sounder->limiting = flip % 2 == 0;
+        for (PolyphonicSynth& synth : sounder->synths) synth.referenceRendering = flip % 3 == 0;
+        const long seen = blocks.load();
+        while (blocks.load() == seen) std::this_thread::yield();  // at least one block each way
+    }
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE(clean.load());
+    EXPECT_GE(blocks.load(), 400);
+}

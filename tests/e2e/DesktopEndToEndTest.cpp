@@ -197,6 +197,30 @@ TEST_P(DesktopEndToEnd, AWindowResizedByOthersShowsTheWholeGameLetterboxedAndThe
     EXPECT_TRUE(arrived) << "the player is not where the pointer points";
 }
 
+// A window of 32:9, wider than the 21:9 the screens are laid out for: the title is shown at
+// 21:9 between two black bars, whole, not squeezed into the window's shape.
+TEST_P(DesktopEndToEnd, AVeryWideWindowShowsTheTitleAtTheWidestShapeBetweenBars) {
+    ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "1920", "-h", "540"}))
+        << runner->wait(5).standardError;
+    ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
+    // 21:9 at 540 rows is 1260 columns, with 330 black ones on either side.
+    const auto blackColumns = [](const Picture& p, int left, int right) {
+        for (int y = 0; y < p.height; y += 4)
+            for (int x = left; x < right; ++x)
+                if (!p.black(x, y)) return false;
+        return true;
+    };
+    Picture picture;
+    const bool letterboxed = waitFor(picture, 15, [&](const Picture& p) {
+        if (p.width != 1920 || p.height != 540 || !p.looksLikeTitle()) return false;
+        for (int y = 0; y < p.height; y += 4)
+            if (p.black(332, y) || p.black(1587, y)) return false;
+        return blackColumns(p, 0, 328) && blackColumns(p, 1592, 1920);
+    });
+    keep(picture, "very-wide-title");
+    EXPECT_TRUE(letterboxed) << "the title is not letterboxed at 21:9";
+}
+
 TEST_P(DesktopEndToEnd, EscapeHeldInPlayGoesToTheTitleOnceAndTheProgramKeepsRunning) {
     startPlaying(640, 360, 320, 180);
     // Held for longer than the keyboard's repeat delay: the repeated presses must not reach

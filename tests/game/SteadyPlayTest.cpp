@@ -113,7 +113,7 @@ public:
         state.mouseMoved(target);
         useAbility(f, record);
 
-        const int scoreBefore = state.globalData->score.total();
+        const int scoreBefore = state.gameData->score.total();
         const std::size_t pickupsBefore = state.arena.pickups.size();
         const EnemyBullet* lastEnemyBullet =
             state.arena.enemyBullets.empty() ? nullptr : state.arena.enemyBullets.back().get();
@@ -121,7 +121,7 @@ public:
         if (state.fireTimer == GamePlayState::fireInterval) ++record.shots;
         if (!state.arena.enemyBullets.empty() && state.arena.enemyBullets.back().get() != lastEnemyBullet)
             ++record.enemyShots;
-        if (state.globalData->score.total() > scoreBefore) ++record.kills;
+        if (state.gameData->score.total() > scoreBefore) ++record.kills;
         if (state.arena.pickups.size() < pickupsBefore) ++record.pickupsCollected;
         // A word shown in this update has taken exactly one step of its growth.
         if (state.popup.active && state.popup.scaleTween.progress == state.popup.scaleTween.step)
@@ -177,7 +177,7 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     auto sounder = std::make_shared<TundrelixSounder>();
     app.sounder = sounder;
     auto state = untouchableGame(app, sounder);
-    ASSERT_TRUE(state->globalData);
+    ASSERT_TRUE(state->gameData);
     auto drawer = std::make_shared<NullDrawer>();
     PlayingScript script(*state, drawer);
 

@@ -51,7 +51,7 @@ private:
 class Worker : public GameState {
 public:
     Worker(Application* application, std::shared_ptr<Sounder>, std::wstring ownName)
-        : GameState(application, nullptr), ownName(std::move(ownName)) {
+        : GameState(application), ownName(std::move(ownName)) {
         events.push_back(this->ownName + L" made");
         mostLiveStates = std::max(mostLiveStates, ++liveStates);
     }

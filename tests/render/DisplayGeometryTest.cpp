@@ -36,6 +36,36 @@ TEST(DisplayGeometry, LetterboxesOrMatchesTheWindowShape) {
     }
 }
 
+// The game's range of shapes, 4:3 to 21:9: a window within it is filled, one beyond it is
+// letterboxed around the nearest shape in the range.
+TEST(DisplayGeometry, AMatchedAreaKeepsItsShapeWithinTheRangeAndIsLetterboxedBeyondIt) {
+    const float narrowest = 4.0f / 3.0f, widest = 21.0f / 9.0f;
+    const GeometryCase cases[] = {
+        {1920, 1080, 1280, 720, true, {1280, 720}, {0, 0, 1920, 1080}},
+        {1024, 768, 1280, 720, true, {1280, 960}, {0, 0, 1024, 768}},         // 4:3, the narrowest
+        {2520, 1080, 1280, 720, true, {1280, 548.571f}, {0, 0, 2520, 1080}},  // 21:9, the widest
+        {2560, 1080, 1280, 720, true, {1280, 548.571f}, {20, 0, 2520, 1080}},
+        {2560, 720, 1280, 720, true, {1280, 548.571f}, {440, 0, 1680, 720}},
+        {3840, 1080, 1280, 720, true, {1280, 548.571f}, {660, 0, 2520, 1080}},  // 32:9
+        {720, 1280, 1280, 720, true, {1280, 960}, {0, 370, 720, 540}},
+        {1280, 1024, 1280, 720, true, {1280, 960}, {0, 32, 1280, 960}},  // 5:4
+        // Without matching, the range changes nothing.
+        {2560, 720, 1280, 720, false, {1280, 720}, {640, 0, 1280, 720}},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowWidth << " x " << c.windowHeight
+                                        << (c.matchWindowAspect ? " matching" : " letterboxed"));
+        DisplayGeometry geometry;
+        geometry.initialise(c.windowWidth, c.windowHeight, c.virtualWidth, c.virtualHeight,
+                            c.matchWindowAspect, narrowest, widest);
+        EXPECT_NEAR(geometry.virtualArea.x, c.virtualArea.x, 0.01f);
+        EXPECT_NEAR(geometry.virtualArea.y, c.virtualArea.y, 0.01f);
+        EXPECT_EQ(geometry.viewport, c.viewport);
+        // The pointer converts through the same letterbox.
+        EXPECT_EQ(DisplayGeometry::letterboxed(geometry.window, geometry.virtualArea).viewport, c.viewport);
+    }
+}
+
 TEST(DisplayGeometry, DegenerateSizesGiveTheWholeWindowWithoutDividingByZero) {
     DisplayGeometry geometry;
     geometry.initialise(0, 0, 1280, 720, false);

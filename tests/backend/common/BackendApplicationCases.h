@@ -59,8 +59,8 @@ inline std::wstring rounded(float value) {
 // on the action "Switch", and quits once `quitAfterMilliseconds` have passed.
 class RecordingState : public GameState {
 public:
-    RecordingState(Application* application, std::shared_ptr<Sounder> sounder)
-        : GameState(application, std::move(sounder)), id(++made()) {
+    RecordingState(Application* application, std::shared_ptr<Sounder>)
+        : GameState(application), id(++made()) {
         note(L"made");
     }
     ~RecordingState() override { note(L"destroyed"); }
@@ -136,8 +136,7 @@ public:
 // real motions over the window are left out), and quits after `quitAfterUpdates`.
 class PacedState : public GameState {
 public:
-    PacedState(Application* application, std::shared_ptr<Sounder> sounder)
-        : GameState(application, std::move(sounder)) {}
+    PacedState(Application* application, std::shared_ptr<Sounder>) : GameState(application) {}
     static inline SteppedClock* clock = nullptr;
     static inline int quitAfterUpdates = 0;
     static inline int updates = 0;
@@ -435,12 +434,20 @@ TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsTheP
     this->app->handleEvent(motionEvent(250, 175));
     this->app->handleEvent(buttonEvent(true, 1, 0, 35));
     this->app->handleEvent(buttonEvent(false, 1, 500, 316));
-    this->app->handleEvent(motionEvent(100, 5));  // over the bar above the game
+    // Over the bars above and below the game, and beyond the window (a drag on SDL 2): at
+    // the game area's nearest edge, never outside the arena.
+    this->app->handleEvent(motionEvent(100, 5));
+    this->app->handleEvent(motionEvent(499, 349));
+    this->app->handleEvent(buttonEvent(true, 1, 250, 340));
+    this->app->handleEvent(buttonEvent(false, 1, 900, 1000));
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 mouseMoved 640,359",  // 140 of the 281 rows: 358.7 units
                               L"1 mousePressed 1 0,0",
                               L"1 mouseReleased 1 1280,720",
-                              L"1 mouseMoved 256,-77",
+                              L"1 mouseMoved 256,0",
+                              L"1 mouseMoved 1277,720",
+                              L"1 mousePressed 1 640,720",
+                              L"1 mouseReleased 1 1280,720",
                           }));
     EXPECT_EQ(this->app->toWindowPixels(TwoFloats(640, 360)), TwoFloats(250, 175.5f));
 }
@@ -650,8 +657,8 @@ TYPED_TEST_P(BackendApplication, MuteSilencesTheSoundButKeepsTheDeviceRunning) {
 // longest, or after half a minute.
 class BlockWatcher : public GameState {
 public:
-    BlockWatcher(Application* application, std::shared_ptr<Sounder> sounder)
-        : GameState(application, std::move(sounder)), start(application->ticks()) {}
+    BlockWatcher(Application* application, std::shared_ptr<Sounder>)
+        : GameState(application), start(application->ticks()) {}
     static inline std::function<int()> blockFrames;
     static inline int longest = 0;
     void update() override {
