@@ -51,7 +51,7 @@ public:
     TextLayout scoresTextLayout;
     TextLayout instructionTextLayout;
     TextLayout headingTextLayout;
-    float fade = 1.0f;                              // opacity of the fade-in overlay
+    float fade = 1.0f;  // opacity of the fade-in overlay
     InputDevice inputDevice = InputDevice::keyboardAndMouse;
     std::shared_ptr<TundrelixGlobalData> gameData;  // source of highScore and lastScore
 };
