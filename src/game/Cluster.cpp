@@ -22,15 +22,20 @@ void Cluster::flash() {
     for (const std::shared_ptr<Shard>& shard : shards) shard->flash();
 }
 
+void Cluster::select() {
+    selected = true;
+    for (const std::shared_ptr<Shard>& shard : shards) shard->tint();
+}
+
 void Cluster::stepShards() {
     for (const std::shared_ptr<Shard>& shard : shards) shard->stepFlash();
 }
 
-void Cluster::drawShards(Drawer& drawer) {
+void Cluster::drawShards(Drawer& drawer, float opacity) {
     const TwoFloats& screen = drawer.virtualSize();
     if (position.x > -drawMargin && position.y > -drawMargin && position.x < screen.x + drawMargin &&
         position.y < screen.y + drawMargin) {
-        for (const std::shared_ptr<Shard>& shard : shards) shard->draw(drawer, fadeIn, selected);
+        for (const std::shared_ptr<Shard>& shard : shards) shard->draw(drawer, opacity);
     }
 }
 

@@ -38,20 +38,19 @@ public:
     void moveBy(const TwoFloats& d);
     // Every shard flashes white.
     void flash();
-    // Marks the cluster selected: from now on its shards are drawn in the blue selection tint.
-    // Copies are never selected.
-    void select() { selected = true; }
+    // Marks the cluster selected and tints its shards: from now on they are drawn in the blue
+    // selection tint, also as debris. Copies are never selected.
+    void select();
     // Marks the cluster dead (deletion of a selection).
     void kill() { dead = true; }
     // One frame of every shard's flash.
     void stepShards();
-    // Draws every shard at opacity fadeIn, tinted if selected, while the centre is within the
-    // screen's margin.
-    void drawShards(Drawer& drawer);
+    // Draws every shard at `opacity` while the centre is within the screen's margin.
+    void drawShards(Drawer& drawer, float opacity);
 
     TwoFloats position;  // centre
     std::vector<std::shared_ptr<Shard>> shards;
-    float fadeIn = 0.0f;  // 0 to 1; also the drawing opacity
+    float fadeIn = 0.0f;  // 0 to 1; an enemy's drawing opacity too
     bool dead = false;
     bool selected = false;
 

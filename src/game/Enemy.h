@@ -43,7 +43,7 @@ public:
     bool update(const TwoFloats& playerPosition);
     // Takes a loose shard into the body where it lies now; the enemy gets slower.
     void absorb(std::shared_ptr<Shard> shard);
-    void draw(Drawer& drawer) { drawShards(drawer); }
+    void draw(Drawer& drawer) { drawShards(drawer, fadeIn); }
 
     float speed;                           // movement factor: pixels per frame is twice this
     TwoFloats knockDirection{0.0f, 0.0f};  // unit push direction after a bump

@@ -31,9 +31,17 @@ static const std::wstring& scoreFont = LoadList::largeFont;
 static const std::wstring& hintFont = LoadList::smallFont;
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring pausedText = L"Paused";
+// "Paused" sits on a translucent dark band across the game area, clear below the words of
+// the centre (the tallest, "Copy", reaches 129 game units below the middle) so that both
+// read: the band's top this far below the middle, its height, and how dark it is. On a game
+// area too short for that the band keeps to the bottom edge.
+static constexpr float pausedBandBelowMiddle = 140.0f;
+static constexpr float pausedBandHeight = 80.0f;
+static constexpr float pausedBandAlpha = 0.6f;
+static const ThreeFloats pausedBandColour(0.0f, 0.0f, 0.0f);
 // Text is placed by its baseline; the capitals of scoreFont (64 pixels) stand about 46 game
-// units above it, so a baseline 23 below the middle centres the word.
-static constexpr float pausedBaselineBelowMiddle = 23.0f;
+// units above it, so a baseline 23 below the band's middle centres the word on it.
+static constexpr float pausedBaselineBelowBandMiddle = 23.0f;
 // Per ability kind, as the keyboard and as the gamepad's buttons give them.
 static const std::wstring keyHintTexts[abilityKinds] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
 static const std::wstring padHintTexts[abilityKinds] = {L"X/Y", L"LB", L"RB/B"};
@@ -128,8 +136,8 @@ float GamePlayState::angleSoundValue(float angle) {
 }
 
 void GamePlayState::update() {
-    if (paused) return;
     Player& player = *arena.player;
+    if (paused && !player.hit) return;
     if (!player.hit) {
         steer();
         director.runSchedule();
@@ -207,7 +215,14 @@ void GamePlayState::endGame() {
     // The player object stays, undrawn; its shards fly on as debris.
     arena.scatter(arena.player->shards);
     // The scores are saved at once, so that nothing of a finished game waits for the exit.
-    if (gameData) gameData->finishGame(gameData->score.total());
+    if (gameData) {
+        const int finalScore = gameData->score.total();
+        const int bestBefore = gameData->highScore;
+        gameData->finishGame(finalScore);
+        // Saving merges with the file: a higher best saved by another program meanwhile
+        // stays the best, and then this score is no new one.
+        newHighScore = finalScore > bestBefore && gameData->highScore == finalScore;
+    }
     popup.show(WordPopup::gameOverWord);
 }
 
@@ -433,7 +448,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     drawer.drawText(scoreText, scoreFont, scorePosition, scoreWidth, alignLeft, 1.0f, white, 1.0f);
 
     if (arena.player->hit) {
-        if (gameData && gameData->highScore == gameData->lastScore) {
+        if (newHighScore) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);
         }
@@ -442,10 +457,20 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
                               1.0f);
     }
 
-    if (paused) {
-        drawer.drawText(pausedText, scoreFont, TwoFloats(0.0f, area.y * 0.5f + pausedBaselineBelowMiddle),
-                        area.x, alignCentre, 1.0f, white, 1.0f);
-    }
+    if (paused && !arena.player->hit) drawPausedBand(drawer);
+}
+
+void GamePlayState::drawPausedBand(Drawer& drawer) {
+    // The band and its word stand still on the screen, whatever the shake's offset.
+    if (shaking) drawer.translate(TwoFloats(-shakeOffset, 0.0f));
+    const TwoFloats& area = drawer.virtualSize();
+    const float top =
+        std::max(0.0f, std::min(area.y * 0.5f + pausedBandBelowMiddle, area.y - pausedBandHeight));
+    drawer.fillRect(TwoFloats(0.0f, top), TwoFloats(area.x, pausedBandHeight), pausedBandColour,
+                    pausedBandAlpha);
+    drawer.drawText(pausedText, scoreFont,
+                    TwoFloats(0.0f, top + pausedBandHeight * 0.5f + pausedBaselineBelowBandMiddle), area.x,
+                    alignCentre, 1.0f, white, 1.0f);
 }
 
 void GamePlayState::drawAbilityPanel(Drawer& drawer) {

@@ -74,9 +74,11 @@ public:
     void stickMoved(const TwoFloats& deflection) override;
     // The ability hints and the restart line name the controls of the device used last.
     void inputDeviceChanged(InputDevice device) override;
-    // While the window is away the game stands still, frame for frame, under the word
-    // "Paused"; sounds already playing ring out, no new ones start. A pause the player asked
-    // for stays when the window comes back.
+    // While the window is away a game in play stands still, frame for frame, under the word
+    // "Paused" on a band of its own below the centre words; sounds already playing ring out,
+    // no new ones start. After game over there is nothing to pause: the game-over screen goes
+    // on as it is, without the word. A pause the player asked for stays when the window
+    // comes back.
     void setPaused(bool isPaused) override;
     std::wstring name() override;
     // The first step of every update while alive: while the stick steers, the player's target
@@ -127,6 +129,9 @@ public:
     bool shaking = false;
     BlobBurst blobs{1.0f, 8.0f};
     float killValue = 1.0f;
+    // The finished game's score is above the best held before it (and no other program has
+    // saved a higher best meanwhile): the game-over screen says so.
+    bool newHighScore = false;
     std::shared_ptr<TundrelixSounder> sounder;
     std::shared_ptr<TundrelixGlobalData> gameData;  // the application's global data as the game's own type
 
@@ -151,6 +156,7 @@ private:
 
     void handleAbilityKey(const std::wstring& action, const std::wstring& key, Modifier modifier);
     void drawAbilityPanel(Drawer& drawer);
+    void drawPausedBand(Drawer& drawer);
     void refreshScoreText(int total);
 
     CollisionPass collisionPass;

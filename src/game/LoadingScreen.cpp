@@ -1,4 +1,4 @@
-// LoadingScreen: one load-list item per frame, the growing spiral and the end fade.
+// LoadingScreen: one load-list item per drawing, the growing spiral and the end fade.
 #include "game/LoadingScreen.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ static constexpr int shaderPhase = 3;
 static constexpr int fontPhase = 4;
 static constexpr int soundPhase = 5;
 
-// Change per frame of the end fade and of a dimming cell: both take 50 frames.
+// Change per update of the end fade and of a dimming cell: both take 50 updates.
 static constexpr float fadeStepPerFrame = 0.02f;
 static constexpr float cellDimPerFrame = 0.02f;
 // The spiral is drawn in steps of this much progress.
@@ -118,6 +118,23 @@ void LoadingScreen::dimAllCells() {
     for (float& v : cells) v = std::max(0.0f, v - cellDimPerFrame);
 }
 
+void LoadingScreen::update() {
+    // In the order a frame of the rules has them after the cells are drawn: the cells dim,
+    // then the spiral steps for the item loaded, then the fade grows.
+    for (float& v : cells) {
+        if (v > 0.0f) v = std::max(0.0f, v - cellDimPerFrame);
+    }
+    if (spiralDue) {
+        spiralDue = false;
+        advanceSpiral();
+    }
+    if (fade > 0.0f) fade += fadeStepPerFrame;
+    if (fade >= 1.0f) {
+        // The start state replaces this one once this update returns.
+        changeState(StateRegistry::startStatePlaceholder, L"");
+    }
+}
+
 void LoadingScreen::draw(std::shared_ptr<Drawer> drawer) {
     if (!drawer) return;
     const TwoFloats area = drawer->virtualSize();
@@ -126,16 +143,15 @@ void LoadingScreen::draw(std::shared_ptr<Drawer> drawer) {
 
     drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, backgroundColour, 1.0f);
 
-    // The grid: every cell a square of its brightness, centred in its slot, then dimming.
+    // The grid: every cell a square of its brightness, centred in its slot.
     const TwoFloats cellSize{area.x / gridColumns, area.y / gridRows};
     for (int row = 0; row < gridRows; ++row) {
         for (int column = 0; column < gridColumns; ++column) {
-            float& v = cell(row, column);
+            const float v = cell(row, column);
             const ThreeFloats colour = cellOffColour * (1.0f - v) + cellOnColour * v;
             const TwoFloats size = cellSize * v;
             const TwoFloats centre{cellSize.x * (column + 0.5f), cellSize.y * (row + 0.5f)};
             drawer->fillRect(centre - size / 2.0f, size, colour, v);
-            if (v > 0.0f) v = std::max(0.0f, v - cellDimPerFrame);
         }
     }
 
@@ -143,19 +159,10 @@ void LoadingScreen::draw(std::shared_ptr<Drawer> drawer) {
         loadOneItem(*drawer);
         ++loaded;
         if (loaded >= total) fade += fadeStepPerFrame;
-        advanceSpiral();
+        spiralDue = true;
     }
 
-    if (fade > 0.0f) {
-        drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
-        fade += fadeStepPerFrame;
-    }
-
-    if (fade >= 1.0f) {
-        // The start state replaces this one once this update returns.
-        changeState(StateRegistry::startStatePlaceholder, L"");
-        return;
-    }
+    if (fade > 0.0f) drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
 }
 
 void LoadingScreen::advanceSpiral() {

@@ -1,9 +1,11 @@
 // LoadingScreen: the first game state, which works through the application's load list.
 //
-// It loads exactly one item per frame (from `draw`, where the drawer is at hand) so that it
+// It loads exactly one item per drawing (from `draw`, where the drawer is at hand) so that it
 // can animate while loading: a 16 x 9 grid of squares in which a spiral of lit cells grows
 // with the loaded fraction. When everything is loaded it fades to a flat colour and changes
-// to the start state.
+// to the start state. The animation (the cells' dimming, the spiral's steps and the end
+// fade) runs in `update`, so it keeps the pace of 60 updates a second however slowly the
+// drawings come.
 #pragma once
 
 #include <array>
@@ -27,8 +29,11 @@ public:
     LoadingScreen(Application* application, std::shared_ptr<Sounder> sounder);
     ~LoadingScreen() override;
 
-    // Counts the items on the first frames, draws the grid, loads one item, grows the spiral,
-    // draws the end fade and, once it is complete, changes to the start state.
+    // One frame of the animation: the cells dim, the spiral catches up with what the last
+    // drawing loaded, and the end fade grows; once it is complete, changes to the start state.
+    void update() override;
+    // Counts the items on the first drawings, draws the grid, loads one item (which starts
+    // the fade after the last) and draws the end fade.
     void draw(std::shared_ptr<Drawer> drawer) override;
     std::wstring name() override;
 
@@ -53,6 +58,7 @@ public:
     std::array<float, gridColumns * gridRows> cells{};  // row by row
     float shownProgress = 0.0f;                         // how far the spiral has been drawn, 0 to 1
     float fade = 0.0f;                                  // end fade, 0 to 1
+    bool spiralDue = false;                             // an item was loaded since the spiral's last step
 
 private:
     void countItems();

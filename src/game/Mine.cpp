@@ -36,10 +36,11 @@ void Mine::collide(const std::wstring& otherName, const TwoFloats*) {
 }
 
 void Mine::draw(Drawer& drawer) {
-    drawShards(drawer);
+    drawShards(drawer, drawnFadeIn);
 }
 
 void Mine::update() {
+    drawnFadeIn = fadeIn;
     if (fadeIn < 1.0f) fadeIn = std::min(fadeIn + fadeInStep, 1.0f);
     stepShards();
 }

@@ -21,6 +21,11 @@ public:
     void collide(const std::wstring& otherName, const TwoFloats* otherPosition) override;
     // One frame: the fade-in and the shards' flashes.
     void update();
-    // Draws the shards when on screen.
+    // Draws the shards when on screen, at the opacity drawnFadeIn.
     void draw(Drawer& drawer);
+
+    // The fade-in as drawn: a mine's fade advances after the frame that shows it, so a
+    // drawing shows the fade from before the update that ran last, while the pair test of
+    // the next update already sees the advanced fadeIn.
+    float drawnFadeIn = 0.0f;
 };

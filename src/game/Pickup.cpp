@@ -28,11 +28,12 @@ void Pickup::collide(const std::wstring& otherName, const TwoFloats*) {
 void Pickup::draw(Drawer& drawer) {
     const std::size_t k = abilityIndex(kind);
     drawer.drawSprite(iconRegions[k], position - iconOffsets[k], TwoFloats(0.5f, 0.5f), white, 1.0f);
-    drawer.drawSpriteRotated(ringRegion, position - TwoFloats(28.0f, 28.0f), ringAngle,
+    drawer.drawSpriteRotated(ringRegion, position - TwoFloats(28.0f, 28.0f), drawnRingAngle,
                              TwoFloats(28.5f, 28.0f), TwoFloats(1.0f, 1.0f), white, 1.0f);
 }
 
 void Pickup::update() {
+    drawnRingAngle = ringAngle;
     ringAngle += ringTurn;
     if (ringAngle > fullTurn) ringAngle -= fullTurn;
 }

@@ -29,7 +29,7 @@ public:
 
     // One frame of the ring's turn.
     void update();
-    // The half-size icon in the middle, the ring around it.
+    // The half-size icon in the middle, the ring around it at drawnRingAngle.
     void draw(Drawer& drawer);
 
     // The icon region of a kind: "PickupClipboard", "PickupUndo" or "PickupSelectAll".
@@ -39,4 +39,7 @@ public:
     TwoFloats position;
     bool collected = false;
     float ringAngle = 0.0f;  // radians
+    // The ring's angle as drawn: the ring turns after the frame that shows it, so a drawing
+    // shows the angle from before the update that ran last.
+    float drawnRingAngle = 0.0f;
 };

@@ -1,6 +1,7 @@
 // Shard: construction with its random timing, flash, tint, debris motion and drawing.
 #include "game/Shard.h"
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -92,6 +93,16 @@ ThreeFloats Shard::selectionTint(const ThreeFloats& colour) {
     return tinted;
 }
 
+ThreeFloats Shard::drawnColour() const {
+    if (!tinted) return colour;
+    if (colourTween.finished()) return selectionTint(colour);
+    // The flash is linear from its start colour (white) to the colour it returns to; the
+    // tint goes to that end only, so the flash starts white and ends in the tint. While the
+    // flash waits out its delay the colour is still its start colour.
+    const float e = std::max(colourTween.progress, 0.0f);
+    return colourTween.from * (1.0f - e) + selectionTint(colourTween.to) * e;
+}
+
 void Shard::update() {
     if (!velocityTween.finished()) velocityTween.update();
     if (!alphaTween.finished()) alphaTween.update();
@@ -103,7 +114,7 @@ void Shard::stepFlash() {
     if (!colourTween.finished()) colourTween.update();
 }
 
-void Shard::draw(Drawer& drawer, float alphaFactor, bool selected) {
+void Shard::draw(Drawer& drawer, float alphaFactor) {
     if (!pivotKnown) {
         const TextureRecord* record = drawer.findTexture(regionName);
         if (record && (record->width > 0.0f || record->height > 0.0f)) {
@@ -111,6 +122,6 @@ void Shard::draw(Drawer& drawer, float alphaFactor, bool selected) {
             pivotKnown = true;
         }
     }
-    drawer.drawSpriteRotated(regionName, position, rotation, pivot, unitScale,
-                             selected ? selectionTint(colour) : colour, alpha * alphaFactor);
+    drawer.drawSpriteRotated(regionName, position, rotation, pivot, unitScale, drawnColour(),
+                             alpha * alphaFactor);
 }

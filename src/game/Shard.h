@@ -46,15 +46,20 @@ public:
     // The blue tint a selected cluster's shards are drawn in: red and green each a quarter
     // lower where above a quarter, blue full.
     static ThreeFloats selectionTint(const ThreeFloats& colour);
+    // From now on drawn in the selection tint (selecting twice tints once). The shard keeps
+    // the tint as debris; copies do not inherit it.
+    void tint() { tinted = true; }
+    // The colour drawn: the colour itself, or for a tinted shard its tint, with a flash
+    // starting from white and fading back to the tint of the colour it returns to.
+    ThreeFloats drawnColour() const;
     // One frame of debris motion: drift and fade tweens, spin, and 2 x velocity pixels.
     void update();
     // One frame of a flash fading back to the shard's colour.
     void stepFlash();
-    // Draws the region about its centre at opacity alpha x alphaFactor, in the selection
-    // tint of its colour when `selected`. The tint is applied only to what is drawn, so a
-    // flash and the tint never overwrite each other. The centre is looked up once, on the
-    // first draw that finds the region.
-    void draw(Drawer& drawer, float alphaFactor, bool selected = false);
+    // Draws the region about its centre at opacity alpha x alphaFactor in drawnColour(). The
+    // tint is applied only to what is drawn, so a flash and the tint never overwrite each
+    // other. The centre is looked up once, on the first draw that finds the region.
+    void draw(Drawer& drawer, float alphaFactor);
 
     // The one kept copy of the region name (see keptRegionName), so copying a shard copies
     // no text.
@@ -69,6 +74,7 @@ public:
     float spin = 0.0f;      // radians added to rotation every debris frame
     float alpha = 1.0f;
     LogTweener<float> alphaTween;
+    bool tinted = false;  // drawn in the selection tint
 
 private:
     // The four timing draws shared by both constructors.

@@ -36,6 +36,7 @@ std::wstring TitleScreen::name() {
 
 void TitleScreen::update() {
     background.stepBackground();
+    drawnFade = fade;
     if (fade > 0.0f) fade -= fadeStepPerFrame;
 }
 
@@ -61,7 +62,7 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
-    if (fade > 0.0f) drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, fade);
+    if (drawnFade > 0.0f) drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, drawnFade);
 }
 
 void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {

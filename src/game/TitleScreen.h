@@ -52,6 +52,10 @@ public:
     TextLayout instructionTextLayout;
     TextLayout headingTextLayout;
     float fade = 1.0f;  // opacity of the fade-in overlay
+    // The overlay's opacity as drawn: the fade steps after the frame that shows it, so the
+    // first drawing has the full overlay and a drawing shows the fade from before the update
+    // that ran last.
+    float drawnFade = 1.0f;
     InputDevice inputDevice = InputDevice::keyboardAndMouse;
     std::shared_ptr<TundrelixGlobalData> gameData;  // source of highScore and lastScore
 };

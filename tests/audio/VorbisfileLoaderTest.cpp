@@ -53,35 +53,54 @@ protected:
         }
         return path;
     }
+
+    // A file the cases for both channel counts read, with what the loader should make of it.
+    struct Source {
+        const char* name;
+        std::filesystem::path path;
+        const std::vector<float>* samples;
+        int channels;
+        float sampleRate;
+        const wchar_t* soundName;
+    };
+    std::vector<Source> sources() {
+        return {{"stereo", stereoFile(), &stereoSource, 2, 44100.0f, L"stereo"},
+                {"mono", monoFile(), &monoSource, 1, 22050.0f, L"mono"}};
+    }
 };
 
 TEST_F(VorbisfileLoaderTest, ReportsTheStreamsLengthRateChannelsAndName) {
-    VorbisfileLoader stereo(widePath(stereoFile()));
-    EXPECT_TRUE(stereo.opened());
-    EXPECT_EQ(stereo.totalFrames(), 1000);
-    EXPECT_EQ(stereo.sampleRate(), 44100.0f);
-    EXPECT_EQ(stereo.channels(), 2);
-    EXPECT_EQ(stereo.soundName(), L"stereo");
-
-    VorbisfileLoader mono(widePath(monoFile()));
-    EXPECT_TRUE(mono.opened());
-    EXPECT_EQ(mono.totalFrames(), 1000);
-    EXPECT_EQ(mono.sampleRate(), 22050.0f);
-    EXPECT_EQ(mono.channels(), 1);
-    EXPECT_EQ(mono.soundName(), L"mono");
+    for (const Source& c : sources()) {
+        SCOPED_TRACE(c.name);
+        VorbisfileLoader loader(widePath(c.path));
+        EXPECT_TRUE(loader.opened());
+        EXPECT_EQ(loader.totalFrames(), 1000);
+        EXPECT_EQ(loader.sampleRate(), c.sampleRate);
+        EXPECT_EQ(loader.channels(), c.channels);
+        EXPECT_EQ(loader.soundName(), c.soundName);
+    }
 }
 
+// A read longer than the file delivers all of it into the stereo block, channel for
+// channel (a mono file into the left floats only), rewinds, and leaves every other float.
 TEST_F(VorbisfileLoaderTest, ReadingPastTheEndDeliversTheWholeFileAndRewindsThePosition) {
-    auto loader = VorbisfileLoader::Creator().create(widePath(stereoFile()));
-    ASSERT_NE(loader, nullptr);
-    std::vector<float> out(4096 + 16, untouched);
-    std::int64_t position = 0;
-    EXPECT_EQ(loader->read(out.data(), &position, 4096, 0), 1000);
-    EXPECT_EQ(position, 0);
-    // The decoded sines match the source channel for channel; the rest of the block is left.
-    EXPECT_LT(rmsDifference(out, 0, stereoSource, 0, 2, 0, 1000), 0.02);
-    EXPECT_LT(rmsDifference(out, 0, stereoSource, 0, 2, 1, 1000), 0.02);
-    for (std::size_t i = 2000; i < out.size(); ++i) ASSERT_EQ(out[i], untouched) << "float " << i;
+    for (const Source& c : sources()) {
+        SCOPED_TRACE(c.name);
+        auto loader = VorbisfileLoader::Creator().create(widePath(c.path));
+        ASSERT_NE(loader, nullptr);
+        std::vector<float> out(4096 + 16, untouched);
+        std::int64_t position = 0;
+        EXPECT_EQ(loader->read(out.data(), &position, 4096, 0), 1000);
+        EXPECT_EQ(position, 0);
+        for (int channel = 0; channel < c.channels; ++channel)
+            EXPECT_LT(rmsDifference(out, 0, *c.samples, 0, c.channels, channel, 1000), 0.02);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const bool written = i < 2000 && static_cast<int>(i % 2) < c.channels;
+            if (!written) {
+                ASSERT_EQ(out[i], untouched) << "float " << i;
+            }
+        }
+    }
 }
 
 TEST_F(VorbisfileLoaderTest, ConsecutiveReadsAdvanceThePositionAndLoopTheFile) {
@@ -143,18 +162,11 @@ TEST_F(VorbisfileLoaderTest, StartFrameOffsetsTheWriteAndAStartAtTheEndWritesNot
     }
 }
 
-TEST_F(VorbisfileLoaderTest, AMonoFileFillsOnlyTheLeftFloatsAndNeverWritesPastTheSampleCount) {
+TEST_F(VorbisfileLoaderTest, AMonoReadNeverWritesPastTheSampleCount) {
     VorbisfileLoader loader(widePath(monoFile()));
-    std::vector<float> out(4096 + 16, untouched);
-    std::int64_t position = 0;
-    EXPECT_EQ(loader.read(out.data(), &position, 4096, 0), 1000);
-    EXPECT_EQ(position, 0);
-    for (std::size_t i = 1; i < out.size(); i += 2) ASSERT_EQ(out[i], untouched) << "float " << i;
-    EXPECT_LT(rmsDifference(out, 0, monoSource, 0, 1, 0, 1000), 0.02);
-
     // A block of 512 floats holds 256 stereo frames, so a mono read stops there.
     std::vector<float> small(512 + 16, untouched);
-    position = 0;
+    std::int64_t position = 0;
     EXPECT_EQ(loader.read(small.data(), &position, 512, 0), 256);
     EXPECT_EQ(position, 256);
     for (std::size_t i = 512; i < small.size(); ++i) ASSERT_EQ(small[i], untouched) << "float " << i;

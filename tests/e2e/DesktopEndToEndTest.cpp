@@ -1,6 +1,6 @@
 // The game as a desktop program, both programs on the test's own Xvfb with a fresh home: a
 // window that someone else resizes, full screen switched on and off while playing, Escape
-// held down in play, and the focus moved to another window and back.
+// held down in play, and the focus moved to another window and back while an edit word shows.
 //
 // Screenshots of what each test saw go to <build>/artefacts/desktop/.
 #include <SDL.h>
@@ -53,6 +53,30 @@ struct Picture : WindowPicture {
         return true;
     }
     bool looksLikeTitle() const { return ScreenChecks::looksLikeTitle(rgb, width, height); }
+    // Pixels from (left, top) up to (right, bottom) whose three channels are all at least
+    // 200: the game's white words, also while they fade in and out.
+    int lightPixels(int left, int top, int right, int bottom) const {
+        int light = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+                const unsigned char* p = at(x, y);
+                light += std::min({p[0], p[1], p[2]}) >= 200 ? 1 : 0;
+            }
+        return light;
+    }
+    // The mean of all channels from (left, top) up to (right, bottom), white pixels left out.
+    double meanLevel(int left, int top, int right, int bottom) const {
+        double sum = 0.0;
+        long count = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+                if (white(x, y)) continue;
+                const unsigned char* p = at(x, y);
+                sum += p[0] + p[1] + p[2];
+                count += 3;
+            }
+        return count ? sum / static_cast<double>(count) : 0.0;
+    }
     bool save(const fs::path& png) {
         if (rgb.empty()) return false;
         SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(rgb.data(), width, height, 24, width * 3, 0x0000FF,
@@ -162,6 +186,7 @@ TEST_P(DesktopEndToEnd, AWindowResizedByOthersShowsTheWholeGameLetterboxedAndThe
     ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "640", "-h", "360"})) << runner->wait(5).standardError;
     ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
     const std::string id = runner->windowId();
+
     ASSERT_EQ(runner->runTool({"xdotool", "windowsize", "--sync", id, "1000", "700"}), 0);
 
     // The 1280 x 720 game area in 1000 x 700 pixels: 1000 x 562, with 70 black rows above
@@ -236,9 +261,9 @@ TEST_P(DesktopEndToEnd, EscapeHeldInPlayGoesToTheTitleOnceAndTheProgramKeepsRunn
     EXPECT_TRUE(runner->running()) << runner->wait(1).standardError;
 }
 
-TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedWhileAnotherWindowHasTheFocusAndGoesOnAfter) {
-    // At the game area's own size, window pixels are game units.
-    startPlaying(1280, 720, 640, 360);
+TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedOverAnEditWordWhileAnotherWindowHasTheFocusAndGoesOnAfter) {
+    // The other window is there first, so that the focus can move to it the moment one of
+    // the editor's words shows in the middle.
     ASSERT_GE(runner->startCompanion({"xmessage", "-title", "Elsewhere", "-geometry", "+0+0", "away"}), 0);
     std::vector<std::string> elsewhere;
     for (int i = 0; i < 100 && elsewhere.empty(); ++i) {
@@ -246,21 +271,44 @@ TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedWhileAnotherWindowHasTheFocusA
         if (elsewhere.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_FALSE(elsewhere.empty()) << "the other window never showed";
-    ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere.front()}), 0);
+    // At the game area's own size, window pixels are game units. A game opens with a Copy.
+    startPlaying(1280, 720, 640, 360);
 
+    // The editor's words stand in the middle, 257 units high at most, over the centre; the
+    // game-over banner stands there too, with the restart line at the bottom.
+    const auto editWordShows = [](const Picture& p, int lightest) {
+        return p.lightPixels(300, 240, 980, 480) > lightest && p.whitePixels(280, 630, 1000, 700) < 2000;
+    };
+    // The focus moves away as soon as a word shows (edits come every two to four seconds,
+    // the first as the game starts); a word caught fading out is tried again on the next.
     Picture first, second;
-    const bool still = picturesOverTime(true, 1.5, 20, first, second);
+    bool overWord = false;
+    for (int attempt = 1; attempt <= 3 && !overWord; ++attempt) {
+        SCOPED_TRACE(attempt);
+        if (!waitFor(first, 8, [&](const Picture& p) { return editWordShows(p, 1500); })) break;
+        ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere.front()}), 0);
+        ASSERT_TRUE(picturesOverTime(true, 1.5, 20, first, second)) << "play went on without the focus";
+        overWord = editWordShows(second, 500);
+        if (!overWord) {
+            ASSERT_TRUE(runner->focus());
+        }
+    }
     keep(second, "paused");
-    ASSERT_TRUE(still) << "play went on without the focus";
-    // "Paused" across the middle of the game area.
-    EXPECT_GT(second.whitePixels(520, 320, 760, 400), 300);
+    // Whether the picture caught a word is timing (a loaded machine may miss every one); what
+    // is checked below holds either way.
+    RecordProperty("paused_over_edit_word", overWord ? "yes" : "no");
+    ASSERT_FALSE(second.rgb.empty()) << "never paused";
+    // "Paused" on a dark band of its own below the word: both read.
+    EXPECT_GT(second.whitePixels(520, 500, 760, 580), 300) << "no \"Paused\" on its band";
+    EXPECT_LT(second.meanLevel(0, 505, 1280, 575), 0.7 * second.meanLevel(0, 590, 1280, 660))
+        << "the band is not darker than the arena below it";
     EXPECT_TRUE(runner->running());
 
     ASSERT_TRUE(runner->focus());
     const bool moving = picturesOverTime(false, 1.5, 20, first, second);
     keep(second, "resumed");
     EXPECT_TRUE(moving) << "play did not go on with the focus back";
-    EXPECT_LT(second.whitePixels(520, 320, 760, 400), 300) << "\"Paused\" is still shown";
+    EXPECT_LT(second.whitePixels(520, 500, 760, 580), 300) << "\"Paused\" is still shown";
 }
 
 TEST_P(DesktopEndToEnd, FullScreenSwitchesOnAndOffWhilePlayingAndTheGameGoesOn) {

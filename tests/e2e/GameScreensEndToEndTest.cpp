@@ -1,9 +1,9 @@
 // The game played through its screens as a player would, in real windows: loading spiral,
-// title, a click, the player steered around with the mouse, game over by holding still,
-// Escape to the title and Escape to quit, with both programs on both drawers (the
-// fixed-function one by reporting OpenGL 1.5), each on the test's own Xvfb with a fresh home,
-// driven by synthetic mouse and key presses. Afterwards the three saved files are checked,
-// and the title's score lines must have changed between its two showings.
+// title, a click, the player steered around with the mouse, game over by holding still, the
+// focus moved away at game over and back, Escape to the title and Escape to quit, with both
+// programs on both drawers (the fixed-function one by reporting OpenGL 1.5), each on the
+// test's own Xvfb with a fresh home, driven by synthetic mouse and key presses. Afterwards the three saved
+// files are checked, and the title's score lines must have changed between its two showings.
 //
 // Each screen is recognised from the window's pixels: the loading screen by its bright
 // background and the reddish lit cells of its grid, the others by the blocks of pure white
@@ -149,26 +149,33 @@ static bool looksLikeTitle(const std::vector<WhiteBlock>& blocks) {
     return titleImage && middleLines >= 2 && instruction;
 }
 
-// The game-over screen: "New High Score!" near the top, the wide "GameOver" banner in the
-// middle, the restart line at the bottom.
+// The game-over screen: the wide "GameOver" banner in the middle and the restart line at
+// the bottom ("New High Score!" near the top only after a game that beat the best).
 static bool looksLikeGameOver(const std::vector<WhiteBlock>& blocks) {
-    bool highScore = false;
     bool banner = false;
     bool restart = false;
     for (const WhiteBlock& block : blocks) {
         if (!block.centred()) continue;
-        if (block.top >= 30 && block.bottom <= 130 && block.width() >= 200 && block.width() < 600)
-            highScore = true;
         if (block.top < 360 && block.bottom > 360 && block.width() >= 600) banner = true;
         if (block.top > 600 && block.width() >= 400) restart = true;
     }
-    return highScore && banner && restart;
+    return banner && restart;
 }
 
-// The game-over screen by area: "New High Score!" across the top middle and the restart
-// line across the bottom; neither is there in play.
+// The game-over screen by area: the restart line across the bottom, which is not there in
+// play.
 static bool gameOverTextsShow(const Picture& picture) {
-    return picture.whitePixels(440, 60, 840, 120) > 800 && picture.whitePixels(280, 630, 1000, 700) > 2000;
+    return picture.whitePixels(280, 630, 1000, 700) > 2000;
+}
+
+// "New High Score!" across the top middle.
+static bool newHighScoreShows(const Picture& picture) {
+    return picture.whitePixels(440, 60, 840, 120) > 800;
+}
+
+// The word "Paused" on its band below the middle.
+static bool pausedWordShows(const Picture& picture) {
+    return picture.whitePixels(520, 500, 760, 580) > 300;
 }
 
 static bool looksLikeTitleToo(const Picture& picture) {
@@ -359,7 +366,7 @@ protected:
             if (variant.fixedFunction) runner->setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
             runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
             // A last score no game can make, so that the "Last: " line changes after any game,
-            // even one that scores 0; the best is 0, which every first game ties or beats.
+            // even one that scores 0; the best is 0, which a game that scores beats.
             std::filesystem::create_directories(runner->saveFolder());
             std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << bom << "0\n-1\n";
             ASSERT_TRUE(runner->start(arguments)) << "launch " << attempt;
@@ -468,6 +475,7 @@ TEST_P(GameScreensEndToEndTest,
     Picture titleSeen;
 
     // Holding the mouse still, the player is hit sooner or later.
+    Picture gameOver;
     ASSERT_TRUE(waitForScreen(
         *runner, "5-game-over", 180,
         [](const Picture& picture, std::string& last) {
@@ -475,8 +483,31 @@ TEST_P(GameScreensEndToEndTest,
             last = describe(blocks);
             return looksLikeGameOver(blocks) && gameOverTextsShow(picture);
         },
-        seen))
+        seen, &gameOver))
         << "no game over while holding still; last: " << seen;
+    const bool newHighScoreShown = newHighScoreShows(gameOver);
+
+    // With the focus elsewhere, a game over has nothing to pause: the screen goes on (its
+    // background moves) without the word "Paused".
+    ASSERT_GE(runner->startCompanion({"xmessage", "-title", "Elsewhere", "-geometry", "+0+0", "away"}), 0);
+    std::vector<std::string> elsewhere;
+    for (int i = 0; i < 100 && elsewhere.empty(); ++i) {
+        elsewhere = runner->windowsNamed("Elsewhere");
+        if (elsewhere.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(elsewhere.empty()) << "the other window never showed";
+    ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere.front()}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Picture away, awayLater;
+    ASSERT_TRUE(capture(*runner, away));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(capture(*runner, awayLater));
+    savePicture(awayLater, artefact("5-game-over-away"));
+    EXPECT_FALSE(pausedWordShows(away) || pausedWordShows(awayLater))
+        << "\"Paused\" over the game-over screen";
+    EXPECT_NE(away.rgb, awayLater.rgb) << "the game-over screen stood still with the focus elsewhere";
+    EXPECT_TRUE(gameOverTextsShow(awayLater));
+    ASSERT_TRUE(runner->focus());
 
     ASSERT_TRUE(runner->key("Escape"));
     ASSERT_TRUE(waitForScreen(*runner, "6-title-again", 30, blocksMatch(looksLikeTitle), seen, &titleSeen))
@@ -515,6 +546,8 @@ TEST_P(GameScreensEndToEndTest,
     EXPECT_EQ(best.find_first_not_of("0123456789"), std::string::npos) << best;
     EXPECT_EQ(best, last);
     EXPECT_EQ(scores.substr(3), best + "\n" + best + "\n");
+    // The best held before was 0: only a game that scored beat it.
+    EXPECT_EQ(newHighScoreShown, best != "0") << "a game of " << best;
 
     // The "Hi: "/"Last: " lines between the two title screens: "Last: -1" always becomes the
     // game's score, "Hi: 0" only when the game scored. Both titles were captured steady (no

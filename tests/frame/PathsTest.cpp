@@ -111,20 +111,9 @@ TEST(Paths, FolderListingCountsAndNamesEveryEntryButDotAndDotDot) {
     EXPECT_EQ(countEntries(wide(folder.file("a.txt"))), 0);
 }
 
-TEST(Paths, SaveFolderFollowsXdgDataHomeElseHome) {
-    ScopedEnvironment environment;
-    environment.set("HOME", "/home/player");
-    environment.set("XDG_DATA_HOME", "/data/player");
-    EXPECT_EQ(appDataFolder(), L"/data/player");
-    EXPECT_EQ(saveFolder(), L"/data/player/Tundrelix");
-    EXPECT_EQ(saveFilePath(L"config.txt"), L"/data/player/Tundrelix/config.txt");
-    environment.set("XDG_DATA_HOME", "");
-    EXPECT_EQ(appDataFolder(), L"/home/player/.local/share");
-    EXPECT_EQ(saveFilePath(L"keyconfig.txt"), L"/home/player/.local/share/Tundrelix/keyconfig.txt");
-}
-
-// Without HOME the home folder comes from the user database; a relative XDG_DATA_HOME is
-// ignored. A value of nullptr is an unset variable.
+// The save folder for each environment: an absolute XDG_DATA_HOME, else the home's
+// .local/share, the home coming from the user database without HOME; a relative
+// XDG_DATA_HOME is ignored. A value of nullptr is an unset variable.
 TEST(Paths, TheDataFolderComesFromAbsoluteValuesOnly) {
     const struct passwd* user = getpwuid(getuid());
     ASSERT_NE(user, nullptr);
@@ -137,6 +126,7 @@ TEST(Paths, TheDataFolderComesFromAbsoluteValuesOnly) {
     const Case cases[] = {
         {"/home/player", "/data/player", L"/data/player"},
         {"/home/player", nullptr, L"/home/player/.local/share"},
+        {"/home/player", "", L"/home/player/.local/share"},
         {"/home/player", "data", L"/home/player/.local/share"},
         {"/home/player", "./data", L"/home/player/.local/share"},
         {"/home/player", "~/data", L"/home/player/.local/share"},
@@ -144,6 +134,7 @@ TEST(Paths, TheDataFolderComesFromAbsoluteValuesOnly) {
         {"", "", databaseHome + L"/.local/share"},
         {nullptr, "relative", databaseHome + L"/.local/share"},
         {nullptr, "/data", L"/data"},
+        {"", "/data/player", L"/data/player"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + (c.dataHome ? c.dataHome : "(unset)"));
@@ -158,6 +149,8 @@ TEST(Paths, TheDataFolderComesFromAbsoluteValuesOnly) {
             environment.unset("XDG_DATA_HOME");
         EXPECT_EQ(appDataFolder(), c.dataFolder);
         EXPECT_EQ(saveFolder(), c.dataFolder + L"/Tundrelix");
+        EXPECT_EQ(saveFilePath(L"config.txt"), c.dataFolder + L"/Tundrelix/config.txt");
+        EXPECT_EQ(saveFilePath(L"keyconfig.txt"), c.dataFolder + L"/Tundrelix/keyconfig.txt");
         EXPECT_EQ(fontFolders().front(), c.dataFolder + L"/fonts");
         EXPECT_EQ(saveFolderUnknownReason(), "");
     }

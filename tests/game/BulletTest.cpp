@@ -1,4 +1,5 @@
-// Tests of player and enemy bullets: flight, the fixed bounds, what stops them, drawing.
+// Tests of player and enemy bullets: flight, the fixed bounds, copies, drawing (what stops
+// them is in the table of CollidableTest).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,29 +29,6 @@ TEST(BulletTest, BulletsFlyTwelvePixelsAFrameAndLeaveOnlyBeyondTheFixedBounds) {
         EXPECT_EQ(player.update(), c.leaves);
         EXPECT_EQ(enemy.update(), c.leaves);
         EXPECT_EQ(player.position, c.start + c.direction * 12.0f);
-    }
-}
-
-TEST(BulletTest, PlayerBulletsStopAtEnemiesAndEnemyBulletsOnlyAtThePlayer) {
-    struct Case {
-        const std::wstring* name;
-        bool stopsPlayerBullet;
-        bool stopsEnemyBullet;
-    };
-    const std::vector<Case> cases = {
-        {&Collidable::enemyName, true, false},         {&Collidable::mineName, false, false},
-        {&Collidable::playerName, false, true},        {&Collidable::pickupName, false, false},
-        {&Collidable::playerBulletName, false, false}, {&Collidable::enemyBulletName, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name->begin(), c.name->end()));
-        PlayerBullet player({0, 0}, {0, -1});
-        EnemyBullet enemy({0, 0}, {0, -1});
-        const TwoFloats other(0.0f, 0.0f);
-        player.collide(*c.name, &other);
-        enemy.collide(*c.name, &other);
-        EXPECT_EQ(player.dead, c.stopsPlayerBullet);
-        EXPECT_EQ(enemy.dead, c.stopsEnemyBullet);
     }
 }
 

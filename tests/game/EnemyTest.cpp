@@ -1,5 +1,6 @@
-// Tests of enemies and mines: construction and copies, fade-in, homing, knock, hits,
-// firing reloads, absorption, visibility and the mine's fade advancing with drawing.
+// Tests of enemies and mines: construction and copies, fade-in, homing, knock, firing
+// reloads, absorption, visibility and the mine's fade advancing with drawing (what hits them
+// is in the table of CollidableTest).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -144,43 +145,6 @@ TEST_F(EnemyTest, TouchingEnemiesArePushedApartAndIgnoreBumpsUntilThePushHasFade
     EXPECT_EQ(a->knockDirection, TwoFloats(0.0f, 1.0f));
 }
 
-TEST_F(EnemyTest, HitsCostAShardAboveFiveAndAreFatalAtFive) {
-    struct Case {
-        std::size_t shards;
-        int hitsSurvived;
-    };
-    for (const Case& c : std::vector<Case>{{5, 0}, {6, 1}, {8, 3}}) {
-        for (const std::wstring* hitter :
-             {&Collidable::playerBulletName, &Collidable::playerName, &Collidable::mineName}) {
-            SCOPED_TRACE(testing::Message() << c.shards << " shards");
-            auto enemy = visibleEnemy(TwoFloats(300.0f, 200.0f));
-            growTo(*enemy, c.shards);
-            const std::shared_ptr<Shard> lost = enemy->shards.back();
-            const TwoFloats other(0, 0);
-            for (int hit = 0; hit < c.hitsSurvived; ++hit) {
-                enemy->collide(*hitter, &other);
-                EXPECT_FALSE(enemy->dead);
-                EXPECT_EQ(enemy->shards.size(), c.shards - hit - 1);
-            }
-            if (c.hitsSurvived > 0) {
-                EXPECT_EQ(lost.use_count(), 1);  // released, not kept as debris
-            }
-            enemy->collide(*hitter, &other);
-            EXPECT_TRUE(enemy->dead);
-            EXPECT_EQ(enemy->shards.size(), 5u);
-        }
-    }
-}
-
-TEST_F(EnemyTest, OtherNamesDoNothingToAnEnemy) {
-    auto enemy = visibleEnemy(TwoFloats(300.0f, 200.0f));
-    const TwoFloats other(0, 0);
-    enemy->collide(Collidable::enemyBulletName, &other);
-    enemy->collide(Collidable::pickupName, &other);
-    EXPECT_FALSE(enemy->dead);
-    EXPECT_EQ(enemy->knock, 0.0f);
-}
-
 TEST_F(EnemyTest, AFiveShardEnemyNeverFiresWhateverItsTimer) {
     auto enemy = visibleEnemy(TwoFloats(300.0f, 200.0f));
     enemy->fireTimer = 1;
@@ -294,23 +258,6 @@ TEST_F(EnemyTest, MinesDrawTheirHueInSixthsThenSevenths) {
     }
     EXPECT_EQ(mine.shards[0]->position, TwoFloats(68.0f + 20.0f, 68.0f + 35.0f));
     EXPECT_EQ(gameRandom().counter(), 777u + 1 + 6 * 5);
-}
-
-TEST_F(EnemyTest, MinesDieOnThePlayerOrAnEnemyAndLetBulletsThrough) {
-    struct Case {
-        const std::wstring* name;
-        bool dies;
-    };
-    const std::vector<Case> cases = {
-        {&Collidable::playerName, true},        {&Collidable::enemyName, true},
-        {&Collidable::playerBulletName, false}, {&Collidable::enemyBulletName, false},
-        {&Collidable::mineName, false},         {&Collidable::pickupName, false}};
-    for (const Case& c : cases) {
-        Mine mine(TwoFloats(100.0f, 100.0f));
-        const TwoFloats other(0, 0);
-        mine.collide(*c.name, &other);
-        EXPECT_EQ(mine.dead, c.dies) << std::string(c.name->begin(), c.name->end());
-    }
 }
 
 TEST_F(EnemyTest, AMinesFadeAdvancesWithEachUpdateEvenOffScreenAndNotWithDrawing) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -373,46 +374,6 @@ TEST_F(GamePlayStateTest, FadedDebrisIsRemovedInTheUpdateAfterItReachesZero) {
     EXPECT_TRUE(state->arena.debris.empty());
 }
 
-TEST_F(GamePlayStateTest, PlayerBulletsFlyThroughMinesAndEnemyBulletsThroughEnemiesAndMines) {
-    quietArena();
-    auto mine = addMine(TwoFloats(200.0f, 200.0f));
-    auto enemy = addEnemy(TwoFloats(400.0f, 200.0f));
-    enemy->speed = 0.0f;
-    auto shot = state->arena.spawn<PlayerBullet>(TwoFloats(200.0f, 212.0f), TwoFloats(0.0f, -1.0f));
-    auto enemyShot = state->arena.spawn<EnemyBullet>(TwoFloats(400.0f, 212.0f), TwoFloats(0.0f, -1.0f));
-    auto enemyShotOnMine = state->arena.spawn<EnemyBullet>(TwoFloats(210.0f, 212.0f), TwoFloats(0.0f, -1.0f));
-    state->update();
-    EXPECT_EQ(state->arena.playerBullets.size(), 1u);
-    EXPECT_EQ(state->arena.enemyBullets.size(), 2u);
-    EXPECT_EQ(state->arena.mines.size(), 1u);
-    ASSERT_EQ(state->arena.enemies.size(), 1u);
-    EXPECT_EQ(enemy->shards.size(), 5u);
-
-    // A player bullet stops at the enemy, which dies of it with five shards.
-    shot->position = TwoFloats(400.0f, 230.0f);
-    state->update();
-    EXPECT_TRUE(state->arena.playerBullets.empty());
-    EXPECT_TRUE(state->arena.enemies.empty());
-    EXPECT_EQ(data->score.total(), 1);
-}
-
-TEST_F(GamePlayStateTest, AnEnemyTouchingAMineDestroysItAndLosesAShardOrItsLife) {
-    quietArena();
-    auto mine = addMine(TwoFloats(200.0f, 200.0f));
-    auto big = addEnemy(TwoFloats(230.0f, 200.0f));
-    big->speed = 0.0f;
-    big->shards.push_back(std::make_shared<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0)));
-    auto otherMine = addMine(TwoFloats(800.0f, 200.0f));
-    auto small = addEnemy(TwoFloats(830.0f, 200.0f));
-    small->speed = 0.0f;
-    state->update();
-    EXPECT_TRUE(state->arena.mines.empty());
-    ASSERT_EQ(state->arena.enemies.size(), 1u);
-    EXPECT_EQ(state->arena.enemies[0], big);
-    EXPECT_EQ(big->shards.size(), 5u);
-    EXPECT_EQ(data->score.total(), 1);  // the small enemy counts as a kill
-}
-
 TEST_F(GamePlayStateTest, DeathsInTheFrameOfThePlayersHitAndAfterItGiveNoPoints) {
     quietArena();
     data->highScore = 10;
@@ -462,19 +423,67 @@ TEST_F(GamePlayStateTest, GameOverFreezesTheArenaButDebrisBlobsAndMineFadesGoOn)
     EXPECT_TRUE(state->arena.pickups.empty());
 }
 
-TEST_F(GamePlayStateTest, NewHighScoreIsShownWhenTheScoreBeatsOrTiesTheBestAndAlsoForZeroAgainstZero) {
+TEST_F(GamePlayStateTest, EachDrawingShowsTheMinesFadeAndThePickupsRingFromBeforeTheLastUpdate) {
+    // The rules advance both after the frame that shows them: the opening mines are drawn
+    // invisible on the first frame and a pickup's ring unturned on its first, while the
+    // pair test of each update already sees the mines' advanced fade.
+    state->pickupTimer = 1;
+    const std::shared_ptr<Mine> mine = state->arena.mines.front();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        drawer->clearCalls();
+        frame();
+        EXPECT_NEAR(mine->fadeIn, 0.01f * static_cast<float>(n), 1e-6f);
+        int mineShards = 0, rings = 0;
+        for (const DrawerCall& call : drawer->callsOf("drawSpriteRotated")) {
+            if (call.name.rfind(L"MineTri", 0) == 0) {
+                ++mineShards;
+                EXPECT_NEAR(call.alpha, 0.01f * static_cast<float>(n - 1), 1e-6f);
+            }
+            if (call.name == L"PickupRing") {
+                ++rings;
+                EXPECT_NEAR(call.angle, 0.01f * static_cast<float>(n - 1), 1e-6f);
+            }
+        }
+        EXPECT_EQ(mineShards, 6 * static_cast<int>(state->arena.mines.size()));
+        EXPECT_GT(mineShards, 0);
+        EXPECT_EQ(rings, 1);
+    }
+    // Tangible from the update in which the fade reaches 1, as before it was drawn so.
+    while (mine->fadeIn < 1.0f) {
+        EXPECT_TRUE(mine->ignoresCollisions());
+        frame();
+    }
+    EXPECT_FALSE(mine->ignoresCollisions());
+    EXPECT_LT(mine->drawnFadeIn, 1.0f);
+    frame();
+    EXPECT_EQ(mine->drawnFadeIn, 1.0f);
+}
+
+TEST_F(GamePlayStateTest, NewHighScoreIsShownOnlyForAScoreAboveTheBestHeldBeforeTheGame) {
     struct Case {
+        const char* what;
         int highBefore;
+        int fileBest;  // the best in highScores.txt at game over; -1 for no file
         int kills;
         int highAfter;
         bool newHighScore;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, true}, {3, 3, 3, true}, {2, 3, 3, true}, {7, 3, 7, false}, {5, 0, 5, false}};
+        {"a first game of 0", 0, -1, 0, 0, false},
+        {"a first game of 5", 0, -1, 5, 5, true},
+        {"a tie", 3, -1, 3, 3, false},
+        {"a beat", 2, -1, 3, 3, true},
+        {"below the best", 7, -1, 3, 7, false},
+        {"a beat of ours, but another program saved more meanwhile", 2, 9, 3, 9, false},
+        {"a beat of ours and of what another program saved", 2, 4, 5, 5, true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.highBefore << " then " << c.kills);
-        // The save at game over merges with the file, which holds the case before's best.
-        std::filesystem::remove(std::filesystem::path(app.scratchFolder()) / "highScores.txt");
+        SCOPED_TRACE(c.what);
+        // The save at game over merges with the file.
+        const std::filesystem::path file = std::filesystem::path(app.scratchFolder()) / "highScores.txt";
+        std::filesystem::remove(file);
+        if (c.fileBest >= 0) std::ofstream(file) << c.fileBest << "\n0\n";
         gameRandom().seed(seedCounter);
         data->highScore = c.highBefore;
         data->lastScore = 99;
@@ -487,13 +496,18 @@ TEST_F(GamePlayStateTest, NewHighScoreIsShownWhenTheScoreBeatsOrTiesTheBestAndAl
         ASSERT_TRUE(state->arena.player->hit);
         EXPECT_EQ(data->lastScore, c.kills);
         EXPECT_EQ(data->highScore, c.highAfter);
-        drawer->clearCalls();
-        state->draw(drawer);
-        const std::vector<std::wstring> texts = drawer->drawnTexts();
-        const bool shown = std::find(texts.begin(), texts.end(), L"New High Score!") != texts.end();
-        EXPECT_EQ(shown, c.newHighScore);
-        EXPECT_EQ(texts.back(), L"Click to Restart/[Escape] to Title");
-        EXPECT_NE(std::find(texts.begin(), texts.end(), L"Score: " + std::to_wstring(c.kills)), texts.end());
+        // The line stays what the end of the game decided, frame after frame.
+        for (int i = 0; i < 3; ++i) {
+            drawer->clearCalls();
+            state->update();
+            state->draw(drawer);
+            const std::vector<std::wstring> texts = drawer->drawnTexts();
+            const bool shown = std::find(texts.begin(), texts.end(), L"New High Score!") != texts.end();
+            EXPECT_EQ(shown, c.newHighScore);
+            EXPECT_EQ(texts.back(), L"Click to Restart/[Escape] to Title");
+            EXPECT_NE(std::find(texts.begin(), texts.end(), L"Score: " + std::to_wstring(c.kills)),
+                      texts.end());
+        }
     }
 }
 

@@ -164,12 +164,16 @@ protected:
         }
     }
 
-    // One frame on a fresh recording; false once the screen has asked for the start state.
+    // One frame as the application runs it, an update and then a drawing on a fresh
+    // recording; false once the screen has asked for the start state (in the update, which
+    // then has no drawing after it).
     bool frame() {
         drawer->clearCalls();
         const std::size_t changesBefore = app.stateChanges.size();
+        screen->update();
+        if (app.stateChanges.size() != changesBefore) return false;
         screen->draw(drawer);
-        return app.stateChanges.size() == changesBefore;
+        return true;
     }
 
     GameStateCreator<TitleScreen> titleCreator;
@@ -337,22 +341,68 @@ TEST_F(LoadingScreenTest, FadeGrowsEveryFrameAndEndsInTheStartState) {
         stillLoading = frame();
     }
     ASSERT_FALSE(stillLoading);
-    // The last frame still draws its overlay before it switches.
-    overlays.push_back(drawer->callsOf("fillRect").back().alpha);
 
+    // The fade grows by a fiftieth per update, from the drawing that loaded the last item.
     ASSERT_GE(overlays.size(), 2u);
     EXPECT_FLOAT_EQ(overlays.front(), 0.02f);
     for (std::size_t i = 1; i < overlays.size(); ++i)
         EXPECT_NEAR(overlays[i] - overlays[i - 1], 0.02f, 1e-5f);
-    // It switches on the first frame whose fade reaches 1, not earlier.
+    // It switches in the first update whose fade reaches 1, not earlier: the last overlay
+    // drawn is the one below 1.
     EXPECT_GE(overlays.back() + 0.02f, 1.0f);
-    EXPECT_LT(overlays[overlays.size() - 2] + 0.02f, 1.0f);
+    EXPECT_LT(overlays.back(), 1.0f);
+    EXPECT_GE(screen->fade, 1.0f);
 
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"-start state-");
     EXPECT_EQ(app.stateChanges[0].second, L"");
     ASSERT_NE(app.currentState(), nullptr);
     EXPECT_EQ(app.currentState()->name(), L"TitleScreen");
+}
+
+TEST_F(LoadingScreenTest, TheAnimationKeepsThePaceOfUpdatesHoweverFewDrawingsComeBetween) {
+    // Drawings at 60, 30 and 15 a second (1, 2 or 4 updates before each): one item loads per
+    // drawing, but the end fade lasts as many updates and a cell dims as fast per update.
+    struct Case {
+        int updatesPerDrawing;
+        int drawings;  // until the switch
+    };
+    const std::vector<Case> cases = {{1, 51}, {2, 26}, {4, 14}};
+    std::vector<int> fadeUpdates;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.updatesPerDrawing);
+        emptyList();
+        addFonts(2);
+        app.stateChanges.clear();
+        screen = std::make_shared<LoadingScreen>(&app, sounder);
+        int drawings = 0;
+        int updatesOfTheFade = 0;
+        bool switched = false;
+        while (!switched && drawings < 200) {
+            for (int i = 0; i < c.updatesPerDrawing && !switched; ++i) {
+                const float before = screen->cell(8, 8);
+                const bool fading = screen->fade > 0.0f;
+                screen->update();
+                switched = !app.stateChanges.empty();
+                if (fading) ++updatesOfTheFade;
+                // Once the spiral is complete, the last cell it lit dims by a fiftieth per update.
+                if (fading && before > 0.0f && screen->shownProgress >= 1.0f && !switched) {
+                    EXPECT_NEAR(screen->cell(8, 8), std::max(0.0f, before - 0.02f), 1e-5f);
+                }
+            }
+            if (switched) break;
+            drawer->clearCalls();
+            screen->draw(drawer);
+            ++drawings;
+        }
+        ASSERT_TRUE(switched);
+        EXPECT_EQ(drawings, c.drawings);
+        fadeUpdates.push_back(updatesOfTheFade);
+    }
+    // The fade takes the same number of updates, from the drawing that loaded the last item.
+    EXPECT_EQ(fadeUpdates, std::vector<int>(cases.size(), fadeUpdates.front()));
+    EXPECT_GE(fadeUpdates.front(), 49);
+    EXPECT_LE(fadeUpdates.front(), 50);
 }
 
 TEST_F(LoadingScreenTest, SpiralStaysOnTheGridForAnyNumberOfItems) {
@@ -378,6 +428,8 @@ TEST_F(LoadingScreenTest, SpiralStaysOnTheGridForAnyNumberOfItems) {
             }
         }
         EXPECT_EQ(frames, items);
+        // The next update takes the spiral's steps for the last item.
+        screen->update();
         EXPECT_EQ(screen->shownProgress, 1.0f);
         // The spiral ends straight below the centre at its full radius: row 8, column 8,
         // lit in the last step and dimmed once since.
@@ -393,6 +445,7 @@ TEST_F(LoadingScreenTest, SpiralStaysOnTheGridForAnyNumberOfItems) {
 TEST_F(LoadingScreenTest, SpiralStartsAtTheCentreOfTheGrid) {
     addFonts(100);
     ASSERT_TRUE(frame());
+    screen->update();
     // One item in a hundred: one step of the spiral, at radius 0.02 * 4.41 from (8, 4.5).
     EXPECT_NEAR(screen->cell(4, 8), 0.98f, 1e-5f);
     EXPECT_NEAR(screen->cell(3, 8), 0.48f, 1e-5f);
@@ -402,13 +455,18 @@ TEST_F(LoadingScreenTest, SpiralStartsAtTheCentreOfTheGrid) {
 }
 
 TEST_F(LoadingScreenTest, LitCellShrinksAndFadesByAFiftiethPerFrameInItsMixedColour) {
-    // One item: after the first frame only the fade runs, so the spiral lights nothing more.
+    // One item: after the first frame and the spiral's steps for it only the fade runs, so
+    // the spiral lights nothing more.
     addFonts(1);
     screen->setColours(0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0);
     ASSERT_TRUE(frame());
+    screen->update();
     screen->cells.fill(0.0f);
     screen->cell(2, 5) = 1.0f;
     screen->cell(0, 0) = 0.5f;
+    // Drawn as it is before the next update dims it.
+    drawer->clearCalls();
+    screen->draw(drawer);
 
     const float cellWidth = 1280.0f / 16.0f;
     const float cellHeight = 720.0f / 9.0f;
@@ -418,7 +476,6 @@ TEST_F(LoadingScreenTest, LitCellShrinksAndFadesByAFiftiethPerFrameInItsMixedCol
         SCOPED_TRACE("frame " + std::to_string(frames));
         const float v = screen->cell(2, 5);
         EXPECT_NEAR(v, 1.0f - 0.02f * frames, 1e-5f);
-        more = frame();
         const std::vector<DrawerCall> cells = cellRects(*drawer);
         ASSERT_EQ(cells.size(), 144u);
         const DrawerCall& lit = cells[2 * 16 + 5];
@@ -437,6 +494,7 @@ TEST_F(LoadingScreenTest, LitCellShrinksAndFadesByAFiftiethPerFrameInItsMixedCol
         }
         ++frames;
         ASSERT_LT(frames, 100);
+        more = frame();
     }
     // The half-lit cell went dark after 25 frames; the fade outlasts that.
     EXPECT_GT(frames, 25);
@@ -455,6 +513,7 @@ TEST_F(LoadingScreenTest, EverySpiralStepDimsTheWholeGridOnceMore) {
 TEST_F(LoadingScreenTest, CellsNeverDimBelowZero) {
     addFonts(1);
     ASSERT_TRUE(frame());
+    screen->update();  // the spiral's steps for the one item
     screen->cells.fill(0.01f);
     ASSERT_TRUE(frame());
     for (float v : screen->cells) EXPECT_EQ(v, 0.0f);

@@ -2,6 +2,7 @@
 // no sound, and goes on from the very frame it stopped at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
     const std::vector<std::string> twinAfterResume = play(60);
     const std::vector<std::string> twinOneLater = play(1);
 
+    // The twin may have ended its game: the best it left would change this game's end.
+    data->highScore = 0;
     gameRandom().seed(seedCounter);
     state = std::make_shared<GamePlayState>(&app, sounder);
     step = 0;
@@ -80,20 +83,76 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
         }
     }
     EXPECT_EQ(notesPlaying(), notesBefore);
-    // The paused picture is the last one played with the word on top.
-    std::vector<std::string> withoutWord = firstPaused;
-    withoutWord.pop_back();
-    EXPECT_EQ(withoutWord, beforePause);
-    const auto paused = drawer->callsOf("drawText").back();
-    EXPECT_EQ(paused.alignment, TextAlignment::Centre);  // centred across the game area
-    EXPECT_EQ(paused.maxWidth, 1280.0f);
-    EXPECT_EQ(paused.pos.y, 360.0f + 23.0f);  // the baseline, half the capitals' height below the middle
+    // The paused picture is the last one played with the band and the word on top.
+    ASSERT_EQ(firstPaused.size(), beforePause.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(firstPaused.begin(), firstPaused.begin() + beforePause.size()),
+              beforePause);
+    const std::vector<DrawerCall> calls = drawer->calls();
+    const DrawerCall& band = calls[calls.size() - 2];
+    const DrawerCall& word = calls.back();
+    // A dark translucent band across the game area, clear below the tallest centre word
+    // ("Copy", 257 high, centred on the middle), with the word centred on it.
+    EXPECT_EQ(band.operation, "fillRect");
+    EXPECT_EQ(band.colour, ThreeFloats(0.0f, 0.0f, 0.0f));
+    EXPECT_GT(band.alpha, 0.4f);
+    EXPECT_LT(band.alpha, 1.0f);
+    EXPECT_EQ(band.pos.x, 0.0f);
+    EXPECT_EQ(band.size.x, 1280.0f);
+    EXPECT_GT(band.pos.y, 360.0f + 257.0f / 2.0f);
+    EXPECT_LE(band.pos.y + band.size.y, 720.0f);
+    EXPECT_EQ(word.operation, "drawText");
+    EXPECT_EQ(word.text, L"Paused");
+    EXPECT_EQ(word.alignment, TextAlignment::Centre);  // centred across the game area
+    EXPECT_EQ(word.maxWidth, 1280.0f);
+    // The baseline half the capitals' height (46) below the band's middle.
+    EXPECT_EQ(word.pos.y, band.pos.y + band.size.y / 2.0f + 23.0f);
 
     state->setPaused(false);
     // The mouse moved while paused; the twin saw the circling mouse, so it is put back.
     step = 150;
     EXPECT_EQ(play(60), twinAfterResume);
     EXPECT_EQ(play(1), twinOneLater);
+}
+
+TEST_F(PausedPlay, ThePausedBandStandsStillOnTheScreenWhileTheArenaIsShaken) {
+    play(20);
+    state->shake = 1.0f;
+    play(3);
+    state->setPaused(true);
+    drawer->clearCalls();
+    frame();
+    // Whatever the shake moved sideways, the band and its word are drawn where they belong.
+    float offset = 0.0f;
+    bool shaken = false;
+    for (const DrawerCall& call : drawer->calls()) {
+        if (call.operation == "translate") {
+            shaken = shaken || call.pos.x != 0.0f;
+            offset += call.pos.x;
+        }
+        if (call.operation == "fillRect" && call.pos.y > 360.0f) break;
+    }
+    EXPECT_TRUE(shaken);
+    EXPECT_EQ(offset, 0.0f);
+    EXPECT_EQ(drawer->drawnTexts().back(), L"Paused");
+}
+
+TEST_F(PausedPlay, AtGameOverThereIsNothingToPauseAndTheGameOverScreenGoesOnWithoutTheWord) {
+    play(20);
+    state->arena.spawn<EnemyBullet>(state->arena.player->position, TwoFloats(0.0f, 0.0f));
+    play(1);
+    ASSERT_TRUE(state->arena.player->hit);
+    state->setPaused(true);
+    const TwoFloats shardAt = state->arena.debris.front()->position;
+    for (int i = 0; i < 10; ++i) {
+        drawer->clearCalls();
+        frame();
+        const std::vector<std::wstring> texts = drawer->drawnTexts();
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), L"Paused"), texts.end());
+        EXPECT_EQ(texts.back(), L"Click to Restart/[Escape] to Title");
+    }
+    // The player's shards fly on.
+    EXPECT_NE(state->arena.debris.front()->position, shardAt);
+    for (const DrawerCall& rect : drawer->callsOf("fillRect")) EXPECT_NE(rect.colour, ThreeFloats(0, 0, 0));
 }
 
 }  // namespace

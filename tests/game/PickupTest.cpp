@@ -1,4 +1,5 @@
-// Tests of pickups: the kind drawn, collection by the player only, drawing and the ring.
+// Tests of pickups: the kind drawn, drawing and the ring (who collects one is in the table
+// of CollidableTest).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,22 +22,6 @@ TEST(PickupTest, TheKindIsAThirdOfTheDrawAndADrawOfOneStillGivesSelectAll) {
     }
 }
 
-TEST(PickupTest, OnlyThePlayerCollectsAPickup) {
-    for (const std::wstring* name :
-         {&Collidable::enemyName, &Collidable::mineName, &Collidable::playerBulletName,
-          &Collidable::enemyBulletName, &Collidable::pickupName}) {
-        Pickup pickup(TwoFloats(0, 0));
-        const TwoFloats other(0, 0);
-        pickup.collide(*name, &other);
-        EXPECT_FALSE(pickup.collected);
-    }
-    Pickup pickup(TwoFloats(0, 0));
-    const TwoFloats other(0, 0);
-    pickup.collide(Collidable::playerName, &other);
-    EXPECT_TRUE(pickup.collected);
-    EXPECT_EQ(pickup.radius(), 32.0);
-}
-
 TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsEveryUpdate) {
     struct Case {
         Ability kind;
@@ -53,12 +38,16 @@ TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsEveryUpdate) {
         pickup.kind = c.kind;
         pickup.draw(drawer);
         pickup.draw(drawer);  // drawing alone does not turn it
+        // The ring turns after the frame that shows it: the drawing after an update shows
+        // the angle from before that update.
+        pickup.update();
+        pickup.draw(drawer);
         pickup.update();
         pickup.draw(drawer);
         const auto icons = drawer.callsOf("drawSprite");
         const auto rings = drawer.callsOf("drawSpriteRotated");
-        ASSERT_EQ(icons.size(), 3u);
-        ASSERT_EQ(rings.size(), 3u);
+        ASSERT_EQ(icons.size(), 4u);
+        ASSERT_EQ(rings.size(), 4u);
         EXPECT_EQ(icons[0].name, c.icon);
         EXPECT_EQ(icons[0].pos, TwoFloats(200.0f, 100.0f) - c.offset);
         EXPECT_EQ(icons[0].scale, TwoFloats(0.5f, 0.5f));
@@ -67,7 +56,9 @@ TEST(PickupTest, TheHalfSizeIconIsCentredAndTheRingTurnsEveryUpdate) {
         EXPECT_EQ(rings[0].pivot, TwoFloats(28.5f, 28.0f));
         EXPECT_EQ(rings[0].angle, 0.0f);
         EXPECT_EQ(rings[1].angle, 0.0f);
-        EXPECT_FLOAT_EQ(rings[2].angle, 0.01f);
+        EXPECT_EQ(rings[2].angle, 0.0f);
+        EXPECT_FLOAT_EQ(rings[3].angle, 0.01f);
+        EXPECT_FLOAT_EQ(pickup.ringAngle, 0.02f);
     }
 }
 

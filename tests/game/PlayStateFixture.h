@@ -49,6 +49,7 @@ protected:
     std::shared_ptr<Mine> addMine(TwoFloats at) {
         auto mine = state->arena.spawn<Mine>(at);
         mine->fadeIn = 1.0f;
+        mine->drawnFadeIn = 1.0f;
         return mine;
     }
 

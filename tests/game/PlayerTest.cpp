@@ -1,4 +1,5 @@
-// Tests of the player: its cluster, easing with the one-pixel snap, heading and the hit.
+// Tests of the player: its cluster, easing with the one-pixel snap, heading, and its shards
+// after it goes (what hits it is in the table of CollidableTest).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,34 +67,6 @@ TEST_F(PlayerTest, APlayerOnItsTargetStaysAndKeepsTheHeadingOfItsLastMove) {
     player.setTarget(player.position);
     player.update();
     EXPECT_EQ(player.heading, TwoFloats(0.0f, 1.0f));
-}
-
-TEST_F(PlayerTest, OnlyEnemiesMinesAndEnemyBulletsHitThePlayerAndOnlyOnce) {
-    struct Case {
-        const std::wstring* name;
-        bool hits;
-    };
-    const std::vector<Case> cases = {
-        {&Collidable::enemyName, true},       {&Collidable::mineName, true},
-        {&Collidable::enemyBulletName, true}, {&Collidable::playerBulletName, false},
-        {&Collidable::pickupName, false},     {&Collidable::playerName, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name->begin(), c.name->end()));
-        Player player;
-        const TwoFloats other(0.0f, 0.0f);
-        player.collide(*c.name, &other);
-        EXPECT_EQ(player.hit, c.hits);
-        if (!c.hits) continue;
-        // The shards fly outward from the player's centre.
-        for (const auto& shard : player.shards) {
-            EXPECT_EQ(shard->velocity, unitVector(shard->position - player.position));
-        }
-        const TwoFloats before = player.shards[0]->velocity;
-        player.shards[0]->velocity = TwoFloats(7.0f, 7.0f);
-        player.collide(*c.name, &other);  // a second hit changes nothing
-        EXPECT_EQ(player.shards[0]->velocity, TwoFloats(7.0f, 7.0f));
-        EXPECT_NE(before, TwoFloats(0.0f, 0.0f));
-    }
 }
 
 TEST_F(PlayerTest, ShardsKeptByOthersFlyOutwardWhenThePlayerGoes) {

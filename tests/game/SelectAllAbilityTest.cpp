@@ -140,7 +140,16 @@ TEST_F(SelectAllAbilityTest, CtrlAInTheMiddleOfACopyFlashStaysBlueOnceTheFlashIs
     EXPECT_NE(state->arena.enemies[0]->shards[0]->colour, own[0]);
     selectAll();
     drawOnly();
-    EXPECT_EQ(drawnEnemyColours(), expectedEnemyColours());
+    // Still on the way from white to the tint: blue full, red and green between the two.
+    std::size_t k = 0;
+    for (const ThreeFloats& drawn : drawnEnemyColours()) {
+        const ThreeFloats tint = Shard::selectionTint(own[k++]);
+        EXPECT_EQ(drawn.z, 1.0f);
+        EXPECT_GT(drawn.x, tint.x);
+        EXPECT_GT(drawn.y, tint.y);
+        EXPECT_LT(drawn.x, 1.0f);
+        EXPECT_LT(drawn.y, 1.0f);
+    }
     for (int i = 0; i < 30; ++i) frame();
     drawOnly();
     // The flash has ended in the shards' own colours, drawn in the selection's tint.
@@ -197,4 +206,49 @@ TEST_F(SelectAllAbilityTest, CopiesOfASelectedClusterAreNeitherSelectedNorBlueAn
     std::vector<ThreeFloats> copied;
     for (const auto& shard : state->director.clipboard.enemies[0]->shards) copied.push_back(shard->colour);
     EXPECT_EQ(copied, own);
+}
+
+TEST_F(SelectAllAbilityTest, ASelectedClustersCopyFlashStartsWhiteAndTheDebrisOfADeletedSelectionIsTinted) {
+    quietArena();
+    const auto selected = addEnemy(TwoFloats(200.0f, 600.0f));
+    selected->speed = 0.0f;
+    const auto mine = addMine(TwoFloats(400.0f, 600.0f));
+    std::vector<ThreeFloats> own;
+    for (const auto& shard : selected->shards) own.push_back(shard->colour);
+    for (const auto& shard : mine->shards) own.push_back(shard->colour);
+    selectAll();
+    // Drawn colours of the enemy's and the mine's triangles, loose or not, in drawing order.
+    const auto drawnClusterColours = [&] {
+        std::vector<ThreeFloats> colours;
+        for (const DrawerCall& call : drawer->callsOf("drawSpriteRotated")) {
+            if (call.name.rfind(L"EnemyTri", 0) == 0 || call.name.rfind(L"MineTri", 0) == 0)
+                colours.push_back(call.colour);
+        }
+        return colours;
+    };
+    std::vector<ThreeFloats> tinted;
+    for (const ThreeFloats& colour : own) tinted.push_back(Shard::selectionTint(colour));
+    // Mines are drawn before enemies.
+    std::vector<ThreeFloats> inDrawingOrder(tinted.begin() + 5, tinted.end());
+    inDrawingOrder.insert(inDrawingOrder.end(), tinted.begin(), tinted.begin() + 5);
+
+    // The copy flash turns the selection white, as it does everything else.
+    state->director.copyArena();
+    drawOnly();
+    EXPECT_EQ(drawnClusterColours(), std::vector<ThreeFloats>(own.size(), ThreeFloats(1.0f, 1.0f, 1.0f)));
+    for (int i = 0; i < 30; ++i) frame();
+    drawOnly();
+    EXPECT_EQ(drawnClusterColours(), inDrawingOrder);
+
+    // Deleted, the selection flies apart in its tint; the debris is drawn first, in the
+    // order enemies then mines are removed, each cluster's shards in order.
+    state->keyPressed(L"", L"Delete", Modifier::none);
+    state->update();
+    ASSERT_TRUE(state->arena.enemies.empty());
+    ASSERT_TRUE(state->arena.mines.empty());
+    ASSERT_EQ(state->arena.debris.size(), own.size());
+    drawOnly();
+    std::vector<ThreeFloats> debrisOrder(tinted.begin(), tinted.begin() + 5);
+    debrisOrder.insert(debrisOrder.end(), tinted.begin() + 5, tinted.end());
+    EXPECT_EQ(drawnClusterColours(), debrisOrder);
 }

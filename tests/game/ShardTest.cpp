@@ -125,7 +125,7 @@ TEST_F(ShardTest, TheSelectionTintLowersRedAndGreenOnlyAboveAQuarterAndMakesBlue
     const std::vector<Case> cases = {
         {{0.9f, 0.2f, 0.3f}, {0.65f, 0.2f, 1.0f}},
         {{0.25f, 0.26f, 0.0f}, {0.25f, 0.01f, 1.0f}},  // exactly a quarter is not above it
-        {{1.0f, 1.0f, 1.0f}, {0.75f, 0.75f, 1.0f}},    // a white flash, seen selected
+        {{1.0f, 1.0f, 1.0f}, {0.75f, 0.75f, 1.0f}},    // white
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colour.x << "," << c.colour.y << "," << c.colour.z);
@@ -133,29 +133,61 @@ TEST_F(ShardTest, TheSelectionTintLowersRedAndGreenOnlyAboveAQuarterAndMakesBlue
     }
 }
 
-TEST_F(ShardTest, TheSelectionTintIsAppliedToWhatIsDrawnAndLeavesTheColourAlone) {
-    RecordingDrawer drawer;
-    Shard shard(L"EnemyTri0", ThreeFloats(0.9f, 0.2f, 0.3f), TwoFloats(0.0f, 0.0f));
-    shard.draw(drawer, 1.0f, true);
-    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, ThreeFloats(0.65f, 0.2f, 1.0f));
-    expectColour(shard.colour, ThreeFloats(0.9f, 0.2f, 0.3f));
-    shard.draw(drawer, 1.0f);
-    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, ThreeFloats(0.9f, 0.2f, 0.3f));
-    // During a flash the tint follows the colour as the flash fades back, and the flash
-    // still ends in the shard's own colour.
-    shard.flash();
-    shard.stepFlash();
-    shard.draw(drawer, 1.0f, true);
-    const ThreeFloats firstFlash = shard.colour;
-    EXPECT_GT(firstFlash.y, 0.2f);
-    EXPECT_LT(firstFlash.y, 1.0f);
-    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, Shard::selectionTint(firstFlash));
-    for (int i = 0; i < 30; ++i) {
-        shard.stepFlash();
-        shard.draw(drawer, 1.0f, true);
+TEST_F(ShardTest, ATintedShardIsDrawnInTheTintFlashesFromWhiteBackToTheTintAndKeepsItAsDebris) {
+    // The colour drawn, frame by frame, for a shard tinted before or during a flash: the
+    // flash starts white and fades back to the tint, and the shard's own colour is untouched.
+    const ThreeFloats own(0.9f, 0.2f, 0.3f);
+    const ThreeFloats tinted(0.65f, 0.2f, 1.0f);
+    const ThreeFloats white(1.0f, 1.0f, 1.0f);
+    // Linear from white to the tint over the 25 frames of a flash.
+    const auto flashAt = [&](int frame) {
+        const float e = static_cast<float>(frame) * Shard::flashStep;
+        return white * (1.0f - e) + tinted * e;
+    };
+    struct Case {
+        const char* what;
+        int tintAtFrame;  // of the flash; -1 before it
+        int frame;        // frames of the flash stepped before drawing
+        ThreeFloats drawn;
+    };
+    const std::vector<Case> cases = {
+        {"tinted, no flash", -1, -1, tinted},
+        {"tinted, then the flash's first picture", -1, 0, white},
+        {"tinted, a flash 10 frames on", -1, 10, flashAt(10)},
+        {"tinted, the flash over", -1, 25, tinted},
+        {"tinted 10 frames into a flash, at once", 10, 10, flashAt(10)},
+        {"tinted 10 frames into a flash, 5 frames later", 10, 15, flashAt(15)},
+        {"tinted 10 frames into a flash, the flash over", 10, 40, tinted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingDrawer drawer;
+        Shard shard(L"EnemyTri0", own, TwoFloats(0.0f, 0.0f));
+        if (c.tintAtFrame < 0) shard.tint();
+        if (c.frame >= 0) shard.flash();
+        for (int i = 0; i < c.frame; ++i) {
+            if (i == c.tintAtFrame) shard.tint();
+            shard.stepFlash();
+        }
+        if (c.tintAtFrame == c.frame) shard.tint();
+        shard.tint();  // a second selection changes nothing
+        shard.draw(drawer, 1.0f);
+        expectColour(drawer.callsOf("drawSpriteRotated").back().colour, c.drawn);
+        if (c.frame < 0 || c.frame >= 25) expectColour(shard.colour, own);
     }
-    expectColour(shard.colour, ThreeFloats(0.9f, 0.2f, 0.3f));
-    expectColour(drawer.callsOf("drawSpriteRotated").back().colour, ThreeFloats(0.65f, 0.2f, 1.0f));
+
+    // Debris of a tinted shard stays tinted; a copy has the shard's own colour.
+    RecordingDrawer drawer;
+    Shard shard(L"EnemyTri0", own, TwoFloats(0.0f, 0.0f));
+    shard.tint();
+    Shard copy(shard);
+    shard.explode(TwoFloats(1.0f, 0.0f));
+    for (int i = 0; i < 5; ++i) shard.update();
+    shard.draw(drawer, 1.0f);
+    copy.draw(drawer, 1.0f);
+    const auto calls = drawer.callsOf("drawSpriteRotated");
+    expectColour(calls[0].colour, tinted);
+    expectColour(calls[1].colour, own);
 }
 
 TEST_F(ShardTest, DebrisFliesOutThenDriftsDownSpinningAndFadesOut) {

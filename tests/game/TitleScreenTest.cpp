@@ -137,11 +137,12 @@ TEST_F(TitleScreenTest, FadesInFromBlueGreyOverFiftyFramesThenDrawsNoOverlay) {
             overlays.push_back(rects[1].alpha);
         }
     }
-    // The first drawing follows the first update: 49 overlays from 0.98 down, or 50 when
-    // the float sum of the steps leaves a last faint one.
-    ASSERT_GE(overlays.size(), 49u);
-    EXPECT_LE(overlays.size(), 50u);
-    EXPECT_FLOAT_EQ(overlays[0], 0.98f);
+    // The fade steps after the frame that shows it: the first drawing, which follows the
+    // first update, has the full overlay, and 50 pictures have one (51 if the float sum of
+    // the steps left a last faint one).
+    ASSERT_GE(overlays.size(), 50u);
+    EXPECT_LE(overlays.size(), 51u);
+    EXPECT_EQ(overlays[0], 1.0f);
     for (std::size_t i = 1; i < overlays.size(); ++i)
         EXPECT_NEAR(overlays[i - 1] - overlays[i], 0.02f, 1e-5f);
     // The last overlay is faint but still positive; the fade then stays at or below 0.

@@ -232,8 +232,12 @@ TEST_F(WholeGameTest, ScriptedGamesOverThousandsOfFramesEachEndInAConsistentGame
     const auto texts = drawer->drawnTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Score: " + std::to_wstring(result.scores.back())),
               texts.end());
+    // "New High Score!" only for a last game above the best held before it.
+    int bestBeforeLast = 3;
+    for (std::size_t i = 0; i + 1 < result.scores.size(); ++i)
+        bestBeforeLast = std::max(bestBeforeLast, result.scores[i]);
     EXPECT_EQ(std::find(texts.begin(), texts.end(), L"New High Score!") != texts.end(),
-              data->highScore == data->lastScore);
+              result.scores.back() > bestBeforeLast);
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Click to Restart/[Escape] to Title"), texts.end());
     EXPECT_EQ(state->popup.word, L"GameOver");
     EXPECT_TRUE(state->popup.active);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,36 +119,40 @@ TEST_P(DrawerTablesTest, PaddingRepeatsTheLastColumnAndRow) {
 TEST_P(DrawerTablesTest, AtlasRegionsBecomeRecordsOnTheAtlasTexture) {
     SpriteLikeAtlas atlas;
     drawer->createAtlasTextures(solidImage(512, 256, {255, 255, 255, 255}), 512, 256, atlas);
-    TextureRecord* blob = drawer->findTexture(L"Blob");
-    TextureRecord* back = drawer->findTexture(L"PickupBack");
-    TextureRecord* mine = drawer->findTexture(L"MineTri4");
-    ASSERT_TRUE(blob && back && mine);
-    EXPECT_FLOAT_EQ(blob->width, 32.0f);
-    EXPECT_FLOAT_EQ(blob->height, 32.0f);
-    EXPECT_FLOAT_EQ(blob->texLeft, 0.763671875f);
-    EXPECT_FLOAT_EQ(blob->texTop, 0.0f);
-    EXPECT_FLOAT_EQ(blob->texWidth, 0.0625f);
-    EXPECT_FLOAT_EQ(blob->texHeight, 0.125f);
-    EXPECT_FLOAT_EQ(back->width, 128.0f);
-    EXPECT_FLOAT_EQ(back->height, 128.0f);
-    EXPECT_FLOAT_EQ(back->texWidth, 0.25f);
-    EXPECT_FLOAT_EQ(back->texHeight, 0.5f);
-    EXPECT_FLOAT_EQ(mine->width, 9.0f);
-    EXPECT_FLOAT_EQ(mine->height, 23.0f);
-    EXPECT_EQ(blob->texture, back->texture);
-    EXPECT_EQ(blob->texture, mine->texture);
-    EXPECT_EQ(drawer->findTexture(L"MainAtlas"), nullptr) << "the atlas itself gets no record";
-
     PaddedAtlas padded;
     drawer->createAtlasTextures(solidImage(100, 50, {255, 255, 255, 255}), 100, 50, padded);
-    TextureRecord* lowerRight = drawer->findTexture(L"LowerRight");
-    ASSERT_NE(lowerRight, nullptr);
-    EXPECT_FLOAT_EQ(lowerRight->width, 50.0f);
-    EXPECT_FLOAT_EQ(lowerRight->height, 25.0f);
-    EXPECT_FLOAT_EQ(lowerRight->texLeft, 0.5f * 0.78125f);
-    EXPECT_FLOAT_EQ(lowerRight->texTop, 0.5f * 0.78125f);
-    EXPECT_FLOAT_EQ(lowerRight->texWidth, 0.5f * 0.78125f);
-    EXPECT_FLOAT_EQ(lowerRight->texHeight, 0.5f * 0.78125f);
+    // The padded atlas's 100 x 50 pixels fill this much of its 128 x 64 texture each way.
+    constexpr float filled = 0.78125f;
+    // Sizes in pixels of the atlas's image; texture coordinates on the GL texture.
+    struct Case {
+        const wchar_t* region;
+        const wchar_t* atlas;
+        float width, height;
+        float texLeft, texTop, texWidth, texHeight;
+    };
+    const Case cases[] = {
+        {L"Blob", L"MainAtlas", 32.0f, 32.0f, 0.763671875f, 0.0f, 0.0625f, 0.125f},
+        {L"PickupBack", L"MainAtlas", 128.0f, 128.0f, 0.0f, 0.0f, 0.25f, 0.5f},
+        {L"MineTri4", L"MainAtlas", 9.0f, 23.0f, 0.474609375f, 0.50390625f, 0.017578125f, 0.08984375f},
+        {L"LowerRight", L"Padded", 50.0f, 25.0f, 0.5f * filled, 0.5f * filled, 0.5f * filled, 0.5f * filled},
+    };
+    std::map<std::wstring, GLuint> textureOfAtlas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.region)));
+        const TextureRecord* record = drawer->findTexture(c.region);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FLOAT_EQ(record->width, c.width);
+        EXPECT_FLOAT_EQ(record->height, c.height);
+        EXPECT_FLOAT_EQ(record->texLeft, c.texLeft);
+        EXPECT_FLOAT_EQ(record->texTop, c.texTop);
+        EXPECT_FLOAT_EQ(record->texWidth, c.texWidth);
+        EXPECT_FLOAT_EQ(record->texHeight, c.texHeight);
+        // Every region of one atlas is on that atlas's one texture.
+        EXPECT_EQ(record->texture, textureOfAtlas.emplace(c.atlas, record->texture).first->second);
+        EXPECT_NE(record->texture, 0u);
+    }
+    EXPECT_NE(textureOfAtlas[L"MainAtlas"], textureOfAtlas[L"Padded"]);
+    EXPECT_EQ(drawer->findTexture(L"MainAtlas"), nullptr) << "the atlas itself gets no record";
 }
 
 TEST_P(DrawerTablesTest, DeletingOneRegionRemovesTheWholeAtlasAndNothingElse) {

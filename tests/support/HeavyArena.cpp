@@ -24,6 +24,7 @@ std::shared_ptr<GamePlayState> makeHeavyArena(Application* application,
         auto mine = state->arena.spawn<Mine>(TwoFloats(150.0f + 100.0f * static_cast<float>(i % 8),
                                                        115.0f + 70.0f * static_cast<float>(i / 8)));
         mine->fadeIn = 1.0f;
+        mine->drawnFadeIn = 1.0f;
     }
     for (int i = 0; i < 1500; ++i) {
         auto shard = state->arena.spawn<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0));

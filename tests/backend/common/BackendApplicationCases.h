@@ -1,7 +1,7 @@
 // The behaviour both SDL applications share, as one set of type-parameterised tests that
 // each backend's suite instantiates with its own traits (its application class, its SDL
-// audio device, how to read its window size and an event about its window). Include it
-// after the backend's SDL header.
+// audio device, how to read its window size, an event about its window, and its own table
+// of mouse cases). Include it after the backend's SDL header.
 //
 // Everything runs for real: SDL on the test's private Xvfb, OpenGL on llvmpipe, SDL audio
 // through the disk driver; the only stand-in is a game state that records what reaches it.
@@ -56,7 +56,8 @@ inline std::wstring rounded(float value) {
 }
 
 // A state that writes every call into the event log. It switches to a fresh "Recorder"
-// on the action "Switch", and quits once `quitAfterMilliseconds` have passed.
+// on the action "Switch" and goes on writing with its own members afterwards (the switch
+// waits until the call returns), and quits once `quitAfterMilliseconds` have passed.
 class RecordingState : public GameState {
 public:
     RecordingState(Application* application, std::shared_ptr<Sounder>)
@@ -81,7 +82,9 @@ public:
     void draw(std::shared_ptr<Drawer>) override { ++draws; }
     void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
         note(L"keyPressed " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
-        if (action == L"Switch") changeState(L"Recorder", L"");
+        if (action != L"Switch") return;
+        changeState(L"Recorder", L"");
+        note(L"goes on after asking for the switch");
     }
     void keyReleased(const std::wstring& action, const std::wstring& key, Modifier modifier) override {
         note(L"keyReleased " + action + L"|" + key + L"|" + std::to_wstring(static_cast<int>(modifier)));
@@ -390,6 +393,7 @@ TYPED_TEST_P(BackendApplication, ASwitchDuringOneEventSendsItsRemainingActionsTo
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 keyPressed Before|Return|0",
                               L"1 keyPressed Switch|Return|0",
+                              L"1 goes on after asking for the switch",
                               L"1 destroyed",  // the old state goes before the new one is made
                               L"2 made",
                               L"2 keyPressed After|Return|0",
@@ -414,6 +418,27 @@ TYPED_TEST_P(BackendApplication, MouseInputIsTranslatedForTheState) {
                               L"1 mousePressed 1 1280,720",
                               L"1 mouseReleased 3 0,0",
                           }));
+}
+
+// One mouse event as a backend receives it (the wheel and the buttons beyond the third are
+// where the SDL versions differ), and the one call the state is told of it.
+struct MouseCase {
+    const char* what;
+    SDL_Event event;
+    std::wstring told;
+};
+
+// The backend's table, TypeParam::mouseCases(), in a 320 x 180 window: four game units a pixel.
+TYPED_TEST_P(BackendApplication, TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    for (const MouseCase& c : TypeParam::mouseCases()) {
+        SCOPED_TRACE(c.what);
+        eventLog().clear();
+        this->app->handleEvent(c.event);
+        EXPECT_EQ(eventLog(), std::vector<std::wstring>{c.told});
+    }
 }
 
 TYPED_TEST_P(BackendApplication, AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt) {
@@ -466,6 +491,7 @@ TYPED_TEST_P(BackendApplication, TheStateIsPausedWhileTheWindowHasNoFocusOrIsMin
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 paused",  // told once, however many reasons there are
                               L"1 keyPressed Switch|Return|0",
+                              L"1 goes on after asking for the switch",
                               L"1 destroyed",
                               L"2 made",
                               L"2 paused",  // a state made while the window is away starts paused
@@ -768,6 +794,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     RefusedOrTooLargeSizesGiveTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
     ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
+    TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,
     AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
     TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
     MousePositionIsSetInGameUnitsAndOnlyThePlayersOwnMotionsReachTheState,

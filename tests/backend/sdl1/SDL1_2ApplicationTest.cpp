@@ -1,5 +1,5 @@
-// Tests of the SDL 1.2 application: the shared behaviour of both backends, and its wheel,
-// which arrives as mouse buttons 4 and 5.
+// Tests of the SDL 1.2 application: the shared behaviour of both backends, with its wheel,
+// which arrives as mouse buttons 4 and 5, and its joysticks.
 #include <SDL.h>
 
 #include "backend/common/BackendApplicationCases.h"
@@ -37,6 +37,17 @@ struct Sdl1Backend {
     static SDL_Event minimiseEvent(bool minimised) { return activeEvent(SDL_APPACTIVE, !minimised); }
     // The pointer leaving the window: only the input focus pauses.
     static SDL_Event windowEvent() { return activeEvent(SDL_APPMOUSEFOCUS, false); }
+    // The wheel turns on the press of buttons 4 (up) and 5 (down); their release is a
+    // button's release.
+    static std::vector<MouseCase> mouseCases() {
+        return {
+            {"wheel up: button 4 pressed", buttonEvent(true, 4, 8, 8), L"1 mouseWheel 0"},
+            {"button 4 released", buttonEvent(false, 4, 8, 8), L"1 mouseReleased 4 32,32"},
+            {"wheel down: button 5 pressed", buttonEvent(true, 5, 8, 8), L"1 mouseWheel 1"},
+            {"button 5 released", buttonEvent(false, 5, 8, 8), L"1 mouseReleased 5 32,32"},
+            {"the middle button", buttonEvent(true, 2, 8, 8), L"1 mousePressed 2 32,32"},
+        };
+    }
 };
 
 }  // namespace
@@ -48,24 +59,6 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Sdl1, BackendApplication, Sdl1Backend);
 namespace {
 
 using Sdl1Application = BackendApplication<Sdl1Backend>;
-
-TEST_F(Sdl1Application, WheelButtonsTurnTheWheelOnPressAndAreReleasedAsButtons) {
-    start({L"-win", L"-w", L"320", L"-h", L"180"});
-    ASSERT_EQ(app->exitStatus(), 0);
-    record();
-    app->handleEvent(buttonEvent(true, 4, 8, 8));
-    app->handleEvent(buttonEvent(false, 4, 8, 8));
-    app->handleEvent(buttonEvent(true, 5, 8, 8));
-    app->handleEvent(buttonEvent(false, 5, 8, 8));
-    app->handleEvent(buttonEvent(true, 2, 8, 8));
-    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
-                              L"1 mouseWheel 0",
-                              L"1 mouseReleased 4 32,32",
-                              L"1 mouseWheel 1",
-                              L"1 mouseReleased 5 32,32",
-                              L"1 mousePressed 2 32,32",
-                          }));
-}
 
 TEST_F(Sdl1Application, JoystickInputIsNamedByTheJoysticksIndexAndPlaysAsAGamepad) {
     // No joystick can be plugged in here; the events are the ones SDL 1.2 sends, whose

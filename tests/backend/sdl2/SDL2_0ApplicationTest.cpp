@@ -1,5 +1,6 @@
-// Tests of the SDL 2 application: the shared behaviour of both backends, its own wheel
-// event, and joysticks and gamepads (SDL's virtual ones) plugged in and out.
+// Tests of the SDL 2 application: the shared behaviour of both backends, with its own wheel
+// event, its joysticks and gamepads (SDL's virtual ones) plugged in and out, and its full
+// screen.
 #include <SDL.h>
 
 #include "backend/common/BackendApplicationCases.h"
@@ -39,6 +40,22 @@ struct Sdl2Backend {
         window.window.event = SDL_WINDOWEVENT_RESIZED;
         return window;
     }
+    static SDL_Event wheelEvent(int amount) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = amount;
+        return event;
+    }
+    // The wheel has an event of its own, and every button is a button.
+    static std::vector<MouseCase> mouseCases() {
+        return {
+            {"wheel up", wheelEvent(1), L"1 mouseWheel 0"},
+            {"wheel down two notches", wheelEvent(-2), L"1 mouseWheel 1"},
+            {"a sideways turn counts as down", wheelEvent(0), L"1 mouseWheel 1"},
+            {"button 4 pressed", buttonEvent(true, 4, 4, 4), L"1 mousePressed 4 16,16"},
+            {"button 4 released", buttonEvent(false, 4, 4, 4), L"1 mouseReleased 4 16,16"},
+        };
+    }
 };
 
 }  // namespace
@@ -50,31 +67,6 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Sdl2, BackendApplication, Sdl2Backend);
 namespace {
 
 using Sdl2Application = BackendApplication<Sdl2Backend>;
-
-SDL_Event wheelEvent(int amount) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = amount;
-    return event;
-}
-
-TEST_F(Sdl2Application, TheWheelHasItsOwnEventAndEveryButtonIsAButton) {
-    start({L"-win", L"-w", L"320", L"-h", L"180"});
-    ASSERT_EQ(app->exitStatus(), 0);
-    record();
-    app->handleEvent(wheelEvent(1));
-    app->handleEvent(wheelEvent(-2));
-    app->handleEvent(wheelEvent(0));  // a sideways turn counts as down
-    app->handleEvent(buttonEvent(true, 4, 4, 4));
-    app->handleEvent(buttonEvent(false, 4, 4, 4));
-    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
-                              L"1 mouseWheel 0",
-                              L"1 mouseWheel 1",
-                              L"1 mouseWheel 1",
-                              L"1 mousePressed 4 16,16",
-                              L"1 mouseReleased 4 16,16",
-                          }));
-}
 
 // SDL 2's virtual joysticks are real joysticks to SDL: plugging one in sends the same
 // device-added event, and its input arrives under its instance id. These have no
