@@ -1,13 +1,13 @@
 // Drawing benchmarks under the process's own Xvfb on Mesa's llvmpipe at 1280 x 720, vertical
-// sync off: frames of N rotated, tinted 32 x 32 atlas sprites on the shader drawer, on the
+// sync off: frames of N rotated, tinted 32 x 32 (and tiny 4 x 4) atlas sprites on the shader drawer, on the
 // fixed-function drawer and on SDL 2's own renderer (OpenGL back end, SDL_RenderCopyEx,
 // linear filtering like the engine), each frame shown and finished with glFinish so the
 // rendering itself is counted; the fill-rate limit of the same sprites (their quads drawn as
 // one call from a static buffer, no per-sprite work at all); frames of the game's heavy arena
 // drawn for real through both drawers; and the game's own recorded frames (title, heavy
 // arena, busy play; support/GameFrames.h) replayed through both drawers and through an
-// SDL_Renderer drawer written for this benchmark. Every benchmark draws a few frames before
-// its timed loop, so that shader compilation and first uploads are not timed.
+// SDL_Renderer drawer written for this benchmark, at 1280 x 720 and in a 1920 x 1080 window. Every benchmark
+// draws a few frames before its timed loop, so that shader compilation and first uploads are not timed.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -63,7 +63,7 @@ private:
 // The counter "own CPU %" is the share of the frame spent inside the drawer's calls up to
 // the end of the frame; with fewer sprites than a batch holds nothing is drawn before then,
 // so it is the drawer's own work of collecting the sprites.
-template <class DrawerClass, bool ownTints = true, bool batched = true>
+template <class DrawerClass, bool ownTints = true, bool batched = true, int size = SpriteScene::regionSize>
 void engineSprites(benchmark::State& state) {
     GLTestContext context(SpriteScene::screenWidth, SpriteScene::screenHeight);
     if (!context.ok()) {
@@ -73,24 +73,24 @@ void engineSprites(benchmark::State& state) {
     DrawerClass drawer;
     const GameArea area{SpriteScene::screenWidth, SpriteScene::screenHeight, false};
     drawer.initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, area);
-    const std::vector<std::uint8_t> pixels = SpriteScene::atlasPixels();
+    const std::vector<std::uint8_t> pixels = SpriteScene::atlasPixels(size);
     unsigned char* buffer = new unsigned char[pixels.size()];
     std::copy(pixels.begin(), pixels.end(), buffer);
     SceneAtlas atlas;
-    drawer.createAtlasTextures(buffer, SpriteScene::atlasWidth, SpriteScene::atlasHeight, atlas);
+    drawer.createAtlasTextures(buffer, SpriteScene::regionCount * size, size, atlas);
     drawer.setBatching(batched);
     std::vector<std::wstring> names;
     for (int k = 0; k < SpriteScene::regionCount; ++k) names.push_back(L"Sprite" + std::to_wstring(k));
 
     const int count = static_cast<int>(state.range(0));
-    const TwoFloats pivot(SpriteScene::regionSize * 0.5f, SpriteScene::regionSize * 0.5f);
+    const TwoFloats pivot(size * 0.5f, size * 0.5f);
     const TwoFloats unit(1.0f, 1.0f);
     std::vector<SpriteScene::Sprite> sprites;
     int frame = 0;
     using Clock = std::chrono::steady_clock;
     Clock::duration inCalls{};
     auto drawFrame = [&] {
-        SpriteScene::fill(sprites, count, frame++);
+        SpriteScene::fill(sprites, count, frame++, size);
         drawer.beginFrame();
         const Clock::time_point callsStart = Clock::now();
         for (const SpriteScene::Sprite& s : sprites) {
@@ -116,7 +116,9 @@ void engineSprites(benchmark::State& state) {
 // SDL 2's renderer on its OpenGL back end in a window of the scene's size, vertical sync off.
 class SdlRendererWindow {
 public:
-    SdlRendererWindow() {
+    // A window of the given size; the renderer's logical size is the scene's (the game area),
+    // scaled into the window as the game scales its area.
+    explicit SdlRendererWindow(int width = SpriteScene::screenWidth, int height = SpriteScene::screenHeight) {
         XvfbServer::ensure();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -125,8 +127,7 @@ public:
             return;
         }
         video = true;
-        window = SDL_CreateWindow("Tundrelix bench", 0, 0, SpriteScene::screenWidth,
-                                  SpriteScene::screenHeight, SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("Tundrelix bench", 0, 0, width, height, SDL_WINDOW_OPENGL);
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         SDL_RendererInfo info{};
         if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") {
@@ -134,6 +135,8 @@ public:
             return;
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        if (width != SpriteScene::screenWidth || height != SpriteScene::screenHeight)
+            SDL_RenderSetLogicalSize(renderer, SpriteScene::screenWidth, SpriteScene::screenHeight);
     }
     ~SdlRendererWindow() {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -168,25 +171,25 @@ private:
 };
 
 // The same sprites through SDL_RenderCopyEx, tint and opacity as texture modulation.
+template <int size = SpriteScene::regionSize>
 void sdlRendererSprites(benchmark::State& state) {
     SdlRendererWindow sdl;
     if (!sdl.failure.empty()) {
         state.SkipWithError(sdl.failure.c_str());
         return;
     }
-    const std::vector<std::uint8_t> pixels = SpriteScene::atlasPixels();
-    SDL_Texture* texture = sdl.texture(pixels.data(), SpriteScene::atlasWidth, SpriteScene::atlasHeight);
+    const std::vector<std::uint8_t> pixels = SpriteScene::atlasPixels(size);
+    SDL_Texture* texture = sdl.texture(pixels.data(), SpriteScene::regionCount * size, size);
     const int count = static_cast<int>(state.range(0));
     std::vector<SpriteScene::Sprite> sprites;
     int frame = 0;
     auto drawFrame = [&] {
-        SpriteScene::fill(sprites, count, frame++);
+        SpriteScene::fill(sprites, count, frame++, size);
         SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl.renderer);
         for (const SpriteScene::Sprite& s : sprites) {
-            const SDL_Rect source{s.region * SpriteScene::regionSize, 0, SpriteScene::regionSize,
-                                  SpriteScene::regionSize};
-            const SDL_FRect target{s.x, s.y, float(SpriteScene::regionSize), float(SpriteScene::regionSize)};
+            const SDL_Rect source{s.region * size, 0, size, size};
+            const SDL_FRect target{s.x, s.y, float(size), float(size)};
             SDL_SetTextureColorMod(texture, Uint8(s.r * 255), Uint8(s.g * 255), Uint8(s.b * 255));
             SDL_SetTextureAlphaMod(texture, Uint8(s.a * 255));
             SDL_RenderCopyExF(sdl.renderer, texture, &source, &target, s.angle * 57.29578f, nullptr,
@@ -302,9 +305,16 @@ void replayFrame(benchmark::State& state, Drawer& drawer, Show show) {
     state.SetLabel(frame.name);
 }
 
-template <class DrawerClass, bool batched = true>
+// The window the replays draw in: the game area's own size, or 1920 x 1080 with the game
+// area (1280 x 720) scaled into it as the game does.
+template <bool fullHd>
+constexpr int replayWidth = fullHd ? 1920 : SpriteScene::screenWidth;
+template <bool fullHd>
+constexpr int replayHeight = fullHd ? 1080 : SpriteScene::screenHeight;
+
+template <class DrawerClass, bool batched = true, bool fullHd = false>
 void replayedFrames(benchmark::State& state) {
-    GLTestContext context(SpriteScene::screenWidth, SpriteScene::screenHeight);
+    GLTestContext context(replayWidth<fullHd>, replayHeight<fullHd>);
     if (!context.ok()) {
         state.SkipWithError(context.error().c_str());
         return;
@@ -312,7 +322,7 @@ void replayedFrames(benchmark::State& state) {
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     auto drawer = std::make_shared<DrawerClass>();
-    drawer->initialise(SpriteScene::screenWidth, SpriteScene::screenHeight, app.settings().gameArea());
+    drawer->initialise(replayWidth<fullHd>, replayHeight<fullHd>, app.settings().gameArea());
     loadGameResources(app, drawer, sounder);
     drawer->setBatching(batched);
     replayFrame(state, *drawer, [&] {
@@ -321,8 +331,9 @@ void replayedFrames(benchmark::State& state) {
     });
 }
 
+template <bool fullHd = false>
 void sdlRendererReplayedFrames(benchmark::State& state) {
-    SdlRendererWindow sdl;
+    SdlRendererWindow sdl(replayWidth<fullHd>, replayHeight<fullHd>);
     if (!sdl.failure.empty()) {
         state.SkipWithError(sdl.failure.c_str());
         return;
@@ -517,7 +528,7 @@ BENCHMARK_TEMPLATE(engineSprites, GLESDrawer, false)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(sdlRendererSprites)
+BENCHMARK_TEMPLATE(sdlRendererSprites)
     ->Name("Sprites/SDL_Renderer")
     ->Arg(1000)
     ->Arg(5000)
@@ -577,11 +588,52 @@ BENCHMARK_TEMPLATE(replayedFrames, GLImmediateDrawer, false)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(sdlRendererReplayedFrames)
+BENCHMARK_TEMPLATE(sdlRendererReplayedFrames)
     ->Name("Replay/SDL_Renderer")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
+    ->UseRealTime();
+// The same frames in a 1920 x 1080 window.
+BENCHMARK_TEMPLATE(replayedFrames, GLESDrawer, true, true)
+    ->Name("Replay1080/GLESDrawer")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(replayedFrames, GLImmediateDrawer, true, true)
+    ->Name("Replay1080/GLImmediateDrawer")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(sdlRendererReplayedFrames, true)
+    ->Name("Replay1080/SDL_Renderer")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+// Tiny 4 x 4 sprites: the drawer's own work per sprite, not filling pixels.
+BENCHMARK_TEMPLATE(engineSprites, GLESDrawer, true, true, SpriteScene::tinySize)
+    ->Name("TinySprites/GLESDrawer")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(engineSprites, GLImmediateDrawer, true, true, SpriteScene::tinySize)
+    ->Name("TinySprites/GLImmediateDrawer")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(sdlRendererSprites, SpriteScene::tinySize)
+    ->Name("TinySprites/SDL_Renderer")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(fillRateLimit)
     ->Name("FillRateLimit")

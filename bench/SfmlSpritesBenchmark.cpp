@@ -1,4 +1,5 @@
-// Peer benchmark: the drawing benchmark's sprite frames (see SpriteScene.h) through SFML, in
+// Peer benchmark: the drawing benchmark's sprite frames (see SpriteScene.h; the 32 x 32 and the
+// tiny 4 x 4 sprites) and replayed frames (also in a 1920 x 1080 window) through SFML, in
 // its own program so that its window and contexts never meet the engine's. Same Xvfb set-up,
 // size and vertical sync off; each frame shown and finished with glFinish; textures smooth
 // (linear filtering, as the engine samples; SFML's default is nearest). Two ways an SFML
@@ -27,12 +28,17 @@ namespace {
 
 constexpr int warmUpFrames = 10;
 
+// A window of the given size; its view is the scene's (the game area), scaled into the window
+// as the game scales its area.
 struct SfmlWindow {
-    SfmlWindow()
-        : window((XvfbServer::ensure(), sf::VideoMode(SpriteScene::screenWidth, SpriteScene::screenHeight)),
-                 "Tundrelix bench", sf::Style::Titlebar) {
+    explicit SfmlWindow(unsigned width = SpriteScene::screenWidth,
+                        unsigned height = SpriteScene::screenHeight)
+        : window((XvfbServer::ensure(), sf::VideoMode(width, height)), "Tundrelix bench",
+                 sf::Style::Titlebar) {
         window.setVerticalSyncEnabled(false);
         window.setFramerateLimit(0);
+        window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(SpriteScene::screenWidth),
+                                              static_cast<float>(SpriteScene::screenHeight))));
     }
     void show() {
         window.display();
@@ -41,10 +47,11 @@ struct SfmlWindow {
     sf::RenderWindow window;
 };
 
-bool sceneTexture(sf::Texture& texture) {
-    const std::vector<std::uint8_t> pixels = SpriteScene::atlasPixels();
+bool sceneTexture(sf::Texture& texture, int size = SpriteScene::regionSize) {
+    const std::vector<std::uint8_t> pixels = SpriteScene::atlasPixels(size);
     sf::Image image;
-    image.create(SpriteScene::atlasWidth, SpriteScene::atlasHeight, pixels.data());
+    image.create(static_cast<unsigned>(SpriteScene::regionCount * size), static_cast<unsigned>(size),
+                 pixels.data());
     if (!texture.loadFromImage(image)) return false;
     texture.setSmooth(true);
     return true;
@@ -71,25 +78,25 @@ void appendQuad(sf::VertexArray& triangles, float x, float y, float w, float h, 
     for (int k : {0, 1, 2, 0, 2, 3}) triangles.append(corners[k]);
 }
 
+template <int size = SpriteScene::regionSize>
 void sfmlSprites(benchmark::State& state) {
     SfmlWindow sfml;
     sf::Texture texture;
-    if (!sceneTexture(texture)) {
+    if (!sceneTexture(texture, size)) {
         state.SkipWithError("texture upload failed");
         return;
     }
     const int count = static_cast<int>(state.range(0));
     std::vector<SpriteScene::Sprite> sprites;
     sf::Sprite sprite(texture);
-    sprite.setOrigin(SpriteScene::regionSize * 0.5f, SpriteScene::regionSize * 0.5f);
+    sprite.setOrigin(size * 0.5f, size * 0.5f);
     int frame = 0;
     auto drawFrame = [&] {
-        SpriteScene::fill(sprites, count, frame++);
+        SpriteScene::fill(sprites, count, frame++, size);
         sfml.window.clear(sf::Color::Black);
         for (const SpriteScene::Sprite& s : sprites) {
-            sprite.setTextureRect(sf::IntRect(s.region * SpriteScene::regionSize, 0, SpriteScene::regionSize,
-                                              SpriteScene::regionSize));
-            sprite.setPosition(s.x + SpriteScene::regionSize * 0.5f, s.y + SpriteScene::regionSize * 0.5f);
+            sprite.setTextureRect(sf::IntRect(s.region * size, 0, size, size));
+            sprite.setPosition(s.x + size * 0.5f, s.y + size * 0.5f);
             sprite.setRotation(s.angle * 57.29578f);
             sprite.setColor(sf::Color(sf::Uint8(s.r * 255), sf::Uint8(s.g * 255), sf::Uint8(s.b * 255),
                                       sf::Uint8(s.a * 255)));
@@ -102,20 +109,21 @@ void sfmlSprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+template <int side = SpriteScene::regionSize>
 void sfmlVertexArraySprites(benchmark::State& state) {
     SfmlWindow sfml;
     sf::Texture texture;
-    if (!sceneTexture(texture)) {
+    if (!sceneTexture(texture, side)) {
         state.SkipWithError("texture upload failed");
         return;
     }
     const int count = static_cast<int>(state.range(0));
     std::vector<SpriteScene::Sprite> sprites;
     sf::VertexArray triangles(sf::Triangles);
-    const float size = SpriteScene::regionSize;
+    const float size = side;
     int frame = 0;
     auto drawFrame = [&] {
-        SpriteScene::fill(sprites, count, frame++);
+        SpriteScene::fill(sprites, count, frame++, side);
         sfml.window.clear(sf::Color::Black);
         triangles.clear();
         for (const SpriteScene::Sprite& s : sprites)
@@ -194,8 +202,9 @@ private:
     std::vector<std::unique_ptr<sf::Texture>> textures;
 };
 
+template <bool fullHd = false>
 void sfmlReplayedFrames(benchmark::State& state) {
-    SfmlWindow sfml;
+    SfmlWindow sfml(fullHd ? 1920 : SpriteScene::screenWidth, fullHd ? 1080 : SpriteScene::screenHeight);
     TestApplication app;
     auto sounder = std::make_shared<TundrelixSounder>();
     auto drawer = std::make_shared<SfmlDrawer>(sfml);
@@ -213,25 +222,45 @@ void sfmlReplayedFrames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(sfmlSprites)
+BENCHMARK_TEMPLATE(sfmlSprites)
     ->Name("Sprites/SFML")
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(sfmlVertexArraySprites)
+BENCHMARK_TEMPLATE(sfmlVertexArraySprites)
     ->Name("Sprites/SFML_VertexArray")
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(sfmlReplayedFrames)
+BENCHMARK_TEMPLATE(sfmlReplayedFrames)
     ->Name("Replay/SFML")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(sfmlReplayedFrames, true)
+    ->Name("Replay1080/SFML")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(sfmlSprites, SpriteScene::tinySize)
+    ->Name("TinySprites/SFML")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(sfmlVertexArraySprites, SpriteScene::tinySize)
+    ->Name("TinySprites/SFML_VertexArray")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 BENCHMARK_MAIN();

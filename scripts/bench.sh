@@ -29,13 +29,15 @@ mkdir -p "$results"
 export TUNDRELIX_BINARY_DIR="$build"
 rm -f "$results"/*.json
 min_time=1
+# A command the drawing benchmarks run under (see below); none for the others.
+pin=()
 # One program: its repetitions in random interleaving, every repetition (not only the
 # aggregates) into the results; `tag` tells the files of a program's turns apart.
 run() {
     local name=$1 repetitions=$2 tag=${3:-}
     [ -x "$build/bin/bench_$name" ] || return 0
     echo "running $name $tag..." >&2
-    "$build/bin/bench_$name" --benchmark_repetitions="$repetitions" \
+    ${pin[@]+"${pin[@]}"} "$build/bin/bench_$name" --benchmark_repetitions="$repetitions" \
         --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
         --benchmark_format=json --benchmark_out_format=json \
         --benchmark_out="$results/$name$tag.json" >/dev/null 2>"$results/$name$tag.log"
@@ -45,11 +47,17 @@ run ArenaScalingBenchmark 7
 run SoundBenchmark 7
 # Real time on the real clock: 90 drawings a repetition, a few seconds each.
 run FixedStepBenchmark 3
-# Drawing: the engine's program and the SFML program take turns.
+# Drawing: the engine's program and the SFML program take turns, held to the cores listed in
+# TUNDRELIX_BENCH_CPUS (a taskset list such as 0-7; all of them when unset), llvmpipe's
+# rasteriser threads with them.
+if [ -n "${TUNDRELIX_BENCH_CPUS:-}" ]; then
+    pin=(taskset -c "$TUNDRELIX_BENCH_CPUS")
+fi
 for turn in 1 2 3 4 5; do
     run DrawingBenchmark 1 ".$turn"
     run SfmlSpritesBenchmark 1 ".$turn"
 done
+pin=()
 echo "running StartupBenchmark (two 30-second games) ..." >&2
 "$build/bin/bench_StartupBenchmark" >"$results/startup.txt" 2>"$results/startup.log" || true
 
@@ -181,7 +189,35 @@ for label in ("GLESDrawer", "GLImmediateDrawer"):
         row("heavy arena drawn for real, %s" % label, "%.1f ms/frame" % (b["seconds"] * 1e3),
             "%.2fx the per-draw path's %.1f ms" % (b["seconds"] / reference["seconds"], reference["seconds"] * 1e3)
             if reference else "", b["spread"])
+section("Drawing: rotated tinted 4x4 atlas sprites, 1280x720 (the drawer's own work, not filling pixels)")
+for n in (5000, 50000, 200000):
+    rate = {p: sprites_per_second("TinySprites/%s/%d" % (p, n), n) for p in peers}
+    peer_rates = [rate[p][0] for p in ("SDL_Renderer", "SFML", "SFML_VertexArray") if rate[p][0]]
+    faster = max(peer_rates) if peer_rates else None
+    for p in peers:
+        r, spread = rate[p]
+        if not r:
+            continue
+        note = "%.2fx the faster peer" % (r / faster) if p.startswith("GL") and faster else ""
+        row("%d 4x4 sprites, %s" % (n, p), "%.0fk sprites/s" % (r / 1000), note, spread)
+
+section("Drawing: the game's recorded frames replayed, 1280x720 and 1920x1080 (the game area scaled into the window)")
 frames = ["title", "heavy arena", "busy play"]
+for prefix, size in (("Replay1080", " 1920x1080"),):
+    for k, frame in enumerate(frames):
+        sdl = get("%s/SDL_Renderer/%d" % (prefix, k))
+        for p in ("GLESDrawer", "GLImmediateDrawer", "SDL_Renderer", "SFML"):
+            b = get("%s/%s/%d" % (prefix, p, k))
+            if not b:
+                continue
+            note = "process CPU %.1f ms/frame" % (b["cpu"] * 1e3)
+            if sdl and p != "SDL_Renderer":
+                note += "; %.2fx the SDL_Renderer replay's time, %.2fx its process CPU" % (
+                    b["seconds"] / sdl["seconds"], b["cpu"] / sdl["cpu"])
+            if b.get("missing pictures"):
+                note += " (%d draws found no picture)" % b["missing pictures"]
+            row("replayed %s frame%s, %s" % (frame, size, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note,
+                b["spread"])
 for k, frame in enumerate(frames):
     sdl = get("Replay/SDL_Renderer/%d" % k)
     for p in ("GLESDrawer", "GLImmediateDrawer", "SDL_Renderer", "SFML"):

@@ -10,6 +10,8 @@ packages=(
   build-essential cmake pkg-config git
   # the two platform layers and their image decoders
   libsdl1.2-dev libsdl-image1.2-dev libsdl2-dev libsdl2-image-dev
+  # Xlib, for the game's own line when the X server goes away
+  libx11-dev
   # drawing and text
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev libfreetype-dev
   # the picture generator (tools/picgen) writes PNG through zlib

@@ -1,5 +1,5 @@
 # Checks that every source under src/ includes only its own layer and the layers below it,
-# and that the platform libraries are included only where they belong: SDL in the backends,
+# and that the platform libraries are included only where they belong: SDL and Xlib in the backends,
 # OpenGL in render, FreeType in text, PortAudio and Ogg Vorbis in audio. The linker already
 # refuses a call that runs against the layers; this also refuses an include that does, even
 # one that needs no symbol. Run as: cmake -DSOURCE_DIR=<src folder> -P CheckLayerIncludes.cmake
@@ -17,8 +17,8 @@ set(allowed_game host render text atlas audio frame)
 set(allowed_app game host render text atlas audio frame)
 set(allowed_backend app host audio frame)
 # System headers that only one layer may include.
-set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "GL/:render" "ft2build\\.h:text" "portaudio\\.h:audio"
-    "vorbis/:audio")
+set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "X11/:backend" "GL/:render" "ft2build\\.h:text"
+    "portaudio\\.h:audio" "vorbis/:audio")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

@@ -206,7 +206,11 @@ void ApplicationFrame::init(CmdLineParams& params) {
         audioOutputChannels.store(device->outputChannels(), std::memory_order_relaxed);
     };
     copyFormat();
-    device->open();
+    // A machine without sound plays silently, saying so once (unless the sound was turned
+    // off anyway).
+    if (!device->open() && !mute)
+        std::cerr << toUtf8(appTitle) << ": no sound: " << device->failureReason() << "; playing silently"
+                  << std::endl;
     // The SDL device learns its real format only when it opens.
     if (sdlAudio) copyFormat();
 

@@ -2,7 +2,9 @@
 //
 // A device is configured (callback, channel counts, sample rate, host API), opened, and from
 // then on calls its AudioDeviceCallback on its own thread for each block of float frames.
-// Setters take effect at the next open. Every failure is reported by open returning false.
+// Setters take effect at the next open. Every failure is reported by open returning false,
+// with the reason kept for the caller to tell (failureReason); the platform libraries' own
+// diagnostics while a device is probed are kept off the terminal.
 #pragma once
 
 #include <string>
@@ -23,6 +25,8 @@ public:
     virtual void setHostApi(const std::wstring& name) = 0;
     // Opens the output and starts calling back; false on failure or when already open.
     virtual bool open() = 0;
+    // Why the last open failed, in words for the player ("" after a successful open).
+    virtual std::string failureReason() const = 0;
     // Stops the callbacks and closes the output if open; otherwise does nothing.
     virtual void close() = 0;
     // The current values; after open, those the platform actually granted where it says.

@@ -2,9 +2,12 @@
 #include "audio/PortAudioDevice.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <map>
 
 #include "audio/AudioDeviceCallback.h"
+#include "frame/StandardErrorSilencer.h"
+#include "frame/TextEncoding.h"
 
 PortAudioDevice::~PortAudioDevice() {
     close();
@@ -23,33 +26,52 @@ void PortAudioDevice::setSampleRate(double rate) {
     sampleRateHz = rate;
 }
 
-PaHostApiTypeId PortAudioDevice::hostApiForName(const std::wstring& name) {
+std::optional<PaHostApiTypeId> PortAudioDevice::hostApiForName(const std::wstring& name) {
     static const std::map<std::wstring, PaHostApiTypeId> hostApis = {
-        {L"DirectSound", paDirectSound}, {L"ASIO", paASIO}, {L"MME", paMME},   {L"WDM", paWDMKS},
+        {L"DIRECTSOUND", paDirectSound}, {L"ASIO", paASIO}, {L"MME", paMME},   {L"WDM", paWDMKS},
         {L"WASAPI", paWASAPI},           {L"ALSA", paALSA}, {L"JACK", paJACK}, {L"OSS", paOSS},
-        {L"CoreAudio", paCoreAudio},
+        {L"COREAUDIO", paCoreAudio},
     };
-    auto found = hostApis.find(name);
-    return found == hostApis.end() ? paDirectSound : found->second;
+    std::wstring upper = name;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+    auto found = hostApis.find(upper);
+    if (found == hostApis.end()) return std::nullopt;
+    return found->second;
 }
 
 void PortAudioDevice::setHostApi(const std::wstring& name) {
     hostApiType = hostApiForName(name);
+    hostApiName = name;
 }
 
 bool PortAudioDevice::open() {
     if (isOpen) return false;
-    if (Pa_Initialize() != paNoError) return false;
-    auto fail = [] {
+    reason.clear();
+    const std::string host = toUtf8(hostApiName);
+    if (!hostApiType) {
+        reason = "there is no audio API called \"" + host + "\"";
+        return false;
+    }
+    // PortAudio probes every host it was built with (ALSA's cards, a JACK server, OSS
+    // devices), and those print their own diagnostics: not on the player's terminal.
+    StandardErrorSilencer quiet;
+    const PaError started = Pa_Initialize();
+    if (started != paNoError) {
+        reason = std::string("PortAudio could not start: ") + Pa_GetErrorText(started);
+        return false;
+    }
+    auto fail = [this](const std::string& why) {
+        reason = why;
         Pa_Terminate();
         return false;
     };
 
-    PaHostApiIndex hostApiIndex = Pa_HostApiTypeIdToHostApiIndex(hostApiType);
-    if (hostApiIndex < 0) return fail();
+    PaHostApiIndex hostApiIndex = Pa_HostApiTypeIdToHostApiIndex(*hostApiType);
+    if (hostApiIndex < 0) return fail("PortAudio has no " + host + " output here");
     const PaHostApiInfo* hostApiInfo = Pa_GetHostApiInfo(hostApiIndex);
-    if (hostApiInfo == nullptr) return fail();
-    if (outputChannelCount > 0 && hostApiInfo->defaultOutputDevice == paNoDevice) return fail();
+    if (hostApiInfo == nullptr) return fail("PortAudio has no " + host + " output here");
+    if (outputChannelCount > 0 && hostApiInfo->defaultOutputDevice == paNoDevice)
+        return fail("PortAudio finds no " + host + " output device");
 
     PaStreamParameters inputParameters{};
     inputParameters.device = hostApiInfo->defaultInputDevice;
@@ -77,12 +99,13 @@ bool PortAudioDevice::open() {
                       paFramesPerBufferUnspecified, paNoFlag, &PortAudioDevice::streamCallback, this);
     if (error != paNoError) {
         stream = nullptr;
-        return fail();
+        return fail("the " + host + " output could not be opened: " + Pa_GetErrorText(error));
     }
-    if (Pa_StartStream(stream) != paNoError) {
+    error = Pa_StartStream(stream);
+    if (error != paNoError) {
         Pa_CloseStream(stream);
         stream = nullptr;
-        return fail();
+        return fail("the " + host + " output could not be started: " + Pa_GetErrorText(error));
     }
     isOpen = true;
     return true;
@@ -90,6 +113,7 @@ bool PortAudioDevice::open() {
 
 void PortAudioDevice::close() {
     if (!isOpen) return;
+    StandardErrorSilencer quiet;
     Pa_StopStream(stream);
     Pa_CloseStream(stream);
     stream = nullptr;

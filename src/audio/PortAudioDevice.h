@@ -6,6 +6,7 @@
 
 #include <portaudio.h>
 
+#include <optional>
 #include <string>
 
 #include "audio/AudioDevice.h"
@@ -20,19 +21,20 @@ public:
     void setCallback(AudioDeviceCallback* callback) override;
     void setChannels(int inputs, int outputs) override;
     void setSampleRate(double rate) override;
-    // "DirectSound", "ASIO", "MME", "WDM", "WASAPI", "ALSA", "JACK", "OSS" or "CoreAudio"
-    // (exact case); any other name selects DirectSound.
+    // "DirectSound", "ASIO", "MME", "WDM", "WASAPI", "ALSA", "JACK", "OSS" or "CoreAudio",
+    // in any case; with any other name the next open fails and says so.
     void setHostApi(const std::wstring& name) override;
     bool open() override;
+    std::string failureReason() const override { return reason; }
     void close() override;
     int inputChannels() const override;
     int outputChannels() const override;
     double sampleRate() const override;
 
-    // The host API type the name selects, by the table of setHostApi.
-    static PaHostApiTypeId hostApiForName(const std::wstring& name);
-    // The host API type the next open uses.
-    PaHostApiTypeId hostApi() const { return hostApiType; }
+    // The host API type the name selects, by the table of setHostApi; none for an unknown name.
+    static std::optional<PaHostApiTypeId> hostApiForName(const std::wstring& name);
+    // The host API type the next open uses; none after an unknown name.
+    std::optional<PaHostApiTypeId> hostApi() const { return hostApiType; }
 
 private:
     // Sample rate tried when the host API refuses the requested one, in Hz.
@@ -49,6 +51,8 @@ private:
     int inputChannelCount = 0;
     int outputChannelCount = 2;
     double sampleRateHz = 44100.0;
-    PaHostApiTypeId hostApiType = paDirectSound;
+    std::optional<PaHostApiTypeId> hostApiType = paDirectSound;
+    std::wstring hostApiName = L"DirectSound";  // as the user spelt it
+    std::string reason;                         // why the last open failed
     bool isOpen = false;
 };

@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -119,15 +120,141 @@ void GLDrawerBase<Record>::setBatching(bool on) {
     batchingOn = on;
 }
 
+static const std::array<float, 16> identityMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
 template <class Record>
 bool GLDrawerBase<Record>::coversUntouchedWindow(const TwoFloats& pos, const TwoFloats& size, float alpha,
                                                  const std::array<float, 16>& m) const {
-    static const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const DisplayGeometry::Viewport& v = geometry.viewport;
     return windowUntouched && batchingOn && alpha >= 1.0f && blendModeSet == Blending::Normal &&
-           m == identity && v.x == 0 && v.y == 0 && v.width == geometry.window.x &&
+           m == identityMatrix && v.x == 0 && v.y == 0 && v.width == geometry.window.x &&
            v.height == geometry.window.y && pos.x <= 0 && pos.y <= 0 &&
            pos.x + size.x >= geometry.virtualArea.x && pos.y + size.y >= geometry.virtualArea.y;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::setBackgroundMerging(bool on) {
+    flushBatch();
+    windowUntouched = false;
+    backgroundMergingOn = on;
+}
+
+template <class Record>
+QuadBatch& GLDrawerBase<Record>::batchFor(std::uint32_t texture) {
+    if (background.active()) endBackgroundRun();
+    windowUntouched = false;
+    if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
+    batch.setTexture(texture);
+    return batch;
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::coversArea(const TwoFloats& pos, const TwoFloats& size,
+                                      const std::array<float, 16>& m) const {
+    return blendModeSet == Blending::Normal && m == identityMatrix && size.x > 0.0f && size.y > 0.0f &&
+           pos.x <= 0.0f && pos.y <= 0.0f && pos.x + size.x >= geometry.virtualArea.x &&
+           pos.y + size.y >= geometry.virtualArea.y;
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::collectFill(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                                       float alpha, const std::array<float, 16>& m) {
+    if (!batchingOn || !backgroundMergingOn || subViewportSet || !coversArea(pos, size, m)) return false;
+    if (alpha >= 1.0f) {
+        // Whatever came before is drawn (it lies under the new base, hidden or not).
+        flushBatch();
+        const bool first = coversUntouchedWindow(pos, size, alpha, m);
+        windowUntouched = false;
+        background.start(colour, first);
+        return true;
+    }
+    if (!background.active()) return false;
+    BackgroundRun::Layer layer;
+    layer.texture = whiteTexture;
+    layer.u0 = layer.v0 = layer.u1 = layer.v1 = 0.5f;
+    layer.rgba = {colour.x, colour.y, colour.z, alpha};
+    return addLayer(layer);
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::collectTiled(std::uint32_t texture, const TwoFloats& pos, const TwoFloats& size,
+                                        const TwoFloats& textureOrigin, const TwoFloats& textureSize,
+                                        const ThreeFloats& colour, float alpha,
+                                        const std::array<float, 16>& m) {
+    if (!background.active() || !coversArea(pos, size, m)) return false;
+    // The texture coordinates are linear across the rectangle: their values at the area's
+    // corners stand for the whole draw.
+    const TwoFloats& area = geometry.virtualArea;
+    BackgroundRun::Layer layer;
+    layer.texture = texture;
+    layer.u0 = textureOrigin.x + textureSize.x * (-pos.x / size.x);
+    layer.v0 = textureOrigin.y + textureSize.y * (-pos.y / size.y);
+    layer.u1 = textureOrigin.x + textureSize.x * ((area.x - pos.x) / size.x);
+    layer.v1 = textureOrigin.y + textureSize.y * ((area.y - pos.y) / size.y);
+    layer.rgba = {colour.x, colour.y, colour.z, alpha};
+    layer.tiled = true;
+    if (!addLayer(layer)) return false;
+    if (repeatingTextures.insert(texture).second) {
+        // Nothing is collected in the batch during a run: the wrap mode can change at once.
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture = texture;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    return true;
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::addLayer(const BackgroundRun::Layer& layer) {
+    if (background.layerCount() >= mergeableLayers() || background.full() || !layerMergeable(layer)) {
+        endBackgroundRun();
+        return false;
+    }
+    background.add(layer);
+    return true;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::endBackgroundRun() {
+    if (!background.active()) return;
+    const BackgroundRun run = background;
+    background.end();
+    if (run.layerCount() == 0 && run.clearsWindow()) {
+        clearWindowTo(run.baseColour());
+        return;
+    }
+    if (run.layerCount() > 0 && drawMergedBackground(run)) return;
+    batchRun(run);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::batchRun(const BackgroundRun& run) {
+    const TwoFloats& area = geometry.virtualArea;
+    const Affine2D identity;
+    const ThreeFloats& c = run.baseColour();
+    const float base[4] = {c.x, c.y, c.z, 1.0f};
+    batchFor(whiteTexture).addRect(identity, 0.0f, 0.0f, area.x, area.y, 0.5f, 0.5f, 0.5f, 0.5f, base, base);
+    for (int k = 0; k < run.layerCount(); ++k) {
+        const BackgroundRun::Layer& layer = run.layer(k);
+        batchFor(layer.texture)
+            .addRect(identity, 0.0f, 0.0f, area.x, area.y, layer.u0, layer.v0, layer.u1, layer.v1,
+                     layer.rgba.data(), layer.rgba.data());
+    }
+}
+
+template <class Record>
+int GLDrawerBase<Record>::mergeableLayers() const {
+    return 0;
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::layerMergeable(const BackgroundRun::Layer&) const {
+    return true;
+}
+
+template <class Record>
+bool GLDrawerBase<Record>::drawMergedBackground(const BackgroundRun&) {
+    return false;
 }
 
 template <class Record>

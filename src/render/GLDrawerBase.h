@@ -19,10 +19,12 @@
 #include <utility>
 #include <vector>
 
+#include "render/BackgroundRun.h"
 #include "render/DisplayGeometry.h"
 #include "render/Drawer.h"
 #include "render/FontEntry.h"
 #include "render/GLCalls.h"
+#include "render/QuadBatch.h"
 #include "text/TextLayout.h"
 
 template <class Record>
@@ -58,6 +60,12 @@ public:
     // batched pictures are compared with. Switching draws what is collected.
     void setBatching(bool on);
     bool batching() const { return batchingOn; }
+    // With batching on, a run of draws that each cover the whole game area (an opaque
+    // colour, then tiled layers and translucent colours, see BackgroundRun) is drawn as one
+    // pass (the default); without it every such draw is a quad of the batch like any other.
+    // Switching draws what is collected.
+    void setBackgroundMerging(bool on);
+    bool backgroundMerging() const { return backgroundMergingOn; }
 
     // Renders a character the font's glyph map lacks into the font's atlas and registers it.
     GlyphMap::iterator glyphMissing(wchar_t character, GlyphMap& glyphs,
@@ -84,10 +92,35 @@ protected:
     // deleteTexture has removed these records (all on one GL texture, already deleted) from
     // the table. Does nothing here.
     virtual void recordsRemoved(std::uint32_t texture, const std::vector<Record>& removed);
-    // Draws the quads collected so far, if any. Called before anything that changes GL state
-    // the collected quads depend on (textures, blending, programs, viewport, frame buffer)
-    // and before the window is read or cleared. Does nothing here.
+    // Draws the quads collected so far, if any, after the background run (a drawer's flush
+    // begins with endBackgroundRun). Called before anything that changes GL state the
+    // collected quads depend on (textures, blending, programs, viewport, frame buffer) and
+    // before the window is read or cleared. Does nothing here.
     virtual void flushBatch();
+    // The batch, made ready for a quad on the texture: a background run, collected quads on
+    // another texture, or a full batch, are drawn first.
+    QuadBatch& batchFor(std::uint32_t texture);
+
+    // The background run. A drawer's fillRect and drawTiled offer their draw first (pos and
+    // size in game units through the model transform m); true when the run took it. An
+    // opaque colour over the whole area starts a run (drawing what came before), whole-area
+    // layers join it while the drawer can merge them, and anything else ends it.
+    bool collectFill(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour, float alpha,
+                     const std::array<float, 16>& m);
+    bool collectTiled(std::uint32_t texture, const TwoFloats& pos, const TwoFloats& size,
+                      const TwoFloats& textureOrigin, const TwoFloats& textureSize, const ThreeFloats& colour,
+                      float alpha, const std::array<float, 16>& m);
+    // Draws the run, if any: merged (drawMergedBackground), as a clear (a lone opaque colour
+    // first on the window), or as quads of the batch.
+    void endBackgroundRun();
+    // How many layers the drawer can merge into one pass in its present state; 0 here.
+    virtual int mergeableLayers() const;
+    // True when the drawer's merged pass can draw the layer. True here.
+    virtual bool layerMergeable(const BackgroundRun::Layer& layer) const;
+    // Draws a run with at least one layer as one pass over the game area, the base colour
+    // blended with each layer in order; false when it cannot (then it goes to the batch).
+    // False here.
+    virtual bool drawMergedBackground(const BackgroundRun& run);
     // True when an opaque rectangle from pos over size, drawn through the model transform m,
     // would be the first thing on the whole window since beginFrame cleared it, under normal
     // blending: then clearing the window to its colour gives the same picture without a
@@ -136,10 +169,23 @@ protected:
     // Textures whose wrap mode drawTiled has switched to repeat.
     std::set<std::uint32_t> repeatingTextures;
     std::uint32_t whiteTexture = 0;
+    QuadBatch batch;
+    BackgroundRun background;
+    // A sub-viewport is set: the game area is not the viewport's.
+    bool subViewportSet = false;
     // Nothing has been drawn since beginFrame cleared the window, and drawing still goes to
     // the whole window (not a sub-viewport or the render image).
     bool windowUntouched = false;
     Blending blendModeSet = Blending::Normal;  // the last setBlendMode
     bool loaderReady = false;
     bool batchingOn = true;
+    bool backgroundMergingOn = true;
+
+private:
+    // True when the rectangle, drawn through m under normal blending, covers the whole area.
+    bool coversArea(const TwoFloats& pos, const TwoFloats& size, const std::array<float, 16>& m) const;
+    // Takes the layer into the run, or ends the run when the layer cannot join it.
+    bool addLayer(const BackgroundRun::Layer& layer);
+    // The run's base and layers as quads of the batch.
+    void batchRun(const BackgroundRun& run);
 };

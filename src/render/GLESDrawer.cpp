@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "atlas/TextureAtlas.h"
 #include "frame/TextEncoding.h"
@@ -254,14 +255,8 @@ bool GLESDrawer::batchable() const {
     return batchingOn && batchPrograms[0].program != 0 && currentProgramName == defaultShaderName;
 }
 
-QuadBatch& GLESDrawer::batchFor(std::uint32_t texture) {
-    windowUntouched = false;
-    if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
-    batch.setTexture(texture);
-    return batch;
-}
-
 void GLESDrawer::flushBatch() {
+    endBackgroundRun();
     if (batch.empty()) return;
     // Colour quads need no texture: their program fetches none.
     BatchProgram& program = batchPrograms[batch.texture() == whiteTexture ? 1 : 0];
@@ -611,6 +606,9 @@ void GLESDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const
     if (record.texture == 0 || unitQuadArray == 0) return;
     float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
     if (batchable()) {
+        if (collectTiled(record.texture, pos, size, textureOrigin, textureSize, colour, alpha,
+                         modelview.current()))
+            return;
         if (repeatingTextures.insert(record.texture).second) {
             // The wrap mode changes on the texture itself, under quads collected before.
             flushBatch();
@@ -763,6 +761,7 @@ void GLESDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const Thr
                           float alpha) {
     if (colourQuadArray == 0) return;
     if (batchable()) {
+        if (collectFill(pos, size, colour, alpha, modelview.current())) return;
         if (batch.empty() && coversUntouchedWindow(pos, size, alpha, modelview.current())) {
             clearWindowTo(colour);
             return;
@@ -845,6 +844,7 @@ void GLESDrawer::rotateAbout(float angle, const TwoFloats& centre) {
 
 void GLESDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
     perDraw();
+    subViewportSet = true;
     applyViewport(geometry.subViewport(pos, size));
     setOrthographic(0.0f, size.x, size.y, 0.0f);
     uploadProjection();
@@ -852,6 +852,7 @@ void GLESDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
 
 void GLESDrawer::resetViewport() {
     perDraw();
+    subViewportSet = false;
     applyViewport(geometry.viewport);
     setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
     uploadProjection();
@@ -873,6 +874,131 @@ void GLESDrawer::endRenderToImage() {
     perDraw();
     gl.bindFramebuffer(0);
     resetViewport();
+}
+
+// The background pass's shaders for a number of layers: each layer's texture coordinates
+// run linearly across the area from its window's corner (u0, v0) by its span, and each
+// layer is blended onto the colour so far as normal blending would (colour and opacity).
+static std::string backgroundVertexSource(int layers) {
+    std::string source =
+        "#version 120\n"
+        "attribute vec2 corner;\n"
+        "uniform mat4 backgroundProjection;\n"
+        "uniform vec2 area;\n";
+    for (int k = 0; k < layers; ++k) {
+        const std::string n = std::to_string(k);
+        source += "uniform vec4 window" + n + ";\nvarying vec2 coords" + n + ";\n";
+    }
+    source += "void main() {\n";
+    for (int k = 0; k < layers; ++k) {
+        const std::string n = std::to_string(k);
+        source += "    coords" + n + " = window" + n + ".xy + corner * window" + n + ".zw;\n";
+    }
+    source += "    gl_Position = vec4(corner * area, 0.0, 1.0) * backgroundProjection;\n}\n";
+    return source;
+}
+
+static std::string backgroundFragmentSource(int layers) {
+    std::string source =
+        "#version 120\n"
+        "uniform vec3 base;\n";
+    for (int k = 0; k < layers; ++k) {
+        const std::string n = std::to_string(k);
+        source +=
+            "uniform sampler2D layer" + n + ";\nuniform vec4 tint" + n + ";\nvarying vec2 coords" + n + ";\n";
+    }
+    source +=
+        "uniform float levels;\n"
+        "vec4 stored(vec4 c) { return floor(c * levels + 0.5) / levels; }\n"
+        "void main() {\n"
+        "    vec4 c = stored(vec4(base, 1.0));\n"
+        "    vec4 s;\n";
+    for (int k = 0; k < layers; ++k) {
+        const std::string n = std::to_string(k);
+        // The fragment a separate pass would hand to blending, and the blender's two products,
+        // each in the frame buffer's levels.
+        source += "    s = stored(texture2D(layer" + n + ", coords" + n + ") * tint" + n +
+                  ");\n"
+                  "    c = stored(s * s.a) + stored(c * (1.0 - s.a));\n";
+    }
+    source += "    gl_FragColor = c;\n}\n";
+    return source;
+}
+
+GLESDrawer::BackgroundProgram& GLESDrawer::backgroundProgram(int layers) {
+    BackgroundProgram& p = backgroundPrograms[layers - 1];
+    if (p.tried) return p;
+    p.tried = true;
+    p.program = gl.linkProgram(backgroundVertexSource(layers).c_str(),
+                               backgroundFragmentSource(layers).c_str(), {"corner"}, "-background-");
+    if (!p.program) return p;
+    p.projection = glGetUniformLocation(p.program, "backgroundProjection");
+    p.area = glGetUniformLocation(p.program, "area");
+    p.base = glGetUniformLocation(p.program, "base");
+    glUseProgram(p.program);
+    // The separate passes store every step in the frame buffer's levels: so does the pass.
+    GLint bits = 0;
+    glGetIntegerv(GL_RED_BITS, &bits);
+    if (bits <= 0 || bits > 16) bits = 8;
+    glUniform1f(glGetUniformLocation(p.program, "levels"), static_cast<float>((1 << bits) - 1));
+    for (int k = 0; k < layers; ++k) {
+        const std::string n = std::to_string(k);
+        p.windows[k] = glGetUniformLocation(p.program, ("window" + n).c_str());
+        p.tints[k] = glGetUniformLocation(p.program, ("tint" + n).c_str());
+        glUniform1i(glGetUniformLocation(p.program, ("layer" + n).c_str()), k);
+    }
+    glUseProgram(currentProgram->program);
+    boundBatchProgram = nullptr;
+    if (!backgroundArray) {
+        // Two triangles split along the same diagonal as a batched quad's, so that every
+        // pixel interpolates its texture coordinates as the separate passes do.
+        static const float corners[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        GLuint array = 0, buffer = 0;
+        glGenVertexArrays(1, &array);
+        glBindVertexArray(array);
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+        glBindVertexArray(0);
+        boundVertexArray = 0;
+        backgroundArray = array;
+        backgroundBuffer = buffer;
+    }
+    return p;
+}
+
+int GLESDrawer::mergeableLayers() const {
+    return batchPrograms[0].program ? BackgroundRun::maxLayers : 0;
+}
+
+bool GLESDrawer::drawMergedBackground(const BackgroundRun& run) {
+    const int layers = run.layerCount();
+    BackgroundProgram& p = backgroundProgram(layers);
+    if (!p.program) return false;
+    glUseProgram(p.program);
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection.data());
+    glUniform2f(p.area, geometry.virtualArea.x, geometry.virtualArea.y);
+    const ThreeFloats& c = run.baseColour();
+    glUniform3f(p.base, c.x, c.y, c.z);
+    for (int k = layers - 1; k >= 0; --k) {
+        const BackgroundRun::Layer& layer = run.layer(k);
+        glUniform4f(p.windows[k], layer.u0, layer.v0, layer.u1 - layer.u0, layer.v1 - layer.v0);
+        glUniform4fv(p.tints[k], 1, layer.rgba.data());
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(k));
+        glBindTexture(GL_TEXTURE_2D, layer.texture);
+    }
+    // Unit 0 is active again, with the first layer's texture.
+    boundTexture = run.layer(0).texture;
+    bindVertexArray(backgroundArray);
+    // The pass writes every pixel of the area with the blended result itself.
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glEnable(GL_BLEND);
+    glUseProgram(currentProgram->program);
+    boundBatchProgram = nullptr;
+    return true;
 }
 
 bool GLESDrawer::supports(DrawerFeature feature) {

@@ -68,10 +68,10 @@ private:
     void createBatchObjects();
     // True when the next quad is collected instead of drawn on its own.
     bool batchable() const;
-    // The batch, made ready for a quad on the texture: collected quads on another texture, or
-    // a full batch, are drawn first.
-    QuadBatch& batchFor(std::uint32_t texture);
     void flushBatch() override;
+    // The merged background pass: a program per layer count, made when first needed.
+    int mergeableLayers() const override;
+    bool drawMergedBackground(const BackgroundRun& run) override;
     // Draws what is collected and binds the current program again for a per-draw operation.
     void perDraw();
     void growRibbon(int vertices);
@@ -103,7 +103,20 @@ private:
 
     TextGeometryCache textCache;
 
-    QuadBatch batch;
+    // A background program: the base colour and `layers` layers blended in order (see
+    // BackgroundRun), and its uniform locations.
+    struct BackgroundProgram {
+        std::uint32_t program = 0;
+        bool tried = false;  // linking was tried (it failed when program is still 0)
+        int projection = -1, area = -1, base = -1;
+        int windows[BackgroundRun::maxLayers] = {-1, -1, -1, -1};
+        int tints[BackgroundRun::maxLayers] = {-1, -1, -1, -1};
+    };
+    // The program for the layer count (1 to maxLayers), linked on first use.
+    BackgroundProgram& backgroundProgram(int layers);
+    BackgroundProgram backgroundPrograms[BackgroundRun::maxLayers];
+    // The unit square (corners 0 to 1 across the area) the background pass draws.
+    std::uint32_t backgroundArray = 0, backgroundBuffer = 0;
     // A program batches are drawn with: [0] textured quads, [1] colour quads.
     struct BatchProgram {
         std::uint32_t program = 0;

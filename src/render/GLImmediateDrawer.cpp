@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "atlas/TextureAtlas.h"
 #include "frame/TextEncoding.h"
@@ -44,6 +45,33 @@ void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const Game
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
+
+    // The merged background pass chains texture units with combiners reading other units'
+    // textures: OpenGL 1.4 (or 1.3 with the crossbar extension) and at least two units.
+    combinerUnits = 0;
+    if (loaderReady && glActiveTexture && glClientActiveTexture &&
+        (GLExtensionLoader::versionAtLeast(1, 4) ||
+         (GLExtensionLoader::versionAtLeast(1, 3) &&
+          GLExtensionLoader::hasExtension("GL_ARB_texture_env_crossbar")))) {
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+        if (units >= 2) combinerUnits = units;
+    }
+
+    // The batch's vertices and its shared index list in buffer objects where OpenGL 1.5
+    // offers them; client memory where not.
+    if (loaderReady && glGenBuffers && glBindBuffer && glBufferData &&
+        GLExtensionLoader::versionAtLeast(1, 5) && !batchVertexBuffer) {
+        GLuint buffers[2] = {0, 0};
+        glGenBuffers(2, buffers);
+        batchVertexBuffer = buffers[0];
+        batchIndexBuffer = buffers[1];
+        const std::vector<std::uint16_t>& indices = QuadBatch::quadIndices();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
 
     createDefaultLine();
     createWhiteTexture();
@@ -134,14 +162,8 @@ void GLImmediateDrawer::beginFrame() {
     model.loadIdentity();
 }
 
-QuadBatch& GLImmediateDrawer::batchFor(std::uint32_t texture) {
-    windowUntouched = false;
-    if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
-    batch.setTexture(texture);
-    return batch;
-}
-
 void GLImmediateDrawer::flushBatch() {
+    endBackgroundRun();
     if (batch.empty()) return;
     // Colour quads need no texture: texturing is off while they are drawn.
     const bool untextured = batch.texture() == whiteTexture;
@@ -154,16 +176,32 @@ void GLImmediateDrawer::flushBatch() {
     glLoadIdentity();
     const GLsizei stride = sizeof(QuadBatch::Vertex);
     const QuadBatch::Vertex* first = batch.data();
+    const char* base = reinterpret_cast<const char*>(first);
+    const void* indices = QuadBatch::quadIndices().data();
+    if (batchVertexBuffer) {
+        // From buffer objects the driver takes the vertices as they are, without first
+        // scanning the indices for the range of client memory they read.
+        glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.bytes()), first, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
+        base = nullptr;
+        indices = nullptr;
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, stride, &first->x);
-    glTexCoordPointer(2, GL_FLOAT, stride, &first->u);
-    glColorPointer(4, GL_FLOAT, stride, &first->r);
-    glDrawElements(GL_TRIANGLES, batch.quadCount() * 6, GL_UNSIGNED_SHORT, QuadBatch::quadIndices().data());
+    glVertexPointer(2, GL_FLOAT, stride, base + offsetof(QuadBatch::Vertex, x));
+    glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(QuadBatch::Vertex, u));
+    glColorPointer(4, GL_FLOAT, stride, base + offsetof(QuadBatch::Vertex, r));
+    glDrawElements(GL_TRIANGLES, batch.quadCount() * 6, GL_UNSIGNED_SHORT, indices);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    if (batchVertexBuffer) {
+        // Every other draw of this drawer reads client memory.
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     glPopMatrix();
     if (untextured) glEnable(GL_TEXTURE_2D);
     batch.clear();
@@ -287,6 +325,8 @@ void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos
     if (r.texture == 0) return;
     float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
     if (batchable()) {
+        if (collectTiled(r.texture, pos, size, textureOrigin, textureSize, colour, alpha, model.current()))
+            return;
         if (repeatingTextures.insert(r.texture).second) {
             // The wrap mode changes on the texture itself, under quads collected before.
             flushBatch();
@@ -409,6 +449,7 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
 void GLImmediateDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
                                  float alpha) {
     if (batchable()) {
+        if (collectFill(pos, size, colour, alpha, model.current())) return;
         if (batch.empty() && coversUntouchedWindow(pos, size, alpha, model.current())) {
             clearWindowTo(colour);
             return;
@@ -469,6 +510,7 @@ void GLImmediateDrawer::rotateAbout(float angle, const TwoFloats& centre) {
 
 void GLImmediateDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
     flushBatch();
+    subViewportSet = true;
     windowUntouched = false;
     applyViewport(geometry.subViewport(pos, size));
     glMatrixMode(GL_PROJECTION);
@@ -486,6 +528,7 @@ void GLImmediateDrawer::projectGameArea() {
 
 void GLImmediateDrawer::resetViewport() {
     flushBatch();
+    subViewportSet = false;
     applyViewport(geometry.viewport);
     projectGameArea();
 }
@@ -494,6 +537,7 @@ void GLImmediateDrawer::beginRenderToImage() {
     if (!frameBuffer) return;
     flushBatch();
     windowUntouched = false;
+    renderImageBound = true;
     gl.bindFramebuffer(frameBuffer);
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glMatrixMode(GL_PROJECTION);
@@ -507,8 +551,104 @@ void GLImmediateDrawer::beginRenderToImage() {
 void GLImmediateDrawer::endRenderToImage() {
     if (!frameBuffer) return;
     flushBatch();
+    renderImageBound = false;
     gl.bindFramebuffer(0);
     resetViewport();
+}
+
+// The merged background pass on the fixed pipeline. Units 0 to n (n layers) are chained:
+// the colour passed along is the picture so far (the base colour enters as the primary
+// colour), the opacity passed along is the next layer's blend factor. Unit u works out the
+// factor of layer u (its texture's alpha times the layer's opacity, or the colour layer's
+// opacity, through its constant colour) and blends layer u - 1 in by the factor handed to it
+// (layer u - 1's texture read through the crossbar, or its colour as the constant); the last
+// unit only blends. Tiled layers must be untinted: a combiner stage cannot also multiply.
+int GLImmediateDrawer::mergeableLayers() const {
+    // Into the render image the pass would leave a different opacity behind (the window's
+    // opacity is never shown); there the layers stay separate passes.
+    if (renderImageBound || combinerUnits < 2) return 0;
+    return std::min(combinerUnits - 1, BackgroundRun::maxLayers);
+}
+
+bool GLImmediateDrawer::layerMergeable(const BackgroundRun::Layer& layer) const {
+    return !layer.tiled || (layer.rgba[0] == 1.0f && layer.rgba[1] == 1.0f && layer.rgba[2] == 1.0f);
+}
+
+bool GLImmediateDrawer::drawMergedBackground(const BackgroundRun& run) {
+    const int layers = run.layerCount();
+    const TwoFloats& area = geometry.virtualArea;
+    const float positions[8] = {0.0f, 0.0f, area.x, 0.0f, area.x, area.y, 0.0f, area.y};
+    float coordinates[BackgroundRun::maxLayers][8];
+    for (int u = 0; u <= layers; ++u) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+        glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+        const BackgroundRun::Layer* own = u < layers ? &run.layer(u) : nullptr;
+        const BackgroundRun::Layer* blended = u > 0 ? &run.layer(u - 1) : nullptr;
+        glBindTexture(GL_TEXTURE_2D, own ? own->texture : whiteTexture);
+        glEnable(GL_TEXTURE_2D);
+        const float constant[4] = {blended ? blended->rgba[0] : 0.0f, blended ? blended->rgba[1] : 0.0f,
+                                   blended ? blended->rgba[2] : 0.0f, own ? own->rgba[3] : 1.0f};
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        if (!blended) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        } else {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB,
+                      blended->tiled ? static_cast<GLint>(GL_TEXTURE0 + (u - 1)) : GL_CONSTANT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_PREVIOUS);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+        }
+        if (own && own->tiled) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_CONSTANT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+        } else {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_CONSTANT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        }
+        float* c = coordinates[std::min(u, layers - 1)];
+        if (own) {
+            const float window[8] = {own->u0, own->v0, own->u1, own->v0, own->u1, own->v1, own->u0, own->v1};
+            std::copy(window, window + 8, c);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, c);
+        } else {
+            // The last unit reads only its white texel.
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glMultiTexCoord2f(GL_TEXTURE0 + static_cast<GLenum>(u), 0.5f, 0.5f);
+        }
+    }
+    const ThreeFloats& base = run.baseColour();
+    glColor4f(base.x, base.y, base.z, 1.0f);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    // The pass writes every pixel of the area with the blended result itself.
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glEnable(GL_BLEND);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    // Back to one unit that modulates, as every other draw expects.
+    for (int u = layers; u >= 0; --u) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+        glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (u > 0) glDisable(GL_TEXTURE_2D);
+    }
+    boundTexture = run.layer(0).texture;
+    return true;
 }
 
 bool GLImmediateDrawer::supports(DrawerFeature feature) {

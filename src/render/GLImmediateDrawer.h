@@ -9,7 +9,8 @@
 // With no program current, sprites, sprite parts, tiles, colour quads, lines and glyphs are
 // collected (QuadBatch) with their positions transformed on the CPU through a copy of the
 // modelview kept beside GL's, and drawn from client-side vertex, texture-coordinate and
-// colour arrays (OpenGL 1.1), one call per run of quads on one texture. Ribbons and drawing
+// colour arrays, one call per run of quads on one texture (from buffer objects where OpenGL
+// 1.5 offers them, from client memory on OpenGL 1.1). Ribbons and drawing
 // under a program go vertex by vertex as above, which setBatching(false) selects for
 // everything (the reference the batch is compared with). The texture table, fonts and the other parts
 // both drawers share are GLDrawerBase's.
@@ -50,15 +51,22 @@ private:
     void unbindTexture();
     void projectGameArea();
     bool batchable() const { return batchingOn && currentProgramName.empty(); }
-    // The batch, made ready for a quad on the texture (see GLESDrawer::batchFor).
-    QuadBatch& batchFor(std::uint32_t texture);
     void flushBatch() override;
+    // The merged background pass through texture combiners (see drawMergedBackground).
+    int mergeableLayers() const override;
+    bool layerMergeable(const BackgroundRun::Layer& layer) const override;
+    bool drawMergedBackground(const BackgroundRun& run) override;
 
     std::map<std::wstring, ProgramEntry> programs;
     std::wstring currentProgramName;
     ProgramEntry* currentProgram = nullptr;
 
-    QuadBatch batch;
+    // The batch's vertex buffer and index buffer (0: the batch draws from client memory).
+    std::uint32_t batchVertexBuffer = 0, batchIndexBuffer = 0;
+    // Texture units the combiners may chain (0: no merged pass), found at initialise.
+    int combinerUnits = 0;
+    // Drawing goes to the render image.
+    bool renderImageBound = false;
     // The modelview as GL holds it between draws, for transforming collected quads.
     MatrixStack model;
 };

@@ -144,3 +144,36 @@ TEST(PeakLimiter, AfterALoudStretchTheGainReturnsToExactlyOne) {
     }
     EXPECT_EQ(limiter.gain(), 1.0f);
 }
+
+// After one frame beyond the threshold the gain comes back with a 50 ms release: the dip is
+// still nearly whole once the loud frame is a look-ahead behind, and from there it shrinks by
+// e every 50 ms, neither at once nor in a few milliseconds.
+TEST(PeakLimiter, AfterOneLoudFrameTheGainRecoversWithAFiftyMillisecondRelease) {
+    constexpr int loudFrame = 1000;
+    constexpr int frames = sampleRate / 2;
+    PeakLimiter limiter;
+    std::vector<float> gains(frames);
+    for (int f = 0; f < frames; ++f) {
+        const float level = f == loudFrame ? 2.0f : 0.1f;
+        float frame[2] = {level, -level};
+        limiter.process(frame, 1);
+        gains[f] = limiter.gain();
+    }
+    // The loud frame leaves the delay turned down to the threshold.
+    const int left = loudFrame + PeakLimiter::delayFrames;
+    const double lowest = 1 - PeakLimiter::threshold / 2.0;
+    EXPECT_NEAR(1 - gains[left], lowest, 1e-5);
+    const int settled = left + PeakLimiter::lookAheadFrames;
+    const double dip = 1 - gains[settled];
+    EXPECT_GT(dip, 0.9 * lowest) << "the gain jumped back";
+    struct Point {
+        double milliseconds;  // after the look-ahead
+        double share;         // of the dip left
+    };
+    const Point points[] = {{5, 0.905}, {25, 0.607}, {50, 0.368}, {100, 0.135}, {200, 0.0183}};
+    for (const Point& point : points) {
+        SCOPED_TRACE(testing::Message() << point.milliseconds << " ms on");
+        const int frame = settled + static_cast<int>(std::lround(point.milliseconds * sampleRate / 1000));
+        EXPECT_NEAR((1 - gains[frame]) / dip, point.share, 0.02 * point.share + 0.001);
+    }
+}

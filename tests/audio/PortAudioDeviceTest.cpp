@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,10 +25,10 @@ static std::vector<float> stereoRamp() {
     return pattern;
 }
 
-TEST(PortAudioDeviceHostApiTest, NamesSelectTheirHostApiExactlyAndAnythingElseSelectsDirectSound) {
+TEST(PortAudioDeviceHostApiTest, NamesSelectTheirHostApiWithoutRegardToCaseAndNothingElseSelectsOne) {
     struct Case {
         const wchar_t* name;
-        PaHostApiTypeId expected;
+        std::optional<PaHostApiTypeId> expected;
     };
     const Case cases[] = {
         {L"DirectSound", paDirectSound},
@@ -38,12 +40,15 @@ TEST(PortAudioDeviceHostApiTest, NamesSelectTheirHostApiExactlyAndAnythingElseSe
         {L"JACK", paJACK},
         {L"OSS", paOSS},
         {L"CoreAudio", paCoreAudio},
-        {L"wasapi", paDirectSound},
-        {L"alsa", paDirectSound},
-        {L"ALSA ", paDirectSound},
-        {L"", paDirectSound},
-        {L"SDL", paDirectSound},
-        {L"Core Audio", paDirectSound},
+        {L"wasapi", paWASAPI},
+        {L"alsa", paALSA},
+        {L"Jack", paJACK},
+        {L"coreaudio", paCoreAudio},
+        {L"ALSA ", std::nullopt},
+        {L"", std::nullopt},
+        {L"SDL", std::nullopt},
+        {L"Core Audio", std::nullopt},
+        {L"NoSuchHost", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "host API name \"" << std::wstring(c.name).c_str() << "\"");
@@ -52,6 +57,26 @@ TEST(PortAudioDeviceHostApiTest, NamesSelectTheirHostApiExactlyAndAnythingElseSe
         device.setHostApi(L"ALSA");
         device.setHostApi(c.name);
         EXPECT_EQ(device.hostApi(), c.expected);
+    }
+}
+
+// A failed open says why in words for the player, and the libraries' own diagnostics stay
+// off standard error.
+TEST(PortAudioDeviceWithoutCardTest, AFailedOpenGivesItsReasonAndTheLibrariesSayNothing) {
+    AlsaFileSink sink(AlsaFileSink::DefaultDevice::MissingCard);
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"NoSuchHost", "there is no audio API called \"NoSuchHost\""},
+        {L"alsa", "alsa"},
+        {L"CoreAudio", "PortAudio has no CoreAudio output here"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(testing::Message() << std::wstring(name).c_str());
+        PortAudioDevice device;
+        device.setHostApi(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(device.open());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(device.failureReason().find(reason), std::string::npos) << device.failureReason();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
+#include "support/XvfbServer.h"
 
 namespace {
 
@@ -192,6 +193,25 @@ TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyIsEscapeAndTheFileIsKeptAsI
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(fileBytes(runner->saveFolder() / "keyconfig.txt"), keys);
+}
+
+// The X server ends while the game runs: the program ends with status 1, as Xlib has it,
+// after one line of its own that says the display was lost.
+TEST_P(FrameEndToEnd, AnXServerThatGoesAwaySaysTheDisplayWasLost) {
+    auto server = std::make_unique<XvfbServer>(1280, 720);
+    ASSERT_FALSE(server->display().empty()) << "no Xvfb of its own";
+    ProgramRunner own(GetParam(), server->display());
+    own.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(own.startWithWindow({"-win", "-w", "640", "-h", "360"})) << own.wait(5).standardError;
+    server.reset();
+    const ProgramRunner::Result result = own.wait(30);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(
+        result.standardError.rfind(
+            "Tundrelix: the display was lost (the connection to the X server broke); the game ends\n", 0),
+        0u)
+        << result.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FrameEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

@@ -14,6 +14,11 @@
 #include "frame/FrameClock.h"
 #include "frame/FramePacer.h"
 
+// The pacing by name in failure messages.
+void PrintTo(FramePacer::Pacing pacing, std::ostream* out) {
+    *out << (pacing == FramePacer::Pacing::swap ? "swap" : "clock");
+}
+
 namespace {
 
 using namespace std::chrono;
@@ -334,6 +339,88 @@ TEST(FramePacer, SwapJitterDoesNotTurnSteadyDrawingsIntoPairs) {
         clock.time = base + period * drawing + jitter[drawing % 6];
         ASSERT_EQ(pacer.updatesDue(), 1) << drawing;
         pacer.drawingShown();
+    }
+}
+
+// Turns that come the given gaps apart (in update steps) on the fake clock, from a pacer that
+// starts with `pacing`: the updates of each turn after the first (which always gives one),
+// and the pacing at the end.
+struct GapRun {
+    std::vector<int> updates;
+    FramePacer::Pacing pacing;
+};
+GapRun playGaps(FramePacer::Pacing pacing, const std::vector<double>& gapsInSteps) {
+    FakeClock clock;
+    FramePacer pacer(clock);
+    pacer.choosePacing(pacing == FramePacer::Pacing::swap ? 1 : 0, true);
+    pacer.updatesDue();
+    GapRun run;
+    for (double gap : gapsInSteps) {
+        clock.time += duration_cast<Duration>(duration<double>(gap * stepSeconds));
+        run.updates.push_back(pacer.updatesDue());
+    }
+    run.pacing = pacer.pacing();
+    return run;
+}
+
+// Gaps of `steps` steps, `count` of them.
+std::vector<double> gaps(int count, double steps) {
+    return std::vector<double>(static_cast<std::size_t>(count), steps);
+}
+
+std::vector<double> operator+(std::vector<double> first, const std::vector<double>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST(FramePacer, UpdatesBeyondTheLimitAreDroppedNotCaughtUpOnceDrawingIsFastAgain) {
+    // Ten 100 ms drawings (six steps each: four run, two are dropped), then drawings at 60 Hz
+    // (a hair over a step apart, as the clock's nanoseconds round): one update each at once.
+    for (const FramePacer::Pacing pacing : {FramePacer::Pacing::clock, FramePacer::Pacing::swap}) {
+        SCOPED_TRACE(pacing == FramePacer::Pacing::clock ? "clock paced" : "swap paced");
+        const std::vector<int> updates = playGaps(pacing, gaps(10, 6.0) + gaps(5, 1.000001)).updates;
+        EXPECT_EQ(updates, (std::vector<int>{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1, 1, 1, 1, 1}));
+    }
+}
+
+TEST(FramePacer, AGapLongerThanHalfASecondIsAStallOfOneUpdate) {
+    struct Case {
+        double seconds;
+        int updates;
+    };
+    const Case cases[] = {{0.49, 4}, {0.51, 1}, {2.0, 1}};
+    for (const FramePacer::Pacing pacing : {FramePacer::Pacing::clock, FramePacer::Pacing::swap})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (pacing == FramePacer::Pacing::clock ? "clock" : "swap")
+                                            << " paced, a " << c.seconds << " s gap");
+            EXPECT_EQ(playGaps(pacing, {c.seconds / stepSeconds}).updates, std::vector<int>{c.updates});
+        }
+}
+
+TEST(FramePacer, APartStepLeftBeforeAStallIsDroppedWithIt) {
+    // 0.9 of a step, then a two-second stall (one update), then 0.2 of a step: the 0.9 went
+    // with the stall, so 0.2 makes no update yet.
+    EXPECT_EQ(playGaps(FramePacer::Pacing::clock, {0.9, 2.0 / stepSeconds, 0.2}).updates,
+              (std::vector<int>{0, 1, 0}));
+}
+
+TEST(FramePacer, QuickSwapsAreCountedPerWindowOfTurns) {
+    // Half-step turns are quick: eight of them within a window of 120 turns hand the pacing
+    // to the clock; seven, and seven more in the next window, do not.
+    struct Case {
+        const char* name;
+        std::vector<double> gaps;
+        FramePacer::Pacing pacing;
+    };
+    const Case cases[] = {
+        {"seven quick turns, a window on the refresh, seven quick turns",
+         gaps(7, 0.5) + gaps(FramePacer::quickTurnWindow, 1.0) + gaps(7, 0.5), FramePacer::Pacing::swap},
+        {"eight quick turns in one window", gaps(7, 0.5) + gaps(100, 1.0) + gaps(1, 0.5),
+         FramePacer::Pacing::clock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(playGaps(FramePacer::Pacing::swap, c.gaps).pacing, c.pacing);
     }
 }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,11 +16,13 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "frame/TextFile.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/FullTmpfs.h"
+#include "support/HeldSaveLock.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -91,6 +97,36 @@ TEST(TextFile, AFileHoldingOnlyTheMarkHasNoLines) {
     // Only the first three bytes can be a mark; a second one is text.
     writeBytes(folder.file("twice.txt"), "\xEF\xBB\xBF\xEF\xBB\xBF");
     EXPECT_EQ(readAll(folder.file("twice.txt")), std::vector<std::wstring>{L"\uFEFF"});
+}
+
+// Only all three bytes EF BB BF make a mark; a file that merely starts with EF BB keeps its
+// first bytes as text (a line that is not valid UTF-8 reads as an empty line, as any other).
+TEST(TextFile, AStartThatIsNotTheWholeMarkStaysText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring firstLine;
+    };
+    const Case cases[] = {
+        {"EF BB and a continuation byte: a character",
+         "\xEF\xBB\xBE"
+         "1200\n",
+         L"\uFEFE1200"},
+        {"EF BB and a digit: not UTF-8",
+         "\xEF\xBB"
+         "1200\n",
+         L""},
+        {"EF alone, then text",
+         "\xEF"
+         "1200\n",
+         L""},
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder.file("highScores.txt"), c.bytes + "300\n");
+        EXPECT_EQ(readAll(folder.file("highScores.txt")), (std::vector<std::wstring>{c.firstLine, L"300"}));
+    }
 }
 
 TEST(TextFile, OverlongLinesAreCutAndTheNextLineIsStillFound) {
@@ -193,6 +229,97 @@ TEST(TextFile, TheNextWriteTakesOverTheTemporaryFileAnInterruptedWriteLeft) {
     EXPECT_EQ(fileBytes(folder.file("highScores.txt")),
               "\xEF\xBB\xBF"
               "12\n4\n");
+    EXPECT_EQ(entryNames(folder.path()), Names{"highScores.txt"});
+}
+
+// A save must last through a power cut at any moment: every byte written and the temporary
+// file synced before the rename, and the folder synced after it so that the rename itself is
+// on disk. A real save in a program of its own, its calls logged by a preloaded library.
+TEST(TextFile, ASaveSyncsTheWholeTemporaryFileBeforeTheRenameAndTheFolderAfterIt) {
+    const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
+    const fs::path hooks = fs::path(binary ? binary : ".") / "test-hooks";
+    ASSERT_TRUE(fs::exists(hooks / "tundrelix-save-text-file")) << hooks;
+    TemporaryFolder scratch;
+    const fs::path folder = fs::canonical(scratch.path()) / "save";
+    fs::create_directories(folder);
+    const fs::path log = fs::canonical(scratch.path()) / "calls.log";
+    writeBytes(folder / "highScores.txt",
+               "\xEF\xBB\xBF"
+               "5\n5\n");
+    const std::string text = "1200\n300\n";
+    const ChildProcess::Result result = ChildProcess::run([&] {
+        setenv("LD_PRELOAD", (hooks / "tundrelix_save_call_log.so").c_str(), 1);
+        setenv("TUNDRELIX_SAVE_CALL_LOG", log.c_str(), 1);
+        const std::string program = (hooks / "tundrelix-save-text-file").string();
+        const std::string file = (folder / "highScores.txt").string();
+        execl(program.c_str(), program.c_str(), file.c_str(), text.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(fileBytes(folder / "highScores.txt"), "\xEF\xBB\xBF" + text);
+    const std::string temporary = (folder / "highScores.txt.new").string();
+    EXPECT_EQ(fileBytes(log), "fsync " + temporary + " " + std::to_string(3 + text.size()) + "\n" +
+                                  "rename " + temporary + " " + (folder / "highScores.txt").string() + "\n" +
+                                  "fsync " + folder.string() + "/\n");
+}
+
+// Whatever stands at the temporary file's name is replaced, never written through: a symlink
+// planted there must not lead the save into another file.
+TEST(TextFile, ASymlinkPlantedAtTheTemporaryNameIsNotFollowed) {
+    TemporaryFolder folder;
+    writeBytes(folder.file("other.txt"), "someone else's file\n");
+    writeBytes(folder.file("highScores.txt"), "old\n");
+    fs::create_symlink(folder.file("other.txt"), folder.file("highScores.txt.new"));
+    {
+        TextFile file(folder.file("highScores.txt").wstring());
+        file.writeText(L"12\n4\n");
+        EXPECT_TRUE(file.close());
+    }
+    EXPECT_EQ(fileBytes(folder.file("other.txt")), "someone else's file\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.file("highScores.txt"))));
+    EXPECT_EQ(fileBytes(folder.file("highScores.txt")),
+              "\xEF\xBB\xBF"
+              "12\n4\n");
+    EXPECT_EQ(entryNames(folder.path()), (Names{"highScores.txt", "other.txt"}));
+}
+
+// Another program's write of the same file holds the temporary file's lock: a save waits for
+// it to end instead of writing at once, and then writes its whole file.
+TEST(TextFile, ASaveWaitsForAnotherWritersLockAndThenWritesTheWholeFile) {
+    TemporaryFolder folder;
+    const fs::path path = folder.file("highScores.txt");
+    writeBytes(path,
+               "\xEF\xBB\xBF"
+               "5\n5\n");
+    HeldSaveLock other(folder.file("highScores.txt.new"));
+    ASSERT_TRUE(other.locked());
+    std::atomic<bool> saved{false};
+    bool closed = false;
+    std::thread saver([&] {
+        TextFile file(path.wstring());
+        file.writeText(L"1200\n300\n");
+        closed = file.close();
+        saved = true;
+    });
+    ASSERT_TRUE(other.waitForAnotherOpener(10000)) << "the save never reached the temporary file";
+    // For 200 ms the save stays waiting, and the file stays as it was.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    bool savedWhileLocked = false;
+    while (std::chrono::steady_clock::now() < until && !savedWhileLocked) {
+        savedWhileLocked = saved;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(savedWhileLocked) << "the save did not wait for the lock";
+    EXPECT_EQ(fileBytes(path),
+              "\xEF\xBB\xBF"
+              "5\n5\n");
+    other.release();
+    saver.join();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(fileBytes(path),
+              "\xEF\xBB\xBF"
+              "1200\n300\n");
     EXPECT_EQ(entryNames(folder.path()), Names{"highScores.txt"});
 }
 

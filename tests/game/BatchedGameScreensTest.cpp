@@ -1,8 +1,13 @@
-// The game's own frames (title, heavy arena, a busy game) drawn through both drawers on both
-// paths: the batched pictures match the per-draw ones within one level per channel.
+// The game's own frames (the title with and without its fade, the heavy arena, a busy game)
+// drawn through both drawers on their three paths (the merged background pass, the plain
+// batch, the per-draw path), into the window, a letterboxed window and the render image:
+// the pictures match within one level per channel on all but a thousandth of the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/TundrelixSounder.h"
@@ -15,10 +20,41 @@
 
 namespace {
 
+// Pixels of the two pictures (of one size) more than one level apart in some channel.
+int pixelsBeyondOneLevel(const GLTestContext::Picture& a, const GLTestContext::Picture& b, int w, int h) {
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const GLTestContext::Rgb p = a.at(x, y), q = b.at(x, y);
+            if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 1) ++count;
+        }
+    return count;
+}
+
 constexpr int width = 1280, height = 720;  // pixels; one game unit each
 
+// The three ways a drawer can draw a frame.
+struct Path {
+    const char* name;
+    bool batching;
+    bool merging;
+};
+constexpr Path paths[] = {
+    {"merged background pass", true, true}, {"plain batch", true, false}, {"per-draw path", false, false}};
+
+// Where a frame is drawn: the whole window, a window of another shape (the game area
+// letterboxed into it), or the render image drawn back onto the window.
+struct Target {
+    const char* name;
+    int windowWidth, windowHeight;
+    bool renderImage;
+};
+constexpr Target targets[] = {{"window", width, height, false},
+                              {"letterboxed window", width, height - 120, false},
+                              {"render image", width, height, true}};
+
 template <class DrawerClass>
-void expectBatchedFramesMatchPerDrawFrames() {
+void expectEveryPathDrawsTheSameFrames() {
     GLTestContext context(width, height);
     ASSERT_TRUE(context.ok()) << context.error();
     TestApplication app;
@@ -28,36 +64,60 @@ void expectBatchedFramesMatchPerDrawFrames() {
     loadGameResources(app, drawer, sounder);
     ASSERT_NE(drawer->findTexture(L"Title"), nullptr) << "the loading screen loaded the atlases";
 
-    const std::vector<RecordedFrame> frames = recordGameFrames(app, sounder);
+    std::vector<RecordedFrame> frames = recordGameFrames(app, sounder);
     ASSERT_EQ(frames.size(), 3u);
+    frames.push_back(recordFadingTitleFrame(app, sounder));
     FrameReplay replay;
-    for (const RecordedFrame& frame : frames) {
-        SCOPED_TRACE(frame.name);
-        GLTestContext::Picture pictures[2];
-        for (bool batched : {true, false}) {
-            drawer->setBatching(batched);
-            replay.replay(frame.calls, *drawer);
-            std::vector<unsigned char> rgb;
-            drawer->readScreenPixels(rgb);
-            pictures[batched ? 0 : 1] = context.wrap(rgb);
-        }
-        const int difference = pictures[0].largestDifference(pictures[1]);
-        EXPECT_LE(difference, 1);
-        // A real picture: most of the screen is drawn on (the tiled background alone covers it).
-        EXPECT_GT(pictures[0].countLit(2), width * height / 2);
-        if (difference > 1) {
-            pictures[0].savePpm("batched-" + frame.name + ".ppm");
-            pictures[1].savePpm("per-draw-" + frame.name + ".ppm");
+    for (const Target& target : targets) {
+        drawer->resizeWindow(target.windowWidth, target.windowHeight);
+        for (const RecordedFrame& frame : frames) {
+            SCOPED_TRACE(frame.name + " into the " + target.name);
+            GLTestContext::Picture pictures[3];
+            for (int p = 0; p < 3; ++p) {
+                drawer->setBatching(paths[p].batching);
+                drawer->setBackgroundMerging(paths[p].merging);
+                if (target.renderImage) drawer->beginRenderToImage();
+                replay.replay(frame.calls, *drawer);
+                if (target.renderImage) {
+                    drawer->endRenderToImage();
+                    drawer->beginFrame();
+                    drawer->drawSprite(drawer->renderImageName(), {0, 0}, {1, 1}, {1, 1, 1}, 1.0f);
+                    drawer->endFrame();
+                }
+                std::vector<unsigned char> rgb;
+                drawer->readScreenPixels(rgb);
+                pictures[p] = context.wrap(rgb);
+            }
+            for (int p = 1; p < 3; ++p) {
+                const int difference = pictures[0].largestDifference(pictures[p]);
+                const int beyond =
+                    pixelsBeyondOneLevel(pictures[0], pictures[p], target.windowWidth, target.windowHeight);
+                // The separate passes round each blended product to the frame buffer's eight
+                // bits, the merged pass only its result: a few pixels (a translucent sprite
+                // edge over a background one level off, a run of the fixed pipeline's combiner
+                // rounding) land two or three levels off, every other pixel within one.
+                EXPECT_LE(difference, 3) << "against the " << paths[p].name;
+                EXPECT_LE(beyond, target.windowWidth * target.windowHeight / 1000)
+                    << "against the " << paths[p].name;
+                if (beyond > target.windowWidth * target.windowHeight / 1000) {
+                    pictures[0].savePpm("merged-" + frame.name + ".ppm");
+                    pictures[p].savePpm(std::string(paths[p].name) + "-" + frame.name + ".ppm");
+                }
+            }
+            // A real picture: most of the game area is drawn on (the tiled background alone
+            // covers it).
+            EXPECT_GT(pictures[0].countLit(2), width * (height - 120) / 2);
         }
     }
 }
 
 }  // namespace
 
-TEST(BatchedGameScreensTest, ShaderDrawerBatchesGiveThePerDrawPictures) {
-    expectBatchedFramesMatchPerDrawFrames<GLESDrawer>();
+TEST(BatchedGameScreensTest, ShaderDrawerGivesTheSamePictureOnTheMergedPassThePlainBatchAndThePerDrawPath) {
+    expectEveryPathDrawsTheSameFrames<GLESDrawer>();
 }
 
-TEST(BatchedGameScreensTest, FixedFunctionDrawerBatchesGiveThePerDrawPictures) {
-    expectBatchedFramesMatchPerDrawFrames<GLImmediateDrawer>();
+TEST(BatchedGameScreensTest,
+     FixedFunctionDrawerGivesTheSamePictureOnTheMergedPassThePlainBatchAndThePerDrawPath) {
+    expectEveryPathDrawsTheSameFrames<GLImmediateDrawer>();
 }

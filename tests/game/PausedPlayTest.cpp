@@ -114,6 +114,62 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
     EXPECT_EQ(play(1), twinOneLater);
 }
 
+// What the ability keys can change, as text: the ability, the selection, the clusters and
+// the bullets in flight.
+std::string abilityState(const GamePlayState& state) {
+    std::ostringstream out;
+    out << "ability " << static_cast<int>(state.ability) << " selected " << state.allSelected << " bullets "
+        << state.arena.playerBullets.size() << " clipboard " << state.bulletClipboard.size() << " enemies";
+    for (const auto& enemy : state.arena.enemies) out << ' ' << enemy->selected << enemy->dead;
+    out << " mines";
+    for (const auto& mine : state.arena.mines) out << ' ' << mine->selected << mine->dead;
+    return out.str();
+}
+
+// The ability keys wait while the game is paused: a selection, a deletion, a paste or an
+// undo pressed then changes nothing, and the same key acts once the game goes on.
+TEST_F(PausedPlay, AbilityKeysChangeNothingWhilePausedAndActAfterwards) {
+    struct Key {
+        const wchar_t* name;
+        Modifier modifier;
+    };
+    struct Case {
+        const char* name;
+        Ability ability;
+        std::vector<Key> before;  // pressed before the pause
+        Key pressed;              // while paused, then after it
+    };
+    const Key ctrlA{L"a", Modifier::ctrl}, ctrlC{L"c", Modifier::ctrl};
+    const Case cases[] = {
+        {"Ctrl+A with select all", Ability::selectAll, {}, ctrlA},
+        {"Delete after Ctrl+A", Ability::selectAll, {ctrlA}, {L"Delete", Modifier::none}},
+        {"Backspace after Ctrl+A", Ability::selectAll, {ctrlA}, {L"Backspace", Modifier::none}},
+        {"Ctrl+V with a filled clipboard", Ability::clipboard, {ctrlC}, {L"v", Modifier::ctrl}},
+        {"Ctrl+Z with undo", Ability::undo, {}, {L"z", Modifier::ctrl}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameRandom().seed(seedCounter);
+        state = std::make_shared<GamePlayState>(&app, sounder);
+        step = 0;
+        play(60);  // the ship moves and fires
+        quietArena();
+        addEnemy(state->arena.player->position + TwoFloats(300.0f, 0.0f));
+        addMine(state->arena.player->position + TwoFloats(0.0f, 250.0f));
+        ASSERT_GT(state->arena.playerBullets.size(), 0u);
+        state->ability = c.ability;
+        for (const Key& key : c.before) state->keyPressed(L"", key.name, key.modifier);
+        const std::string before = abilityState(*state);
+
+        state->setPaused(true);
+        state->keyPressed(L"", c.pressed.name, c.pressed.modifier);
+        EXPECT_EQ(abilityState(*state), before);
+        state->setPaused(false);
+        state->keyPressed(L"", c.pressed.name, c.pressed.modifier);
+        EXPECT_NE(abilityState(*state), before) << "the key does nothing in play either";
+    }
+}
+
 TEST_F(PausedPlay, ThePausedBandStandsStillOnTheScreenWhileTheArenaIsShaken) {
     play(20);
     state->shake = 1.0f;

@@ -14,10 +14,13 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "game/TundrelixGlobalData.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/FullTmpfs.h"
+#include "support/HeldSaveLock.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -193,6 +196,52 @@ TEST_F(TundrelixGlobalDataTest, AFailedSaveIsTriedAgainAtTheNextSave) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(fileBytes(path()), bom + "123456\n123456\n");
     EXPECT_EQ(result.standardError, "Tundrelix: could not save " + path().string() + ": File too large\n");
+}
+
+// The merge reads the file only once it holds the write's lock: a best score that another
+// program saves while this save waits for that program to finish is kept.
+TEST_F(TundrelixGlobalDataTest, ABestScoreSavedWhileTheSaveWaitsForTheLockIsKept) {
+    writeFile(bom + "5\n5\n");
+    TundrelixGlobalData data(path().wstring());
+    data.finishGame(40);
+    ASSERT_EQ(fileBytes(path()), bom + "40\n40\n");
+    HeldSaveLock other(path().string() + ".new");
+    ASSERT_TRUE(other.locked());
+    bool saved = false;
+    std::thread saver([&] { saved = data.save(); });
+    ASSERT_TRUE(other.waitForAnotherOpener(10000)) << "the save never reached the temporary file";
+    // The other program ends its write with a higher best score (and its own last one).
+    EXPECT_TRUE(other.finishWrite(bom + "900\n7\n", path()));
+    saver.join();
+    EXPECT_TRUE(saved);
+    // Our last score was saved at the game's end already: the other program's stays.
+    EXPECT_EQ(fileBytes(path()), bom + "900\n7\n");
+    EXPECT_EQ(data.highScore, 900);
+}
+
+// The game's own save writes its few bytes without a flush of its own, so that a full disk
+// shows only when the file is closed: that failure still leaves the old file whole and is
+// said in one line.
+TEST_F(TundrelixGlobalDataTest, ASaveOntoAFullDiskKeepsTheOldScoresAndSaysSo) {
+    fs::create_directories(path().parent_path());
+    FullTmpfs tmpfs(path().parent_path(), 16);
+    if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.reason();
+    writeFile(bom + "1200\n300\n");
+    ASSERT_TRUE(tmpfs.fill());
+    const ChildProcess::Result result = ChildProcess::run([&] {
+        TundrelixGlobalData data(path().wstring());
+        if (data.highScore != 1200) return 10;
+        data.finishGame(5000);
+        return data.save() ? 0 : 1;
+    });
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    ASSERT_NE(result.exitStatus, 10) << "the old scores were not read";
+    EXPECT_EQ(result.exitStatus, 1) << "the save reported success";
+    EXPECT_EQ(fileBytes(path()), bom + "1200\n300\n");
+    EXPECT_FALSE(fs::exists(path().string() + ".new"));
+    const std::string line = "Tundrelix: could not save " + path().string() + ": No space left on device\n";
+    // Once for each save: at the game's end, the one asked for, and the one at the exit.
+    EXPECT_EQ(result.standardError, line + line + line);
 }
 
 // Two programs saving the same file over and over, side by side: every save succeeds, a

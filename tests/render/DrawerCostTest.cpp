@@ -18,6 +18,7 @@
 #include "render/GameArea.h"
 #include "render/QuadBatch.h"
 #include "render/SideBySideAtlas.h"
+#include "render/TextGeometryCache.h"
 #include "support/AllocationCounter.h"
 #include "text/TextLayout.h"
 
@@ -139,6 +140,25 @@ TEST_F(ShaderDrawerCostTest, KeptTextIsBuiltOnceAndDrawnAgainWithOneCallAndNoUpl
     std::vector<unsigned char> rgb;
     drawer.readScreenPixels(rgb);
     EXPECT_GT(context->wrap(rgb).countLit(), 50);
+}
+
+// A kept layout drawn in every frame counts as used in every frame: it is built once and
+// never evicted, however long it is drawn.
+TEST_F(ShaderDrawerCostTest, AKeptLayoutDrawnEveryFrameIsBuiltOnceAndNeverEvicted) {
+    drawer.loadFont(L"LeagueGothic", 32.0f, L"Font1");
+    TextLayout layout;
+    auto drawKept = [&] {
+        drawer.beginFrame();
+        drawer.drawCachedText(L"SCORE", L"Font1", layout, {100, 100}, 1000.0f, TextAlignment::Left, 1.0f,
+                              white, 1.0f);
+        drawer.endFrame();
+    };
+    drawKept();
+    ASSERT_EQ(drawer.textGeometry().size(), 1u);
+    GLCallCounter counter;
+    for (int frame = 0; frame < TextGeometryCache::evictionAgeFrames + 5; ++frame) drawKept();
+    EXPECT_EQ(counter.counts().bufferData, 0) << "the geometry was built again";
+    EXPECT_EQ(drawer.textGeometry().size(), 1u);
 }
 
 // A program current on the fixed-function drawer: the fixed pipeline's picture, sampling

@@ -83,6 +83,19 @@ static std::vector<DrawingCase> drawingCases() {
          },
          Box{0, 0, 640, 360},
          {{5, 5, {51, 102, 153}, 1}, {635, 355, {51, 102, 153}, 1}, {20, 20, {255, 0, 0}}}},
+        // Only a rectangle over the whole window may become a clear of the window.
+        {"an opaque fillRect over the left half, first in the frame, leaves the right half black",
+         [](Drawer& d) {
+             d.fillRect({0, 0}, {320, 360}, {0.2f, 0.4f, 0.6f}, 1.0f);
+         },
+         Box{0, 0, 320, 360},
+         {{5, 5, {51, 102, 153}, 1}, {480, 180, black}}},
+        {"an opaque fillRect over the top half, first in the frame, leaves the bottom half black",
+         [](Drawer& d) {
+             d.fillRect({0, 0}, {640, 180}, {0.2f, 0.4f, 0.6f}, 1.0f);
+         },
+         Box{0, 0, 640, 180},
+         {{5, 5, {51, 102, 153}, 1}, {320, 270, black}}},
         {"fillRect blends its opacity over what is already drawn",
          [](Drawer& d) {
              d.fillRect({0, 0}, {100, 100}, blue, 1.0f);
@@ -275,6 +288,32 @@ TEST_P(DrawerDrawingTest, EachDrawingCaseLightsExactlyItsPixelsOnBothPaths) {
             drawer->endFrame();
         }
     }
+}
+
+// The per-draw path tiles on its own: the repeat mode is set on a texture the batch has never
+// tiled, also when a sprite had just bound it, and the picture stays upright and unmirrored
+// in every tile.
+TEST_P(DrawerDrawingTest, ThePerDrawPathTilesATextureNoBatchHasTiledUpright) {
+    drawer->createTexture(quadrantImage(64, 64), 64, 64, L"PerDrawQuadrants");
+    setBatching(*drawer, false);
+    drawer->beginFrame();
+    drawer->drawSprite(L"PerDrawQuadrants", {600, 320}, {0.25f, 0.25f}, white, 1.0f);
+    drawer->drawTiled(L"PerDrawQuadrants", {0, 0}, {256, 256}, {0, 0}, {2, 2}, white, 1.0f);
+    const GLTestContext::Picture picture = screen();
+    // Each 128 x 128 tile: red, green over blue, white.
+    const Rgb quadrants[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 255}}};
+    for (int tileY = 0; tileY < 2; ++tileY)
+        for (int tileX = 0; tileX < 2; ++tileX)
+            for (int bottom = 0; bottom < 2; ++bottom)
+                for (int right = 0; right < 2; ++right) {
+                    const int x = 128 * tileX + 64 * right + 32, y = 128 * tileY + 64 * bottom + 32;
+                    const Rgb expected = quadrants[bottom][right];
+                    const Rgb seen = picture.at(x, y);
+                    EXPECT_TRUE(picture.near(x, y, expected, 3))
+                        << "pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g << ", "
+                        << seen.b;
+                }
+    drawer->endFrame();
 }
 
 // The batch transforms on the CPU and draws two triangles per quad in one call, the per-draw

@@ -30,8 +30,9 @@ protected:
     fs::path soundFile() const { return runner->home() / "sound-that-got-out.raw"; }
 
     // Starts a small window, waits for the title and quits with Escape; status 0 expected,
-    // and not one sample in soundFile().
-    void playsSilentlyToTheTitle(const std::vector<std::string>& extraArguments) {
+    // not one sample in soundFile(), and on standard error only the game's own line that it
+    // plays silently, naming `reason` (none of the sound libraries' own diagnostics).
+    void playsSilentlyToTheTitle(const std::vector<std::string>& extraArguments, const std::string& reason) {
         std::vector<std::string> arguments = {"-win", "-w", "640", "-h", "360"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         ASSERT_TRUE(runner->startWithWindow(arguments, 60)) << runner->wait(5).standardError;
@@ -39,6 +40,15 @@ protected:
         const ProgramRunner::Result result = TitleScreenProbe::quitWithEscape(*runner);
         EXPECT_TRUE(result.exited) << "signal " << result.signal;
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+            << result.standardError;
+        EXPECT_EQ(result.standardError.rfind("Tundrelix: no sound: ", 0), 0u) << result.standardError;
+        const std::string tail = "; playing silently\n";
+        EXPECT_NE(result.standardError.find(reason), std::string::npos) << result.standardError;
+        EXPECT_TRUE(
+            result.standardError.size() > tail.size() &&
+            result.standardError.compare(result.standardError.size() - tail.size(), tail.size(), tail) == 0)
+            << result.standardError;
         EXPECT_TRUE(fs::exists(runner->saveFolder() / "highScores.txt"));
         std::error_code absent;
         const auto soundBytes = fs::file_size(soundFile(), absent);
@@ -71,7 +81,14 @@ TEST_P(FailingDevicesTest, WithNoSdlAudioDriverThatOpensTheGameRunsSilently) {
         << "pcm.!default {\n    type file\n    slave.pcm { type null }\n"
         << "    file \"" << soundFile().string() << "\"\n"
         << "    format \"raw\"\n}\n";
-    playsSilentlyToTheTitle({});
+    // The API's name is matched without regard to case.
+    playsSilentlyToTheTitle({"-a", "sdl"}, "SDL audio could not open: ");
+    // SDL's ALSA driver on a device that leads nowhere: ALSA's own complaint about it stays
+    // off the terminal.
+    runner->setEnvironment("SDL_AUDIODRIVER", "alsa");
+    std::ofstream(runner->home() / ".asoundrc")
+        << "pcm.!default {\n    type plug\n    slave.pcm \"cards.nosuch\"\n}\n";
+    playsSilentlyToTheTitle({}, "SDL audio could not open: ");
 }
 
 TEST_P(FailingDevicesTest, WithPortAudioOnAnAlsaWithoutItsCardTheGameRunsSilently) {
@@ -81,7 +98,14 @@ TEST_P(FailingDevicesTest, WithPortAudioOnAnAlsaWithoutItsCardTheGameRunsSilentl
     // SDL audio would write into the file: the game must not turn to it instead.
     runner->setEnvironment("SDL_AUDIODRIVER", "disk");
     runner->setEnvironment("SDL_DISKAUDIOFILE", soundFile().string());
-    playsSilentlyToTheTitle({"-a", "ALSA"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"alsa", "PortAudio finds no alsa output device"},
+        {"NoSuchHost", "there is no audio API called \"NoSuchHost\""},
+    };
+    for (const auto& [api, reason] : cases) {
+        SCOPED_TRACE(api);
+        playsSilentlyToTheTitle({"-a", api}, reason);
+    }
 }
 
 TEST_P(FailingDevicesTest, WithoutAnXDisplayItSaysSoInOneLineAndExitsWithStatusOne) {

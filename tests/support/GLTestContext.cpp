@@ -71,6 +71,9 @@ GLTestContext::GLTestContext(int width, int height) : windowWidth(width), window
         failure = "Xvfb did not start";
         return;
     }
+    // SDL's own handlers would turn SIGINT and SIGTERM into quit events nobody reads, and
+    // stay for the rest of the suite: the context leaves them to the test program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = std::string("SDL video: ") + SDL_GetError();
         return;

@@ -81,3 +81,15 @@ std::vector<RecordedFrame> recordGameFrames(TestApplication& app,
     }
     return frames;
 }
+
+RecordedFrame recordFadingTitleFrame(TestApplication& app, const std::shared_ptr<TundrelixSounder>& sounder) {
+    gameRandom().seed(2024);
+    TitleScreen title(&app, sounder);
+    auto warmUp = std::make_shared<RecordingDrawer>();
+    // Two fifths of the way through the fade from black.
+    for (int i = 0; i < 20; ++i) {
+        title.update();
+        title.draw(warmUp);
+    }
+    return recordFrame("title fading", title);
+}

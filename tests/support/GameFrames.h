@@ -31,3 +31,5 @@ void loadGameResources(TestApplication& app, const std::shared_ptr<Drawer>& draw
 // generator is seeded first).
 std::vector<RecordedFrame> recordGameFrames(TestApplication& app,
                                             const std::shared_ptr<TundrelixSounder>& sounder);
+// A title frame 20 frames into its fade-in ("title fading"), seeded in the same way.
+RecordedFrame recordFadingTitleFrame(TestApplication& app, const std::shared_ptr<TundrelixSounder>& sounder);

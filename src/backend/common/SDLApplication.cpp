@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "backend/common/SDLAudioDevice.h"
+#include "backend/common/XDisplayWatch.h"
 
 #include "frame/ImageData.h"
+#include "frame/StandardErrorSilencer.h"
 
 namespace {
 
@@ -77,7 +79,12 @@ std::string SDLApplication::startPlatform(bool withAudio) {
     }
     // Audio on its own: on a machine where no audio driver works the game runs silent (the
     // SDL audio device then fails to open) instead of not starting at all.
-    if (withAudio) SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (withAudio) {
+        // The drivers SDL probes print their own diagnostics; the device says in one line
+        // what failed when it cannot open.
+        StandardErrorSilencer quiet;
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
     return {};
 }
 
@@ -121,6 +128,9 @@ void SDLApplication::openJoysticks() {
 }
 
 void SDLApplication::prepareInputAndImages() {
+    // The window is open, with SDL's handler for a lost X connection in place: ours goes in
+    // front of it.
+    XDisplayWatch::start();
     SDL_ShowCursor(SDL_DISABLE);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }

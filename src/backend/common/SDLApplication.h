@@ -32,6 +32,7 @@ protected:
 
     std::string startPlatform(bool withAudio) override;
     void openJoysticks() override;
+    // Also watches the X connection (XDisplayWatch), the window being open.
     void prepareInputAndImages() override;
     void pollEvents() override;
     // Closes the joysticks, then the window (closeWindow), then SDL_image and SDL.

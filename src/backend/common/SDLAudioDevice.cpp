@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "audio/AudioDeviceCallback.h"
+#include "frame/StandardErrorSilencer.h"
 
 std::unique_ptr<float[]> SDLAudioDevice::scratch;
 int SDLAudioDevice::scratchSamples = 0;
@@ -45,12 +46,16 @@ void SDLAudioDevice::setHostApi(const std::wstring& /*name*/) {}
 bool SDLAudioDevice::open() {
     if (isOpen) return false;
     if (spec) release();
+    reason.clear();
 
     int channels = std::max(inputChannelCount, outputChannelCount);
     // A spec SDL cannot express (no channel, a rate outside int) is refused here rather than
     // handed on, where it would end in a division by zero or an undefined conversion.
-    if (channels < 1 || channels > maxSdlChannels) return false;
-    if (!(sampleRateHz >= 1.0 && sampleRateHz <= static_cast<double>(INT_MAX))) return false;
+    if (channels < 1 || channels > maxSdlChannels || !(sampleRateHz >= 1.0 && sampleRateHz <= INT_MAX)) {
+        reason = "SDL audio cannot play " + std::to_string(channels) + " channels at " +
+                 std::to_string(sampleRateHz) + " Hz";
+        return false;
+    }
 
     auto desired = std::make_unique<SDL_AudioSpec>();
     *desired = SDL_AudioSpec{};
@@ -62,7 +67,19 @@ bool SDLAudioDevice::open() {
     desired->userdata = this;
     // Without a spec to receive what the hardware offers, SDL keeps the requested format,
     // rate and channel count and converts to the hardware's own; it fills in the block size.
-    if (SDL_OpenAudio(desired.get(), nullptr) < 0) return false;
+    {
+        // SDL tries its audio drivers in turn (ALSA, sound servers), and those print their own
+        // diagnostics for every card or server they do not find: not on the terminal.
+        StandardErrorSilencer quiet;
+        SDL_ClearError();
+        if (SDL_OpenAudio(desired.get(), nullptr) < 0) {
+            // SDL 1.2 may fail without a word of its own.
+            const std::string error = SDL_GetError();
+            reason = "SDL audio could not open: " +
+                     (error.empty() ? std::string("no audio driver works here") : error);
+            return false;
+        }
+    }
 
     // SDL's audio thread runs from here on and calls back under SDL's audio lock, so what the
     // callback reads is set under that lock too.
@@ -101,6 +118,7 @@ void SDLAudioDevice::close() {
 }
 
 void SDLAudioDevice::release() {
+    StandardErrorSilencer quiet;
     SDL_CloseAudio();
     spec.reset();
     scratch.reset();

@@ -37,6 +37,7 @@ public:
     // Ignored: SDL picks its own audio system.
     void setHostApi(const std::wstring& name) override;
     bool open() override;
+    std::string failureReason() const override { return reason; }
     void close() override;
     int inputChannels() const override;
     int outputChannels() const override;
@@ -73,6 +74,7 @@ private:
     int inputChannelCount = 0;
     int outputChannelCount = 2;
     bool isOpen = false;
+    std::string reason;  // why the last open failed
     double sampleRateHz = 44100.0;
     int requestedFrames = framesPerCallback;
 

@@ -267,9 +267,68 @@ TYPED_TEST_P(SdlAudioDevice, ACallbackThatFallsBehindGetsBlocksTwiceAsLongButNev
     EXPECT_EQ(callback.largest.load(), 4096);
 }
 
+// A callback that is quick, or slower than a 1024-frame block lasts while `slow` is set.
+class SwitchedAudioCallback : public AudioDeviceCallback {
+public:
+    void processAudio(const float*, float* output, int frameCount) override {
+        std::fill(output, output + 2 * frameCount, 0.0f);
+        if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(30));  // 1024 frames last 23 ms
+    }
+    std::atomic<bool> slow{false};
+};
+
+// Blocks double only when the callback cannot keep up, not when it was held up once: three
+// slow callbacks among the last 64 double them, one does not, nor three spread over more than
+// 64; after a doubling the count starts afresh. The callbacks are made by the test, one
+// 1024-frame block at a time, with SDL's own callbacks paused.
+TYPED_TEST_P(SdlAudioDevice, ThreeSlowCallbacksAmongTheLast64DoubleTheBlocksAndTheCountStartsAfresh) {
+    struct Case {
+        const char* name;
+        int calls;
+        std::vector<int> slowCalls;  // which of the calls are slow
+        int blockFrames;             // after keepUp
+    };
+    const Case cases[] = {
+        {"one slow callback among fast ones", 64, {20}, 1024},
+        {"three slow callbacks within 64", 64, {0, 30, 63}, 2048},
+        {"three slow callbacks over 65", 65, {0, 32, 64}, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->startSdl();
+        ASSERT_TRUE(this->sdlStarted) << SDL_GetError();
+        this->device = std::make_unique<TypeParam>();
+        SwitchedAudioCallback callback;
+        this->device->setCallback(&callback);
+        ASSERT_TRUE(this->device->open());
+        std::vector<Uint8> stream(static_cast<std::size_t>(TypeParam::framesPerCallback) * 2 * 2);
+        auto callBack = [&](bool slow) {
+            SDL_PauseAudio(1);
+            SDL_LockAudio();
+            callback.slow = slow;
+            this->device->fillStream(stream.data(), static_cast<int>(stream.size()));
+            callback.slow = false;
+            SDL_UnlockAudio();
+        };
+        for (int call = 0; call < c.calls; ++call)
+            callBack(std::find(c.slowCalls.begin(), c.slowCalls.end(), call) != c.slowCalls.end());
+        this->device->keepUp();
+        EXPECT_EQ(this->device->blockFrames(), c.blockFrames);
+        if (c.blockFrames > TypeParam::framesPerCallback) {
+            // Reopened with an empty history: one more slow callback is one, not four.
+            callBack(true);
+            this->device->keepUp();
+            EXPECT_EQ(this->device->blockFrames(), c.blockFrames);
+        }
+        this->device.reset();  // before the callback goes out of scope
+        SDL_Quit();
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SdlAudioDevice, WritesClampedTruncatedSixteenBitSamplesOfTheCallbacksFloats,
                             BlocksLargerThanRequestedAreFilledInPiecesWithEverySampleWritten,
                             ACallbackThatFallsBehindGetsBlocksTwiceAsLongButNeverBeyond4096Frames,
+                            ThreeSlowCallbacksAmongTheLast64DoubleTheBlocksAndTheCountStartsAfresh,
                             ReportsTheRequestedFormatBecauseSdlConvertsToTheHardwaresOwn,
                             SecondOpenOfTheDeviceOrOfAnotherFailsWhileTheFirstKeepsPlaying,
                             CloseStopsTheCallbacksAndOpenAfterCloseStartsThemAgain,

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -337,6 +340,30 @@ TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAud
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, c.sdlDevice);
         this->app.reset();
     }
+}
+
+// The application catches the termination signals only while it lives: whatever handlers the
+// program had before come back when it goes, and SDL's own never get in between.
+inline void programsOwnHandler(int) {}
+
+TYPED_TEST_P(BackendApplication, TheProgramsOwnSignalHandlersComeBackWhenTheApplicationGoes) {
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    struct sigaction own {
+    }, before[std::size(signals)]{};
+    own.sa_handler = programsOwnHandler;
+    sigemptyset(&own.sa_mask);
+    for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &own, &before[i]);
+    auto handlerOf = [](int signal) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        return now.sa_handler;
+    };
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    EXPECT_EQ(this->app->exitStatus(), 0);
+    for (int signal : signals) EXPECT_NE(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+    this->app.reset();
+    for (int signal : signals) EXPECT_EQ(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+    for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &before[i], nullptr);
 }
 
 TYPED_TEST_P(BackendApplication, HelpStopsBeforeAnythingIsOpened) {
@@ -792,9 +819,9 @@ TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
 REGISTER_TYPED_TEST_SUITE_P(
     BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
     RefusedOrTooLargeSizesGiveTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
-    HelpStopsBeforeAnythingIsOpened, KeysReachTheStateAsTheirBoundActions,
-    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
-    TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,
+    TheProgramsOwnSignalHandlersComeBackWhenTheApplicationGoes, HelpStopsBeforeAnythingIsOpened,
+    KeysReachTheStateAsTheirBoundActions, ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
+    MouseInputIsTranslatedForTheState, TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,
     AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
     TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
     MousePositionIsSetInGameUnitsAndOnlyThePlayersOwnMotionsReachTheState,

@@ -341,4 +341,33 @@ TEST_F(Sdl2Application, AtTheDisplaysSizeFullScreenCoversTheDesktopWithoutAModeS
     }
 }
 
+// A window hidden (by the window manager, or on another workspace) is away like a minimised
+// one: the game pauses until it is shown again.
+TEST_F(Sdl2Application, HidingAndShowingTheWindowPausesAndResumesLikeMinimisingAndRestoring) {
+    start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(app->exitStatus(), 0);
+    record();
+    struct Case {
+        const char* name;
+        Uint8 away, back;
+    };
+    const Case cases[] = {
+        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+        {"hidden and shown", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eventLog().clear();
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = c.away;
+        app->handleEvent(event);
+        EXPECT_TRUE(app->paused());
+        event.window.event = c.back;
+        app->handleEvent(event);
+        EXPECT_FALSE(app->paused());
+        EXPECT_EQ(eventLog(), (std::vector<std::wstring>{L"1 paused", L"1 resumed"}));
+    }
+}
+
 }  // namespace
