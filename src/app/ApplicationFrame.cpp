@@ -48,13 +48,14 @@ GameStateCreator<LoadingScreen> loadingScreenCreator;
 // request to terminate, Ctrl+C, the terminal closed (SIGHUP, also at logout) and Ctrl+\.
 const int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
-// Set by the termination signals. The platform libraries would turn some of these signals
-// into a quit event themselves, but SDL 1.2 loses that event when the signal arrives while
-// the window is being opened; a flag the loop reads every frame is never lost.
+// Set by the termination signals to the signal's number. The platform libraries would turn
+// some of these signals into a quit event themselves, but SDL 1.2 loses that event when the
+// signal arrives while the window is being opened; a flag the loop reads every frame is
+// never lost.
 volatile std::sig_atomic_t terminationRequested = 0;
 
-void requestTermination(int) {
-    terminationRequested = 1;
+void requestTermination(int signal) {
+    terminationRequested = signal;
 }
 
 // Installs the handler, keeping the ones it replaces; SDL leaves a handler that is already
@@ -111,6 +112,8 @@ void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handle
     params.addOption(L"mute", L"--mute", L"-m", false, L"", handler);
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", handler);
     params.addOption(L"help", L"--help", L"-help", false, L"", handler);
+    // A recorded game to play, for this run only: the game takes it from the settings.
+    params.addCommandLineOption(L"replay", L"--replay", L"-r", true, handler);
 }
 
 void ApplicationFrame::init(CmdLineParams& params) {
@@ -226,7 +229,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 }
 
 void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {
-    if (name == L"width" || name == L"height") {
+    if (name == L"replay") {
+        appSettings.handleOption(name, value);
+    } else if (name == L"width" || name == L"height") {
         int& field = name == L"width" ? windowWidth : windowHeight;
         // The option's check has refused anything but -1 and sizes a window can have.
         int number;
@@ -265,6 +270,7 @@ void ApplicationFrame::setFrameClock(FrameClock& clock) {
 }
 
 void ApplicationFrame::run() {
+    loopRan = true;
     // One turn per drawing: the updates that are due (60 a second of wall time, at most 4
     // in a row), each after the events that came before it, then one drawing.
     while (!quitFlag) {
@@ -490,11 +496,18 @@ void ApplicationFrame::teardown() {
     if (device) device->close();
     if (platformStarted) shutdownPlatform();
     platformStarted = false;
+    const bool caught = handlersInstalled;
     if (handlersInstalled) {
         restoreTermination(previousHandlers);
         handlersInstalled = false;
     }
     releaseMembers();
+    // A termination signal that no main loop was there to act on (a start that failed, or a
+    // test driving the application by hand) goes on, once the files are saved, to the
+    // handler the program had before, so that it is never lost.
+    const int pending = terminationRequested;
+    terminationRequested = 0;
+    if (caught && pending != 0 && !loopRan) std::raise(pending);
 }
 
 void ApplicationFrame::releaseMembers() {

@@ -249,6 +249,7 @@ private:
     bool platformStarted = false;
     bool tornDown = false;
     bool handlersInstalled = false;
+    bool loopRan = false;  // run was called: the loop acts on a termination signal itself
     // The handlers of SIGTERM, SIGINT, SIGHUP and SIGQUIT before ours, put back at teardown.
     struct sigaction previousHandlers[4]{};
     std::atomic<int> audioOutputChannels{2};

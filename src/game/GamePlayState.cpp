@@ -323,7 +323,7 @@ void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& k
     if (action == input_actions::pause) {
         if (!arena.player->hit) {
             pauseAsked = !pauseAsked;
-            paused = windowAway || pauseAsked;
+            paused = pausedByWindow || pauseAsked;
         }
         return;
     }
@@ -332,8 +332,8 @@ void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& k
 }
 
 void GamePlayState::setPaused(bool isPaused) {
-    windowAway = isPaused;
-    paused = windowAway || pauseAsked;
+    pausedByWindow = isPaused;
+    paused = pausedByWindow || pauseAsked;
 }
 
 void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstring& key, Modifier modifier) {

@@ -112,10 +112,10 @@ public:
     int fireTimer = fireInterval;
     EditDirector director;
     WordPopup popup;
-    bool paused = false;      // the game stands still: the window is away or a pause was asked
-    bool windowAway = false;  // what the application said last (setPaused)
-    bool pauseAsked = false;  // toggled by the player (P, the gamepad's Start)
-    TwoFloats stick;          // the stick's deflection as the application delivered it
+    bool paused = false;          // the game stands still: the window is away or a pause was asked
+    bool pausedByWindow = false;  // what the application said last (setPaused)
+    bool pauseAsked = false;      // toggled by the player (P, the gamepad's Start)
+    TwoFloats stick;              // the stick's deflection as the application delivered it
     bool steeringByStick = false;
     InputDevice inputDevice = InputDevice::keyboardAndMouse;
     int pickupTimer = pickupInterval;

@@ -13,6 +13,8 @@ inline constexpr const wchar_t* escape = L"Escape";
 inline constexpr const wchar_t* confirm = L"Confirm";
 // Pauses a game in play, and lets it go on.
 inline constexpr const wchar_t* pause = L"Pause";
+// Shows the best game again from the title (the key R does it too).
+inline constexpr const wchar_t* replay = L"Replay";
 // The ability chords' counterparts: Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+A and Delete.
 inline constexpr const wchar_t* copy = L"Copy";
 inline constexpr const wchar_t* paste = L"Paste";

@@ -36,6 +36,11 @@ protected:
     // Starts SDL audio on the disk driver (or on `driver`).
     void startSdl(const std::string& driver = "disk") {
         output.emplace(driver);
+#if SDL_MAJOR_VERSION >= 2
+        // SDL 2's audio brings its event subsystem, whose handlers would turn SIGINT and
+        // SIGTERM into quit events nobody reads while the test runs: the suite keeps them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#endif
         sdlStarted = SDL_Init(SDL_INIT_AUDIO) == 0;
     }
     void TearDown() override {

@@ -343,13 +343,25 @@ TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAud
 }
 
 // The application catches the termination signals only while it lives: whatever handlers the
-// program had before come back when it goes, and SDL's own never get in between.
-inline void programsOwnHandler(int) {}
+// program had before come back when it goes, and SDL's own never get in between. A signal
+// that came while no main loop ran to act on it is not lost: once the application is gone
+// (its files saved) it reaches the program's own handler.
+inline volatile std::sig_atomic_t programHandlerSignal = 0;
+inline volatile std::sig_atomic_t programHandlerCalls = 0;
+// Whether this file was there when the handler ran (the signal comes from raise, on the
+// test's own thread, so the handler may look).
+inline std::string programHandlerWatchedFile;
+inline volatile std::sig_atomic_t watchedFileExisted = 0;
+inline void programsOwnHandler(int signal) {
+    programHandlerSignal = signal;
+    programHandlerCalls = programHandlerCalls + 1;
+    watchedFileExisted = access(programHandlerWatchedFile.c_str(), F_OK) == 0;
+}
 
 TYPED_TEST_P(BackendApplication, TheProgramsOwnSignalHandlersComeBackWhenTheApplicationGoes) {
     const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-    struct sigaction own {
-    }, before[std::size(signals)]{};
+    struct sigaction own {};
+    struct sigaction before[std::size(signals)]{};
     own.sa_handler = programsOwnHandler;
     sigemptyset(&own.sa_mask);
     for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &own, &before[i]);
@@ -358,11 +370,26 @@ TYPED_TEST_P(BackendApplication, TheProgramsOwnSignalHandlersComeBackWhenTheAppl
         sigaction(signal, nullptr, &now);
         return now.sa_handler;
     };
-    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
-    EXPECT_EQ(this->app->exitStatus(), 0);
-    for (int signal : signals) EXPECT_NE(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
-    this->app.reset();
-    for (int signal : signals) EXPECT_EQ(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+    for (int sent : {0, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sent ? strsignal(sent) : "no signal");
+        programHandlerSignal = 0;
+        programHandlerCalls = 0;
+        std::error_code ignored;
+        fs::remove_all(this->saveFolder(), ignored);
+        programHandlerWatchedFile = (this->saveFolder() / "highScores.txt").string();
+        this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+        EXPECT_EQ(this->app->exitStatus(), 0);
+        for (int signal : signals) EXPECT_NE(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+        if (sent) std::raise(sent);
+        EXPECT_EQ(programHandlerCalls, 0) << "the application's handler was not in place";
+        this->app.reset();
+        for (int signal : signals) EXPECT_EQ(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+        EXPECT_EQ(programHandlerCalls, sent ? 1 : 0);
+        EXPECT_EQ(programHandlerSignal, sent);
+        if (sent) {
+            EXPECT_TRUE(watchedFileExisted) << "the signal came before the scores were saved";
+        }
+    }
     for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &before[i], nullptr);
 }
 
@@ -766,7 +793,8 @@ TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
                   "Escape Escape\nConfirm Joy0Button0\nDelete Joy0Button1\nCopy Joy0Button2\n"
-                  "Paste Joy0Button3\nUndo Joy0Button4\nSelectAll Joy0Button5\nEscape Joy0Button6\n"
+                  "Paste Joy0Button3\nReplay Joy0Button3\nUndo Joy0Button4\nSelectAll Joy0Button5\nEscape "
+                  "Joy0Button6\n"
                   "Pause Joy0Button7\nAction Space\nPause p\nAction z\n");
     EXPECT_EQ(fileBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }

@@ -209,7 +209,8 @@ TEST_F(Sdl2Application, AGamepadSteersByItsStickAndDirectionPadAndItsButtonsReac
                  p.button(b, true);
          },
          {L"1 keyPressed Confirm|Joy0Button0|0", L"1 keyPressed Delete|Joy0Button1|0",
-          L"1 keyPressed Copy|Joy0Button2|0", L"1 keyPressed Paste|Joy0Button3|0"}},
+          L"1 keyPressed Copy|Joy0Button2|0", L"1 keyPressed Paste|Joy0Button3|0",
+          L"1 keyPressed Replay|Joy0Button3|0"}},
         {"the shoulders, Back and Start",
          [](VirtualPad& p) {
              for (auto b : {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
@@ -226,9 +227,9 @@ TEST_F(Sdl2Application, AGamepadSteersByItsStickAndDirectionPadAndItsButtonsReac
          [](VirtualPad& p) { p.pullOut(); },
          {L"1 stickMoved 0.00,-0.50", L"1 stickMoved 0.00,0.00", L"1 keyReleased Confirm|Joy0Button0|0",
           L"1 keyReleased Delete|Joy0Button1|0", L"1 keyReleased Copy|Joy0Button2|0",
-          L"1 keyReleased Paste|Joy0Button3|0", L"1 keyReleased Escape|Joy0Button6|0",
-          L"1 keyReleased Undo|Joy0Button4|0", L"1 keyReleased SelectAll|Joy0Button5|0",
-          L"1 device keyboard and mouse"}},
+          L"1 keyReleased Paste|Joy0Button3|0", L"1 keyReleased Replay|Joy0Button3|0",
+          L"1 keyReleased Escape|Joy0Button6|0", L"1 keyReleased Undo|Joy0Button4|0",
+          L"1 keyReleased SelectAll|Joy0Button5|0", L"1 device keyboard and mouse"}},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
