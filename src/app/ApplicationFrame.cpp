@@ -401,6 +401,11 @@ void ApplicationFrame::deliverMouseWheel(int direction) {
     states.deliver([&](GameState& state) { state.mouseWheel(direction); });
 }
 
+void ApplicationFrame::windowedSizeForDisplay(int displayWidth, int displayHeight, int& width, int& height) {
+    width = std::max(displayWidth * 4 / 5, minimumWindowWidth);
+    height = std::max(displayHeight * 4 / 5, minimumWindowHeight);
+}
+
 ImageData ApplicationFrame::windowIcon() {
     return decodeImage(icon32Png, icon32PngSize);
 }

@@ -146,6 +146,11 @@ protected:
     // config.txt; the next start opens as configured.
     void toggleFullScreen();
 
+    // The window a game started full screen gets when it switches to a window: 80 % of the
+    // display's size each way (at least the minimum window size), so that it is plainly a
+    // window and clears a panel.
+    static void windowedSizeForDisplay(int displayWidth, int displayHeight, int& width, int& height);
+
     // The built-in window icon (Icon32.png) decoded by the registered image decoder; empty
     // when it cannot be decoded. The caller owns the pixels.
     static ImageData windowIcon();

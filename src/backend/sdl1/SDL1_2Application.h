@@ -45,4 +45,7 @@ private:
 
     int desktopWidth = 0, desktopHeight = 0;
     int windowedWidth = 0, windowedHeight = 0;  // the size to return to from full screen
+    bool switched = false;                      // whether the window has been switched yet
+    bool windowOpened = false;                  // whether the game has shown a window (not full screen)
+    Uint32 switchedAt = 0;                      // SDL ticks of the last switch
 };

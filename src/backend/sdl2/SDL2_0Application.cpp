@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <SDL_syswm.h>
+
+#include "backend/common/X11WindowManager.h"
 #include "backend/sdl2/SDL2_0AudioDevice.h"
 #include "frame/AppTitle.h"
 #include "frame/TextEncoding.h"
@@ -41,6 +44,10 @@ std::string SDL2_0Application::openWindow(int width, int height, bool windowed, 
         flags |= SDL_WINDOW_FULLSCREEN;  // a size of its own: the display switches to it
     window = SDL_CreateWindow(toUtf8(appTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                               height, flags);
+    // Started full screen, the window SDL would return to covers the screen: the first
+    // switch to a window gives it a size of its own.
+    windowedSizePending = !windowed;
+    if (!windowed && desktopKnown) windowedSizeForDisplay(mode.w, mode.h, windowedWidth, windowedHeight);
     if (!window) return sdlError("no window could be opened");
     withIconSurface([this](SDL_Surface* icon) { SDL_SetWindowIcon(window, icon); });
     context = SDL_GL_CreateContext(window);
@@ -62,8 +69,49 @@ void SDL2_0Application::updatePointerScale() {
 }
 
 bool SDL2_0Application::switchFullScreen(bool toFullScreen) {
+    if (!window) return false;
+    if (!windowManagerRunning()) return placeWithoutWindowManager(toFullScreen);
     // Desktop full screen: no mode switch, so the GL context and its textures stay.
-    return window && SDL_SetWindowFullscreen(window, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (SDL_SetWindowFullscreen(window, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (!toFullScreen && windowedSizePending && windowedWidth > 0 && windowedHeight > 0) {
+        windowedSizePending = false;
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return true;
+}
+
+bool SDL2_0Application::windowManagerRunning() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    return X11WindowManager::running(info.info.x11.display);
+}
+
+bool SDL2_0Application::placeWithoutWindowManager(bool toFullScreen) {
+    // Nobody carries out a full-screen request: the window itself is moved over the whole
+    // display (no window manager gives it a frame) and back to where it was.
+    if (toFullScreen) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) != 0) return false;
+        if (!windowedSizePending) {
+            SDL_GetWindowPosition(window, &windowedX, &windowedY);
+            SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        }
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, mode.w, mode.h);
+        return true;
+    }
+    if (windowedWidth < 1 || windowedHeight < 1) return false;
+    // A window opened full screen carries SDL's flag, under which SDL keeps its size.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    if (windowedSizePending)
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    else
+        SDL_SetWindowPosition(window, windowedX, windowedY);
+    windowedSizePending = false;
+    return true;
 }
 
 std::shared_ptr<AudioDevice> SDL2_0Application::createPlatformAudioDevice() {

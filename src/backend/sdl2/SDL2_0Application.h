@@ -56,7 +56,17 @@ private:
     void windowEvent(const SDL_WindowEvent& event);
     void updatePointerScale();
 
+    // Whether a window manager carries out full-screen requests for the window (true off X).
+    bool windowManagerRunning();
+    // Full screen and back on a bare X server: the window moved and sized by the game.
+    bool placeWithoutWindowManager(bool toFullScreen);
+
     SDL_Window* window = nullptr;
+    // The window to return to from full screen where the game sets it itself: after a
+    // full-screen start (a size of its own, centred) and without a window manager.
+    bool windowedSizePending = false;
+    int windowedX = 0, windowedY = 0;
+    int windowedWidth = 0, windowedHeight = 0;
     SDL_GLContext context = nullptr;
     float pixelsPerPoint = 1.0f;  // drawable pixels per window point
 };
