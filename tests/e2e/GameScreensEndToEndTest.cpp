@@ -529,7 +529,10 @@ TEST_P(GameScreensEndToEndTest,
     EXPECT_EQ(fileBytes(folder / "keyconfig.txt"),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\n"
-                  "P1Up CursorUp\nEscape Escape\nAction Space\nAction z\n");
+                  "P1Up CursorUp\nEscape Escape\nConfirm Joy0Button0\nDelete Joy0Button1\n"
+                  "Copy Joy0Button2\nPaste Joy0Button3\nReplay Joy0Button3\nUndo Joy0Button4\nSelectAll "
+                  "Joy0Button5\n"
+                  "Escape Joy0Button6\nPause Joy0Button7\nAction Space\nPause p\nAction z\n");
     // Best and last score: both the score of the one game played (it ties or beats the best
     // of 0), after the byte-order mark.
     const std::string scores = fileBytes(folder / "highScores.txt");

@@ -236,6 +236,54 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
     EXPECT_EQ(gameRandom().counter(), 777u);
 }
 
+TEST_F(ReplayTest, AGamePlayedWithTheGamepadsStickAndButtonsReplaysToTheSameEnd) {
+    // The stick steers (the target it sets each update is what the recording keeps), Start
+    // pauses for a while, and the buttons' actions use the abilities.
+    data->highScore = -1;
+    recorded.reset();
+    app.changeState(L"Blank", L"");
+    gameRandom().seed(gameSeed);
+    app.changeState(L"GamePlayState", L"");
+    recorded = std::dynamic_pointer_cast<RecordedPlayState>(app.currentState());
+    ASSERT_TRUE(recorded);
+    recorded->inputDeviceChanged(InputDevice::gamepad);
+    Outcome played;
+    for (int update = 1; update <= 20000 && !recorded->arena.player->hit; ++update) {
+        const TwoFloats ship = recorded->arena.player->position;
+        TwoFloats towards = evasivePointer();
+        if (update > attackFrom && !recorded->arena.enemies.empty())
+            towards = recorded->arena.enemies.front()->position;
+        const TwoFloats way = towards - ship;
+        const float length = std::max(std::hypot(way.x, way.y), 1.0f);
+        recorded->stickMoved(way / std::max(length, 250.0f));
+        const Ability held = recorded->ability;
+        if (update % 20 == 0 && held == Ability::clipboard)
+            recorded->keyPressed(L"Copy", L"Joy0Button2", Modifier::none);
+        if (update % 20 == 10 && held == Ability::clipboard)
+            recorded->keyPressed(L"Paste", L"Joy0Button3", Modifier::none);
+        if (update % 20 == 0 && held == Ability::undo)
+            recorded->keyPressed(L"Undo", L"Joy0Button4", Modifier::none);
+        if (update % 20 == 0 && held == Ability::selectAll)
+            recorded->keyPressed(L"SelectAll", L"Joy0Button5", Modifier::none);
+        if (update % 20 == 10 && held == Ability::selectAll)
+            recorded->keyPressed(L"Delete", L"Joy0Button1", Modifier::none);
+        if (update == 150 || update == 190) recorded->keyPressed(L"Pause", L"Joy0Button7", Modifier::none);
+        recorded->update();
+        recorded->draw(drawer);
+        if (recorded->arena.player->hit)
+            played = {data->score.total(), recorded->replay().updates(), ArenaChecksum::arena(*recorded)};
+    }
+    ASSERT_TRUE(recorded->arena.player->hit) << "the scripted game never ended";
+    ASSERT_GT(played.updates, 400u);
+    const auto recording = std::make_shared<Replay>(recorded->replay());
+    const Outcome replayed = playBack(recording);
+    EXPECT_TRUE(replaying->reachedEnd());
+    EXPECT_EQ(replaying->partedAt(), 0u);
+    EXPECT_EQ(replayed.score, played.score);
+    EXPECT_EQ(replayed.updates, played.updates);
+    EXPECT_EQ(replayed.checksum, played.checksum);
+}
+
 TEST_F(ReplayTest, TheDrawnReplayShowsTheWordReplayAndTheRecordedScore) {
     data->highScore = -1;
     const Outcome played = playRecorded();
