@@ -651,6 +651,12 @@ TEST_P(GameScreensEndToEndTest, InAWindowResizedTo300By600TheTitlesScoreLinesKee
             if (!runner.windowPixels(title.rgb, title.width, title.height) || title.width != window.width ||
                 title.height != window.height)
                 continue;
+            // A program that has not taken the new size yet still draws the old letterbox.
+            if (window.top > 0) {
+                const unsigned char* bar = title.at(window.width / 2, window.top - 3);
+                const unsigned char* area = title.at(window.width / 2, window.top + 3);
+                if (bar[0] + bar[1] + bar[2] > 30 || area[0] + area[1] + area[2] <= 30) continue;
+            }
             profiles[w] =
                 textInkProfile(title, scoreLinesArea, window.scale, window.left, window.top, binUnits);
             total = 0;
