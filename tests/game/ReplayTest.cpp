@@ -164,8 +164,9 @@ protected:
         if (!replaying) return {};
         for (int update = 1; update <= 25000 && !replaying->reachedEnd() && replaying->partedAt() == 0;
              ++update) {
-            // The viewer's pointer goes anywhere: it must change nothing.
+            // The viewer's pointer and stick go anywhere: they must change nothing.
             replaying->mouseMoved(TwoFloats(static_cast<float>(update % 1280), 10.0f));
+            replaying->stickMoved(TwoFloats(update % 2 == 0 ? 1.0f : -1.0f, 0.5f));
             replaying->update();
             if (update % updatesPerDrawing == 0) replaying->draw(drawer);
         }
@@ -434,7 +435,19 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
     playRecorded();
     auto replay = std::make_shared<Replay>(recorded->replay());
     using Mode = ReplayRequest::Mode;
-    enum class Input { farMove, nearMove, key, escape, click, wheel, stick, end };
+    enum class Input {
+        farMove,
+        nearMove,
+        key,
+        escape,
+        click,
+        confirm,
+        wheel,
+        stick,
+        pushedStick,
+        restingStick,
+        end
+    };
     struct Case {
         Mode mode;
         Input input;
@@ -442,15 +455,28 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         bool quits;
     };
     const Case cases[] = {
-        {Mode::watch, Input::farMove, false, false},   {Mode::watch, Input::key, false, false},
-        {Mode::watch, Input::wheel, false, false},     {Mode::watch, Input::stick, false, false},
-        {Mode::watch, Input::escape, true, false},     {Mode::watch, Input::click, true, false},
-        {Mode::watch, Input::end, true, false},        {Mode::attract, Input::nearMove, false, false},
-        {Mode::attract, Input::farMove, true, false},  {Mode::attract, Input::key, true, false},
-        {Mode::attract, Input::wheel, true, false},    {Mode::attract, Input::stick, true, false},
-        {Mode::attract, Input::end, true, false},      {Mode::quitAtEnd, Input::farMove, false, false},
-        {Mode::quitAtEnd, Input::escape, false, true}, {Mode::quitAtEnd, Input::click, false, true},
+        {Mode::watch, Input::farMove, false, false},
+        {Mode::watch, Input::key, false, false},
+        {Mode::watch, Input::wheel, false, false},
+        {Mode::watch, Input::stick, false, false},
+        {Mode::watch, Input::escape, true, false},
+        {Mode::watch, Input::click, true, false},
+        {Mode::watch, Input::end, true, false},
+        {Mode::attract, Input::nearMove, false, false},
+        {Mode::attract, Input::farMove, true, false},
+        {Mode::attract, Input::key, true, false},
+        {Mode::attract, Input::wheel, true, false},
+        {Mode::attract, Input::stick, true, false},
+        {Mode::attract, Input::end, true, false},
+        {Mode::quitAtEnd, Input::farMove, false, false},
+        {Mode::quitAtEnd, Input::escape, false, true},
+        {Mode::quitAtEnd, Input::click, false, true},
         {Mode::quitAtEnd, Input::end, false, true},
+        {Mode::watch, Input::confirm, true, false},
+        {Mode::watch, Input::pushedStick, false, false},
+        {Mode::attract, Input::pushedStick, true, false},
+        {Mode::attract, Input::restingStick, false, false},
+        {Mode::quitAtEnd, Input::confirm, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -487,6 +513,15 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
                 break;
             case Input::stick:
                 shown->joystickAxis(L"", 0.9f, 0, 0);
+                break;
+            case Input::confirm:
+                shown->keyPressed(L"Confirm", L"Joy0Button0", Modifier::none);
+                break;
+            case Input::pushedStick:
+                shown->stickMoved(TwoFloats(0.0f, 0.9f));
+                break;
+            case Input::restingStick:
+                shown->stickMoved(TwoFloats(0.1f, 0.05f));
                 break;
             case Input::end:
                 for (std::uint32_t i = 0; i < replay->end.updates + ReplayState::lingerUpdates; ++i)
