@@ -3,6 +3,7 @@
 #include "app/ApplicationFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cwctype>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "frame/CmdLineParams.h"
 #include "frame/KeyManager.h"
 #include "frame/Paths.h"
+#include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
 #include "game/LoadingScreen.h"
 #include "host/GameState.h"
@@ -78,6 +80,7 @@ ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()
     states.setSwitchListener([this] {
         statePaused = false;
         notifyPaused();
+        tellNewState();
     });
 }
 
@@ -342,6 +345,9 @@ void ApplicationFrame::toggleFullScreen() {
 void ApplicationFrame::setMousePosition(const TwoFloats& position) {
     TwoFloats pixel = toWindowPixels(position);
     warpMouse(pixel.x, pixel.y);
+    // Where the warp's own motion will arrive: on the whole pixel the backend moved to.
+    warpPending = true;
+    warpedTo = TwoFloats(std::trunc(pixel.x), std::trunc(pixel.y));
 }
 
 void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorBase* creator,
@@ -351,6 +357,20 @@ void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorB
 
 void ApplicationFrame::changeState(std::wstring name, std::wstring) {
     states.changeState(name);
+}
+
+void ApplicationFrame::tellNewState() {
+    // Every state starts with keyboard and mouse in mind and the stick at rest.
+    if (lastDevice != InputDevice::keyboardAndMouse)
+        states.deliver([this](GameState& state) { state.inputDeviceChanged(lastDevice); });
+    if (deflectionShown != TwoFloats())
+        states.deliver([this](GameState& state) { state.stickMoved(deflectionShown); });
+}
+
+void ApplicationFrame::useDevice(InputDevice device) {
+    if (device == lastDevice) return;
+    lastDevice = device;
+    states.deliver([device](GameState& state) { state.inputDeviceChanged(device); });
 }
 
 template <class Call>
@@ -367,6 +387,7 @@ void ApplicationFrame::deliverToEachAction(const Call& call) {
 }
 
 void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, Modifier modifier) {
+    if (!KeyManager::isJoystickName(keyName)) useDevice(InputDevice::keyboardAndMouse);
     deliverToEachAction(
         [&](GameState& state, const std::wstring& action) { state.keyPressed(action, keyName, modifier); });
 }
@@ -383,11 +404,19 @@ void ApplicationFrame::deliverJoystickAxis(float value, int joystick, int axis) 
 }
 
 void ApplicationFrame::deliverMouseMoved(float pixelX, float pixelY) {
+    // The warp lands on a whole pixel (or point, on a high-density display) of the window.
+    constexpr float warpTolerance = 2.5f;
+    const bool warpEcho = warpPending && std::abs(pixelX - warpedTo.x) <= warpTolerance &&
+                          std::abs(pixelY - warpedTo.y) <= warpTolerance;
+    warpPending = false;
+    if (warpEcho) return;
+    useDevice(InputDevice::keyboardAndMouse);
     const TwoFloats position = toGameUnits(pixelX, pixelY);
     states.deliver([&](GameState& state) { state.mouseMoved(position); });
 }
 
 void ApplicationFrame::deliverMousePressed(int button, float pixelX, float pixelY) {
+    useDevice(InputDevice::keyboardAndMouse);
     const TwoFloats position = toGameUnits(pixelX, pixelY);
     states.deliver([&](GameState& state) { state.mousePressed(button, position); });
 }
@@ -398,7 +427,64 @@ void ApplicationFrame::deliverMouseReleased(int button, float pixelX, float pixe
 }
 
 void ApplicationFrame::deliverMouseWheel(int direction) {
+    useDevice(InputDevice::keyboardAndMouse);
     states.deliver([&](GameState& state) { state.mouseWheel(direction); });
+}
+
+TwoFloats ApplicationFrame::PadReading::deflection() const {
+    if (up || down || left || right)
+        return TwoFloats((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f),
+                         (down ? 1.0f : 0.0f) - (up ? 1.0f : 0.0f));
+    return stick;
+}
+
+void ApplicationFrame::deliverPadButton(int pad, int button, bool down) {
+    const std::wstring name = KeyManager::buttonInputName(pad, button);
+    if (down) useDevice(InputDevice::gamepad);
+    if (keys) keys->actionsFor(name, actions);
+    if (down)
+        deliverKeyPressed(name, Modifier::none);
+    else
+        deliverKeyReleased(name, Modifier::none);
+}
+
+void ApplicationFrame::deliverPadAxis(int pad, int axis, float value) {
+    if (pad < 0 || (axis != 0 && axis != 1)) return;
+    if (pads.size() <= static_cast<std::size_t>(pad)) pads.resize(static_cast<std::size_t>(pad) + 1);
+    PadReading& reading = pads[static_cast<std::size_t>(pad)];
+    (axis == 0 ? reading.stick.x : reading.stick.y) = std::clamp(value, -1.0f, 1.0f);
+    deliverDeflectionOf(pad);
+}
+
+void ApplicationFrame::deliverPadDirections(int pad, bool up, bool down, bool left, bool right) {
+    if (pad < 0) return;
+    if (pads.size() <= static_cast<std::size_t>(pad)) pads.resize(static_cast<std::size_t>(pad) + 1);
+    PadReading& reading = pads[static_cast<std::size_t>(pad)];
+    reading.up = up;
+    reading.down = down;
+    reading.left = left;
+    reading.right = right;
+    deliverDeflectionOf(pad);
+}
+
+void ApplicationFrame::deliverDeflectionOf(int pad) {
+    const TwoFloats deflection = pads[static_cast<std::size_t>(pad)].deflection();
+    // A stick drifting within its dead zone is no sign that the player took the pad.
+    if (stick_deflection::pushed(deflection)) useDevice(InputDevice::gamepad);
+    if (deflection == deflectionShown) return;
+    deflectionShown = deflection;
+    states.deliver([&](GameState& state) { state.stickMoved(deflection); });
+}
+
+void ApplicationFrame::padRemoved(int pad) {
+    if (pad < 0 || static_cast<std::size_t>(pad) >= pads.size()) return;
+    pads[static_cast<std::size_t>(pad)] = PadReading();
+    // The ship stays where it is; keys and mouse are what is left to play with.
+    if (deflectionShown != TwoFloats()) {
+        deflectionShown = TwoFloats();
+        states.deliver([this](GameState& state) { state.stickMoved(deflectionShown); });
+    }
+    useDevice(InputDevice::keyboardAndMouse);
 }
 
 void ApplicationFrame::windowedSizeForDisplay(int displayWidth, int displayHeight, int& width, int& height) {

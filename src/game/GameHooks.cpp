@@ -1,8 +1,11 @@
 // GameHooks: how Tundrelix plugs into the frame: the game's settings, states and default
 // key bindings, and the makers of its global data, drawer and sounder.
 #include <memory>
+#include <string>
 
 #include "frame/KeyManager.h"
+#include "frame/PadButton.h"
+#include "game/InputActions.h"
 #include "game/RecordedPlayState.h"
 #include "game/ReplayState.h"
 #include "game/StateNames.h"
@@ -23,15 +26,38 @@ GameStateCreator<TitleScreen> titleScreenCreator;
 GameStateCreator<RecordedPlayState> gamePlayStateCreator;
 GameStateCreator<ReplayState> replayStateCreator;
 
-// The default bindings, added for every action keyconfig.txt leaves unbound.
+// The default bindings, added for every action keyconfig.txt leaves unbound (keys and
+// joystick inputs apart). The first gamepad's buttons do what their keyboard and mouse
+// counterparts do: A the click (Confirm), B Delete, X Copy, Y Paste (and on the title R,
+// the replay), the left shoulder Undo, the right shoulder Select all, Back Escape, Start
+// the pause (also P).
 struct DefaultBinding {
     const wchar_t* action;
-    const wchar_t* key;
+    std::wstring key;
 };
+
+std::wstring firstPad(PadButton button) {
+    return KeyManager::buttonInputName(0, static_cast<int>(button));
+}
+
 const DefaultBinding defaultBindings[] = {
-    {L"P1Up", L"CursorUp"},     {L"P1Left", L"CursorLeft"}, {L"P1Right", L"CursorRight"},
-    {L"P1Down", L"CursorDown"}, {L"Escape", L"Escape"},     {L"Action", L"Space"},
+    {L"P1Up", L"CursorUp"},
+    {L"P1Left", L"CursorLeft"},
+    {L"P1Right", L"CursorRight"},
+    {L"P1Down", L"CursorDown"},
+    {input_actions::escape, L"Escape"},
+    {L"Action", L"Space"},
     {L"Action", L"z"},
+    {input_actions::pause, L"p"},
+    {input_actions::confirm, firstPad(PadButton::south)},
+    {input_actions::deleteSelection, firstPad(PadButton::east)},
+    {input_actions::copy, firstPad(PadButton::west)},
+    {input_actions::paste, firstPad(PadButton::north)},
+    {input_actions::replay, firstPad(PadButton::north)},
+    {input_actions::undo, firstPad(PadButton::leftShoulder)},
+    {input_actions::selectAll, firstPad(PadButton::rightShoulder)},
+    {input_actions::escape, firstPad(PadButton::back)},
+    {input_actions::pause, firstPad(PadButton::start)},
 };
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <iostream>
 
 #include "frame/AppTitle.h"
+#include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
 #include "frame/ThreeFloats.h"
 #include "game/ArenaChecksum.h"
+#include "game/InputActions.h"
 #include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-const std::wstring escapeAction = L"Escape";
 const std::wstring replayText = L"REPLAY";
 const std::wstring replayFont = L"Font0";
 const std::wstring scoreFont = L"Font1";
@@ -169,7 +170,10 @@ void ReplayState::draw(std::shared_ptr<Drawer> drawerPointer) {
 }
 
 void ReplayState::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
-    if (request.mode == ReplayRequest::Mode::attract || action == escapeAction) leave();
+    // Escape, and what a click does (the gamepad's A), end any showing.
+    if (request.mode == ReplayRequest::Mode::attract || action == input_actions::escape ||
+        action == input_actions::confirm)
+        leave();
 }
 
 void ReplayState::keyReleased(const std::wstring&, const std::wstring&, Modifier) {}
@@ -198,6 +202,10 @@ void ReplayState::mouseWheel(int) {
 
 void ReplayState::joystickAxis(const std::wstring&, float value, int, int) {
     if (request.mode == ReplayRequest::Mode::attract && std::fabs(value) > 0.5f) leave();
+}
+
+void ReplayState::stickMoved(const TwoFloats& deflection) {
+    if (request.mode == ReplayRequest::Mode::attract && stick_deflection::pushed(deflection)) leave();
 }
 
 void ReplayState::setPaused(bool isPaused) {

@@ -62,6 +62,8 @@ public:
     void mouseMoved(const TwoFloats& position) override;
     void mouseWheel(int direction) override;
     void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override;
+    // The viewer's stick steers nothing either; pushed in the attract mode, it ends the showing.
+    void stickMoved(const TwoFloats& deflection) override;
     // The viewer's window went away: the replay stands still (the recorded pauses are the
     // replayed game's own).
     void setPaused(bool isPaused) override;

@@ -2,7 +2,9 @@
 #include "game/TitleScreen.h"
 
 #include "frame/Paths.h"
+#include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
+#include "game/InputActions.h"
 #include "game/RecordedPlayState.h"
 #include "game/Replay.h"
 #include "game/ReplayFile.h"
@@ -95,7 +97,7 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
                            area.x, centred, 1.0f, white, 1.0f);
     drawer->drawCachedText(scoresText(), LoadList::smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
                            area.x, centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", LoadList::largeFont, instructionTextLayout,
+    drawer->drawCachedText(instructionText(), LoadList::largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
@@ -104,11 +106,26 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
 
 void TitleScreen::keyPressed(const std::wstring& action, const std::wstring& key, Modifier) {
     idleUpdates = 0;
-    if (action == L"Escape") {
+    if (action == input_actions::escape) {
         quit();
-    } else if (key == replayKey) {
+    } else if (action == input_actions::confirm) {
+        // What a click does: the game replaces this screen once the press has been handled.
+        changeState(gamePlayStateName, L"");
+    } else if (key == replayKey || action == input_actions::replay) {
         playBestGame(ReplayRequest::Mode::watch);
     }
+}
+
+void TitleScreen::inputDeviceChanged(InputDevice device) {
+    if (device == inputDevice) return;
+    inputDevice = device;
+    instructionTextLayout.clear();  // laid out again with the other text
+}
+
+const std::wstring& TitleScreen::instructionText() const {
+    static const std::wstring keyboardAndMouse = L"Click to Start/[Escape] to Quit";
+    static const std::wstring gamepad = L"Press A to Start/[Back] to Quit";
+    return inputDevice == InputDevice::gamepad ? gamepad : keyboardAndMouse;
 }
 
 void TitleScreen::keyReleased(const std::wstring&, const std::wstring&, Modifier) {
@@ -121,6 +138,11 @@ void TitleScreen::mouseMoved(const TwoFloats&) {
 
 void TitleScreen::mouseWheel(int) {
     idleUpdates = 0;
+}
+
+void TitleScreen::stickMoved(const TwoFloats& deflection) {
+    // A stick drifting within its dead zone is nobody's input.
+    if (stick_deflection::pushed(deflection)) idleUpdates = 0;
 }
 
 void TitleScreen::joystickAxis(const std::wstring&, float, int, int) {

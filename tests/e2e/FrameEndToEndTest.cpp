@@ -43,7 +43,9 @@ std::string usageText(const std::string& program) {
 const std::string defaultKeyConfig =
     bom +
     "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
-    "Escape Escape\nAction Space\nAction z\n";
+    "Escape Escape\nConfirm Joy0Button0\nDelete Joy0Button1\nCopy Joy0Button2\n"
+    "Paste Joy0Button3\nReplay Joy0Button3\nUndo Joy0Button4\nSelectAll Joy0Button5\nEscape Joy0Button6\n"
+    "Pause Joy0Button7\nAction Space\nPause p\nAction z\n";
 
 // What identifies one write of a file: its inode and modification time.
 struct FileStamp {

@@ -164,8 +164,9 @@ protected:
         if (!replaying) return {};
         for (int update = 1; update <= 25000 && !replaying->reachedEnd() && replaying->partedAt() == 0;
              ++update) {
-            // The viewer's pointer goes anywhere: it must change nothing.
+            // The viewer's pointer and stick go anywhere: they must change nothing.
             replaying->mouseMoved(TwoFloats(static_cast<float>(update % 1280), 10.0f));
+            replaying->stickMoved(TwoFloats(update % 2 == 0 ? 1.0f : -1.0f, 0.5f));
             replaying->update();
             if (update % updatesPerDrawing == 0) replaying->draw(drawer);
         }
@@ -234,6 +235,54 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
     app.changeState(L"Blank", L"");
     replaying.reset();
     EXPECT_EQ(gameRandom().counter(), 777u);
+}
+
+TEST_F(ReplayTest, AGamePlayedWithTheGamepadsStickAndButtonsReplaysToTheSameEnd) {
+    // The stick steers (the target it sets each update is what the recording keeps), Start
+    // pauses for a while, and the buttons' actions use the abilities.
+    data->highScore = -1;
+    recorded.reset();
+    app.changeState(L"Blank", L"");
+    gameRandom().seed(gameSeed);
+    app.changeState(L"GamePlayState", L"");
+    recorded = std::dynamic_pointer_cast<RecordedPlayState>(app.currentState());
+    ASSERT_TRUE(recorded);
+    recorded->inputDeviceChanged(InputDevice::gamepad);
+    Outcome played;
+    for (int update = 1; update <= 20000 && !recorded->arena.player->hit; ++update) {
+        const TwoFloats ship = recorded->arena.player->position;
+        TwoFloats towards = evasivePointer();
+        if (update > attackFrom && !recorded->arena.enemies.empty())
+            towards = recorded->arena.enemies.front()->position;
+        const TwoFloats way = towards - ship;
+        const float length = std::max(std::hypot(way.x, way.y), 1.0f);
+        recorded->stickMoved(way / std::max(length, 250.0f));
+        const Ability held = recorded->ability;
+        if (update % 20 == 0 && held == Ability::clipboard)
+            recorded->keyPressed(L"Copy", L"Joy0Button2", Modifier::none);
+        if (update % 20 == 10 && held == Ability::clipboard)
+            recorded->keyPressed(L"Paste", L"Joy0Button3", Modifier::none);
+        if (update % 20 == 0 && held == Ability::undo)
+            recorded->keyPressed(L"Undo", L"Joy0Button4", Modifier::none);
+        if (update % 20 == 0 && held == Ability::selectAll)
+            recorded->keyPressed(L"SelectAll", L"Joy0Button5", Modifier::none);
+        if (update % 20 == 10 && held == Ability::selectAll)
+            recorded->keyPressed(L"Delete", L"Joy0Button1", Modifier::none);
+        if (update == 150 || update == 190) recorded->keyPressed(L"Pause", L"Joy0Button7", Modifier::none);
+        recorded->update();
+        recorded->draw(drawer);
+        if (recorded->arena.player->hit)
+            played = {data->score.total(), recorded->replay().updates(), ArenaChecksum::arena(*recorded)};
+    }
+    ASSERT_TRUE(recorded->arena.player->hit) << "the scripted game never ended";
+    ASSERT_GT(played.updates, 400u);
+    const auto recording = std::make_shared<Replay>(recorded->replay());
+    const Outcome replayed = playBack(recording);
+    EXPECT_TRUE(replaying->reachedEnd());
+    EXPECT_EQ(replaying->partedAt(), 0u);
+    EXPECT_EQ(replayed.score, played.score);
+    EXPECT_EQ(replayed.updates, played.updates);
+    EXPECT_EQ(replayed.checksum, played.checksum);
 }
 
 TEST_F(ReplayTest, TheDrawnReplayShowsTheWordReplayAndTheRecordedScore) {
@@ -386,7 +435,19 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
     playRecorded();
     auto replay = std::make_shared<Replay>(recorded->replay());
     using Mode = ReplayRequest::Mode;
-    enum class Input { farMove, nearMove, key, escape, click, wheel, stick, end };
+    enum class Input {
+        farMove,
+        nearMove,
+        key,
+        escape,
+        click,
+        confirm,
+        wheel,
+        stick,
+        pushedStick,
+        restingStick,
+        end
+    };
     struct Case {
         Mode mode;
         Input input;
@@ -394,15 +455,28 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         bool quits;
     };
     const Case cases[] = {
-        {Mode::watch, Input::farMove, false, false},   {Mode::watch, Input::key, false, false},
-        {Mode::watch, Input::wheel, false, false},     {Mode::watch, Input::stick, false, false},
-        {Mode::watch, Input::escape, true, false},     {Mode::watch, Input::click, true, false},
-        {Mode::watch, Input::end, true, false},        {Mode::attract, Input::nearMove, false, false},
-        {Mode::attract, Input::farMove, true, false},  {Mode::attract, Input::key, true, false},
-        {Mode::attract, Input::wheel, true, false},    {Mode::attract, Input::stick, true, false},
-        {Mode::attract, Input::end, true, false},      {Mode::quitAtEnd, Input::farMove, false, false},
-        {Mode::quitAtEnd, Input::escape, false, true}, {Mode::quitAtEnd, Input::click, false, true},
+        {Mode::watch, Input::farMove, false, false},
+        {Mode::watch, Input::key, false, false},
+        {Mode::watch, Input::wheel, false, false},
+        {Mode::watch, Input::stick, false, false},
+        {Mode::watch, Input::escape, true, false},
+        {Mode::watch, Input::click, true, false},
+        {Mode::watch, Input::end, true, false},
+        {Mode::attract, Input::nearMove, false, false},
+        {Mode::attract, Input::farMove, true, false},
+        {Mode::attract, Input::key, true, false},
+        {Mode::attract, Input::wheel, true, false},
+        {Mode::attract, Input::stick, true, false},
+        {Mode::attract, Input::end, true, false},
+        {Mode::quitAtEnd, Input::farMove, false, false},
+        {Mode::quitAtEnd, Input::escape, false, true},
+        {Mode::quitAtEnd, Input::click, false, true},
         {Mode::quitAtEnd, Input::end, false, true},
+        {Mode::watch, Input::confirm, true, false},
+        {Mode::watch, Input::pushedStick, false, false},
+        {Mode::attract, Input::pushedStick, true, false},
+        {Mode::attract, Input::restingStick, false, false},
+        {Mode::quitAtEnd, Input::confirm, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -439,6 +513,15 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
                 break;
             case Input::stick:
                 shown->joystickAxis(L"", 0.9f, 0, 0);
+                break;
+            case Input::confirm:
+                shown->keyPressed(L"Confirm", L"Joy0Button0", Modifier::none);
+                break;
+            case Input::pushedStick:
+                shown->stickMoved(TwoFloats(0.0f, 0.9f));
+                break;
+            case Input::restingStick:
+                shown->stickMoved(TwoFloats(0.1f, 0.05f));
                 break;
             case Input::end:
                 for (std::uint32_t i = 0; i < replay->end.updates + ReplayState::lingerUpdates; ++i)

@@ -248,6 +248,26 @@ TEST_F(TitleScreenTest, RShowsTheSavedBestGameAndDoesNothingWithoutOne) {
     EXPECT_EQ(app.quitRequests, 0);
 }
 
+TEST_F(TitleScreenTest, TheGamepadsYShowsTheBestGameAsRDoesAndADriftingStickIsNoInput) {
+    saveBestGame();
+    auto screen = makeScreen();
+    // Y is bound to Paste and Replay; the title heeds Replay alone.
+    screen->keyPressed(L"Paste", L"Joy0Button3", Modifier::none);
+    EXPECT_TRUE(app.stateChanges.empty());
+    screen->keyPressed(L"Replay", L"Joy0Button3", Modifier::none);
+    const ReplayRequest* asked = askedReplay();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->mode, ReplayRequest::Mode::watch);
+
+    // The attract mode's idle count: a stick within its dead zone does not reset it.
+    screen = makeScreen();
+    for (int i = 0; i < 10; ++i) screen->update();
+    screen->stickMoved(TwoFloats(0.1f, -0.1f));
+    EXPECT_EQ(screen->idleUpdates, 10);
+    screen->stickMoved(TwoFloats(0.9f, 0.0f));
+    EXPECT_EQ(screen->idleUpdates, 0);
+}
+
 TEST_F(TitleScreenTest, ABestGameThatCannotBePlayedIsNamedInOneLineAndTheTitleStays) {
     std::ofstream(toUtf8(app.tundrelixData()->saveFolderFile(RecordedPlayState::bestGameFile)),
                   std::ios::binary)
