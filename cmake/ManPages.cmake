@@ -4,13 +4,15 @@
 find_program(TUNDRELIX_GZIP gzip REQUIRED)
 set(TUNDRELIX_RELEASE_DATE 2026-12-21)
 
-# tundrelix_add_man_page(PROGRAM SDL_NAME OTHER_PROGRAM OTHER_SDL_NAME)
-function(tundrelix_add_man_page program sdl_name other_program other_sdl_name)
+# tundrelix_add_man_page(PROGRAM SDL_NAME OTHER_PROGRAM OTHER_SDL_NAME GAMEPAD_TEXT)
+# GAMEPAD_TEXT says which pads the program plays, as its SDL generation sees them.
+function(tundrelix_add_man_page program sdl_name other_program other_sdl_name gamepad_text)
   set(PROGRAM ${program})
   string(TOUPPER ${program} PROGRAM_UPPER)
   set(SDL_NAME ${sdl_name})
   set(OTHER_PROGRAM ${other_program})
   set(OTHER_SDL_NAME ${other_sdl_name})
+  set(GAMEPAD_TEXT ${gamepad_text})
   set(VERSION ${PROJECT_VERSION})
   set(RELEASE_DATE ${TUNDRELIX_RELEASE_DATE})
   set(page ${PROJECT_BINARY_DIR}/man/${program}.6)
@@ -24,5 +26,7 @@ function(tundrelix_add_man_page program sdl_name other_program other_sdl_name)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endfunction()
 
-tundrelix_add_man_page(tundrelix-sdl2 "SDL 2" tundrelix-sdl1 "SDL 1.2")
-tundrelix_add_man_page(tundrelix-sdl1 "SDL 1.2" tundrelix-sdl2 "SDL 2")
+tundrelix_add_man_page(tundrelix-sdl2 "SDL 2" tundrelix-sdl1 "SDL 1.2"
+  "plays every pad SDL 2 has a game-controller mapping for (its own database, and SDL_GAMECONTROLLERCONFIG), plugged in before or while the game runs; a joystick without a mapping stays a plain joystick, whose buttons can be bound in keyconfig.txt.")
+tundrelix_add_man_page(tundrelix-sdl1 "SDL 1.2" tundrelix-sdl2 "SDL 2"
+  "plays every joystick present at start as a gamepad: axes 0 and 1 are the stick, hat 0 the direction pad, and the buttons keep the pad's own numbers, which for the common Xbox-style pads on Linux are the ones below.")

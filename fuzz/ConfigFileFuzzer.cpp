@@ -1,5 +1,6 @@
 // ConfigFileFuzzer: config.txt of arbitrary bytes, parsed with the program's six options
-// registered and a few command lines, must deliver sane values and never rewrite the file.
+// registered (the sizes with the program's check) and a few command lines, must deliver sane
+// values and never rewrite the file.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -32,11 +33,16 @@ const wchar_t* const words[] = {L"-w",       L"640", L"-h", L"--height",    L"-w
 std::vector<std::pair<std::wstring, std::wstring>> parseOnce(const std::vector<std::wstring>& arguments,
                                                              const std::wstring& configPath) {
     RecordingHandler handler;
-    std::ostringstream usage;
+    std::ostringstream usage, messages;
     CmdLineParams params(arguments, configPath);
     params.setUsageStream(&usage);
-    params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler);
-    params.addOption(L"height", L"--height", L"-h", true, L"-1", &handler);
+    // The lines about bad input, one per bad word or value, would flood the fuzzer's log.
+    params.setMessageStream(&messages);
+    // The sizes are checked as the application checks them.
+    params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler,
+                     [](const std::wstring& value) { return CmdLineParams::windowSizeRefusal(value, 320); });
+    params.addOption(L"height", L"--height", L"-h", true, L"-1", &handler,
+                     [](const std::wstring& value) { return CmdLineParams::windowSizeRefusal(value, 180); });
     params.addOption(L"window", L"--window", L"-win", false, L"", &handler);
     params.addOption(L"mute", L"--mute", L"-m", false, L"", &handler);
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &handler);
@@ -66,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(value.find(L'\n') == std::wstring::npos);
         // Help is a request of the command line only, never of the file.
         if (name == L"help") FUZZ_CHECK(!arguments.empty());
+        // A size delivered is -1 or a whole number a window can have.
+        if (name == L"width" || name == L"height")
+            FUZZ_CHECK(CmdLineParams::windowSizeRefusal(value, name == L"width" ? 320 : 180).empty());
     }
     // The same file and command line always give the same values.
     FUZZ_CHECK(parseOnce(arguments, config.widePath()) == first);

@@ -5,6 +5,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzScratchFile.h"
+#include "frame/StandardErrorSilencer.h"
 #include "game/TundrelixGlobalData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int high = 0;
     int last = 0;
     {
+        // An input with no score in it is kept aside with a line on standard error, at
+        // every run here: not into the fuzzer's log.
+        StandardErrorSilencer quiet;
         TundrelixGlobalData read(scores.widePath());
         high = read.highScore;
         last = read.lastScore;

@@ -3,6 +3,7 @@
 #include "app/ApplicationFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cwctype>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "frame/CmdLineParams.h"
 #include "frame/KeyManager.h"
 #include "frame/Paths.h"
+#include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
 #include "game/LoadingScreen.h"
 #include "host/GameState.h"
@@ -46,13 +48,14 @@ GameStateCreator<LoadingScreen> loadingScreenCreator;
 // request to terminate, Ctrl+C, the terminal closed (SIGHUP, also at logout) and Ctrl+\.
 const int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
-// Set by the termination signals. The platform libraries would turn some of these signals
-// into a quit event themselves, but SDL 1.2 loses that event when the signal arrives while
-// the window is being opened; a flag the loop reads every frame is never lost.
+// Set by the termination signals to the signal's number. The platform libraries would turn
+// some of these signals into a quit event themselves, but SDL 1.2 loses that event when the
+// signal arrives while the window is being opened; a flag the loop reads every frame is
+// never lost.
 volatile std::sig_atomic_t terminationRequested = 0;
 
-void requestTermination(int) {
-    terminationRequested = 1;
+void requestTermination(int signal) {
+    terminationRequested = signal;
 }
 
 // Installs the handler, keeping the ones it replaces; SDL leaves a handler that is already
@@ -77,6 +80,7 @@ ApplicationFrame::ApplicationFrame() : gameLoadList(std::make_unique<LoadList>()
     states.setSwitchListener([this] {
         statePaused = false;
         notifyPaused();
+        tellNewState();
     });
 }
 
@@ -108,6 +112,8 @@ void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handle
     params.addOption(L"mute", L"--mute", L"-m", false, L"", handler);
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", handler);
     params.addOption(L"help", L"--help", L"-help", false, L"", handler);
+    // A recorded game to play, for this run only: the game takes it from the settings.
+    params.addCommandLineOption(L"replay", L"--replay", L"-r", true, handler);
 }
 
 void ApplicationFrame::init(CmdLineParams& params) {
@@ -223,7 +229,9 @@ void ApplicationFrame::init(CmdLineParams& params) {
 }
 
 void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {
-    if (name == L"width" || name == L"height") {
+    if (name == L"replay") {
+        appSettings.handleOption(name, value);
+    } else if (name == L"width" || name == L"height") {
         int& field = name == L"width" ? windowWidth : windowHeight;
         // The option's check has refused anything but -1 and sizes a window can have.
         int number;
@@ -262,6 +270,7 @@ void ApplicationFrame::setFrameClock(FrameClock& clock) {
 }
 
 void ApplicationFrame::run() {
+    loopRan = true;
     // One turn per drawing: the updates that are due (60 a second of wall time, at most 4
     // in a row), each after the events that came before it, then one drawing.
     while (!quitFlag) {
@@ -336,6 +345,9 @@ void ApplicationFrame::toggleFullScreen() {
 void ApplicationFrame::setMousePosition(const TwoFloats& position) {
     TwoFloats pixel = toWindowPixels(position);
     warpMouse(pixel.x, pixel.y);
+    // Where the warp's own motion will arrive: on the whole pixel the backend moved to.
+    warpPending = true;
+    warpedTo = TwoFloats(std::trunc(pixel.x), std::trunc(pixel.y));
 }
 
 void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorBase* creator,
@@ -345,6 +357,20 @@ void ApplicationFrame::registerState(const std::wstring& name, GameStateCreatorB
 
 void ApplicationFrame::changeState(std::wstring name, std::wstring) {
     states.changeState(name);
+}
+
+void ApplicationFrame::tellNewState() {
+    // Every state starts with keyboard and mouse in mind and the stick at rest.
+    if (lastDevice != InputDevice::keyboardAndMouse)
+        states.deliver([this](GameState& state) { state.inputDeviceChanged(lastDevice); });
+    if (deflectionShown != TwoFloats())
+        states.deliver([this](GameState& state) { state.stickMoved(deflectionShown); });
+}
+
+void ApplicationFrame::useDevice(InputDevice device) {
+    if (device == lastDevice) return;
+    lastDevice = device;
+    states.deliver([device](GameState& state) { state.inputDeviceChanged(device); });
 }
 
 template <class Call>
@@ -361,6 +387,7 @@ void ApplicationFrame::deliverToEachAction(const Call& call) {
 }
 
 void ApplicationFrame::deliverKeyPressed(const std::wstring& keyName, Modifier modifier) {
+    if (!KeyManager::isJoystickName(keyName)) useDevice(InputDevice::keyboardAndMouse);
     deliverToEachAction(
         [&](GameState& state, const std::wstring& action) { state.keyPressed(action, keyName, modifier); });
 }
@@ -377,11 +404,19 @@ void ApplicationFrame::deliverJoystickAxis(float value, int joystick, int axis) 
 }
 
 void ApplicationFrame::deliverMouseMoved(float pixelX, float pixelY) {
+    // The warp lands on a whole pixel (or point, on a high-density display) of the window.
+    constexpr float warpTolerance = 2.5f;
+    const bool warpEcho = warpPending && std::abs(pixelX - warpedTo.x) <= warpTolerance &&
+                          std::abs(pixelY - warpedTo.y) <= warpTolerance;
+    warpPending = false;
+    if (warpEcho) return;
+    useDevice(InputDevice::keyboardAndMouse);
     const TwoFloats position = toGameUnits(pixelX, pixelY);
     states.deliver([&](GameState& state) { state.mouseMoved(position); });
 }
 
 void ApplicationFrame::deliverMousePressed(int button, float pixelX, float pixelY) {
+    useDevice(InputDevice::keyboardAndMouse);
     const TwoFloats position = toGameUnits(pixelX, pixelY);
     states.deliver([&](GameState& state) { state.mousePressed(button, position); });
 }
@@ -392,7 +427,69 @@ void ApplicationFrame::deliverMouseReleased(int button, float pixelX, float pixe
 }
 
 void ApplicationFrame::deliverMouseWheel(int direction) {
+    useDevice(InputDevice::keyboardAndMouse);
     states.deliver([&](GameState& state) { state.mouseWheel(direction); });
+}
+
+TwoFloats ApplicationFrame::PadReading::deflection() const {
+    if (up || down || left || right)
+        return TwoFloats((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f),
+                         (down ? 1.0f : 0.0f) - (up ? 1.0f : 0.0f));
+    return stick;
+}
+
+void ApplicationFrame::deliverPadButton(int pad, int button, bool down) {
+    const std::wstring name = KeyManager::buttonInputName(pad, button);
+    if (down) useDevice(InputDevice::gamepad);
+    if (keys) keys->actionsFor(name, actions);
+    if (down)
+        deliverKeyPressed(name, Modifier::none);
+    else
+        deliverKeyReleased(name, Modifier::none);
+}
+
+void ApplicationFrame::deliverPadAxis(int pad, int axis, float value) {
+    if (pad < 0 || (axis != 0 && axis != 1)) return;
+    if (pads.size() <= static_cast<std::size_t>(pad)) pads.resize(static_cast<std::size_t>(pad) + 1);
+    PadReading& reading = pads[static_cast<std::size_t>(pad)];
+    (axis == 0 ? reading.stick.x : reading.stick.y) = std::clamp(value, -1.0f, 1.0f);
+    deliverDeflectionOf(pad);
+}
+
+void ApplicationFrame::deliverPadDirections(int pad, bool up, bool down, bool left, bool right) {
+    if (pad < 0) return;
+    if (pads.size() <= static_cast<std::size_t>(pad)) pads.resize(static_cast<std::size_t>(pad) + 1);
+    PadReading& reading = pads[static_cast<std::size_t>(pad)];
+    reading.up = up;
+    reading.down = down;
+    reading.left = left;
+    reading.right = right;
+    deliverDeflectionOf(pad);
+}
+
+void ApplicationFrame::deliverDeflectionOf(int pad) {
+    const TwoFloats deflection = pads[static_cast<std::size_t>(pad)].deflection();
+    // A stick drifting within its dead zone is no sign that the player took the pad.
+    if (stick_deflection::pushed(deflection)) useDevice(InputDevice::gamepad);
+    if (deflection == deflectionShown) return;
+    deflectionShown = deflection;
+    states.deliver([&](GameState& state) { state.stickMoved(deflection); });
+}
+
+void ApplicationFrame::padRemoved(int pad) {
+    if (pad < 0 || static_cast<std::size_t>(pad) >= pads.size()) return;
+    pads[static_cast<std::size_t>(pad)] = PadReading();
+    // The ship stays where it is; keys and mouse are what is left to play with.
+    if (deflectionShown != TwoFloats()) {
+        deflectionShown = TwoFloats();
+        states.deliver([this](GameState& state) { state.stickMoved(deflectionShown); });
+    }
+    useDevice(InputDevice::keyboardAndMouse);
+}
+
+void ApplicationFrame::windowedSizeForDisplay(int displayWidth, int displayHeight, int& width, int& height) {
+    width = std::max(displayWidth * 4 / 5, minimumWindowWidth);
+    height = std::max(displayHeight * 4 / 5, minimumWindowHeight);
 }
 
 ImageData ApplicationFrame::windowIcon() {
@@ -404,11 +501,18 @@ void ApplicationFrame::teardown() {
     if (device) device->close();
     if (platformStarted) shutdownPlatform();
     platformStarted = false;
+    const bool caught = handlersInstalled;
     if (handlersInstalled) {
         restoreTermination(previousHandlers);
         handlersInstalled = false;
     }
     releaseMembers();
+    // A termination signal that no main loop was there to act on (a start that failed, or a
+    // test driving the application by hand) goes on, once the files are saved, to the
+    // handler the program had before, so that it is never lost.
+    const int pending = terminationRequested;
+    terminationRequested = 0;
+    if (caught && pending != 0 && !loopRan) std::raise(pending);
 }
 
 void ApplicationFrame::releaseMembers() {

@@ -22,6 +22,7 @@
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
 #include "frame/ImageData.h"
+#include "frame/InputDevice.h"
 #include "frame/Modifier.h"
 #include "frame/SteadyFrameClock.h"
 #include "frame/TwoFloats.h"
@@ -94,6 +95,10 @@ public:
     bool paused() const { return !hasFocus || minimised; }
     // True while the game shows full screen (it switches with Alt+Enter and F11).
     bool fullScreen() const { return fullScreenNow; }
+    // The kind of device the player used last (the current state has been told).
+    InputDevice inputDevice() const { return lastDevice; }
+    // The deflection of the stick that moved last, as the current state has been told it.
+    TwoFloats stickDeflection() const { return deflectionShown; }
 
 protected:
     ApplicationFrame();
@@ -146,6 +151,11 @@ protected:
     // config.txt; the next start opens as configured.
     void toggleFullScreen();
 
+    // The window a game started full screen gets when it switches to a window: 80 % of the
+    // display's size each way (at least the minimum window size), so that it is plainly a
+    // window and clears a panel.
+    static void windowedSizeForDisplay(int displayWidth, int displayHeight, int& width, int& height);
+
     // The built-in window icon (Icon32.png) decoded by the registered image decoder; empty
     // when it cannot be decoded. The caller owns the pixels.
     static ImageData windowIcon();
@@ -166,6 +176,15 @@ protected:
     void deliverMousePressed(int button, float pixelX, float pixelY);
     void deliverMouseReleased(int button, float pixelX, float pixelY);
     void deliverMouseWheel(int direction);
+    // A gamepad's input, by the pad's index. A button (numbered as in frame/PadButton.h)
+    // reaches the state like a key, under its input name and the actions bound to it. The
+    // stick (axis 0 across, 1 down, each in [-1, 1]) and the direction pad (which wins while
+    // any of its directions is held) reach it as one deflection (stickMoved). A pad pulled
+    // out lets go of its stick and buttons' steering.
+    void deliverPadButton(int pad, int button, bool down);
+    void deliverPadAxis(int pad, int axis, float value);
+    void deliverPadDirections(int pad, bool up, bool down, bool left, bool right);
+    void padRemoved(int pad);
 
 private:
     void releaseMembers();
@@ -182,6 +201,19 @@ private:
     // "" when the list is empty; a switch asked for in one call is made before the next.
     template <class Call>
     void deliverToEachAction(const Call& call);
+    // Tells the current state when the player has moved on to another kind of device.
+    void useDevice(InputDevice device);
+    // The deflection of one pad, delivered when it differs from the one shown.
+    void deliverDeflectionOf(int pad);
+    // What a new state is told at once: a gamepad in use, a stick held.
+    void tellNewState();
+
+    // What one gamepad's stick and direction pad read.
+    struct PadReading {
+        TwoFloats stick;
+        bool up = false, down = false, left = false, right = false;
+        TwoFloats deflection() const;
+    };
 
     // Members in the order they are made; teardown releases them in reverse.
     AppSettings appSettings;
@@ -210,11 +242,19 @@ private:
     bool minimised = false;
     bool statePaused = false;  // what the current state was last told
     bool fullScreenNow = false;
+    InputDevice lastDevice = InputDevice::keyboardAndMouse;
+    std::vector<PadReading> pads;  // by the pad's index
+    TwoFloats deflectionShown;
+    // The window pixel the pointer was last warped to, until the next motion: the motion
+    // the warp itself causes is not the player's and is not delivered.
+    bool warpPending = false;
+    TwoFloats warpedTo;
 
     int status = 0;
     bool platformStarted = false;
     bool tornDown = false;
     bool handlersInstalled = false;
+    bool loopRan = false;  // run was called: the loop acts on a termination signal itself
     // The handlers of SIGTERM, SIGINT, SIGHUP and SIGQUIT before ours, put back at teardown.
     struct sigaction previousHandlers[4]{};
     std::atomic<int> audioOutputChannels{2};

@@ -24,6 +24,7 @@ const wchar_t* const flagsLines[] = {
     // One line written as two literals; the brackets tell the compiler the join is meant.
     (L"--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
      L"ALSA, JACK, OSS, CoreAudio."),
+    L"--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.",
     L"--help | -help:\t\t\t\tDisplay this help.",
     L"--version | -v:\t\t\t\tPrint the version and exit.",
 };
@@ -44,6 +45,12 @@ void CmdLineParams::addOption(const std::wstring& name, const std::wstring& long
     optionTable.push_back(CommandOption{name, longFlag, shortFlag, takesValue,
                                         defaultValue.empty() ? L"0" : defaultValue, handler,
                                         std::move(check)});
+}
+
+void CmdLineParams::addCommandLineOption(const std::wstring& name, const std::wstring& longFlag,
+                                         const std::wstring& shortFlag, bool takesValue,
+                                         CmdLineCallback* handler) {
+    optionTable.push_back(CommandOption{name, longFlag, shortFlag, takesValue, L"", handler, {}, false});
 }
 
 std::string CmdLineParams::windowSizeRefusal(const std::wstring& value, int minimum) {
@@ -124,10 +131,22 @@ void CmdLineParams::parse() {
 
     ConfigFile config(configFilePath);
     auto& entries = config.entries();
-    for (const CommandOption& option : optionTable) entries[option.shortFlag] = L"";
+    for (const CommandOption& option : optionTable)
+        if (option.kept) entries[option.shortFlag] = L"";
     config.read();
+    // Only options kept in config.txt on the command line leave the file's on/off settings aside.
+    const bool keptGiven = std::any_of(
+        optionTable.begin(), optionTable.end(),
+        [&](const CommandOption& option) { return option.kept && given.count(option.shortFlag) != 0; });
 
     for (const CommandOption& option : optionTable) {
+        if (!option.kept) {
+            // One run's option: from the command line only, and nothing of it in config.txt.
+            auto found = given.find(option.shortFlag);
+            if (found != given.end() && option.handler)
+                option.handler->handleOption(option.name, found->second);
+            continue;
+        }
         // Help is never taken from config.txt, and a new config.txt records it off, or
         // every later plain start would print the usage text.
         const bool isHelp = option.name == helpOptionName;
@@ -148,7 +167,7 @@ void CmdLineParams::parse() {
             }
             configValues.insert(option.name);
             if (option.handler) option.handler->handleOption(option.name, value);
-        } else if (given.empty() && !isHelp) {
+        } else if (!keptGiven && !isHelp) {
             const std::wstring& value = entries[option.shortFlag];
             if (!value.empty() && value != L"0" && option.handler) {
                 configValues.insert(option.name);

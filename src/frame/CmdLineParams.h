@@ -36,6 +36,10 @@ public:
     void addOption(const std::wstring& name, const std::wstring& longFlag, const std::wstring& shortFlag,
                    bool takesValue, const std::wstring& defaultValue, CmdLineCallback* handler,
                    ValueCheck check = {});
+    // Appends an option for one run only: taken from the command line alone, never from
+    // config.txt, and never written to it.
+    void addCommandLineOption(const std::wstring& name, const std::wstring& longFlag,
+                              const std::wstring& shortFlag, bool takesValue, CmdLineCallback* handler);
     // Delivers every option's value to its handler and writes config.txt on a first run.
     void parse();
     // Prints the usage text when `name` is "help"; ignores everything else.

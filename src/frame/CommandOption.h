@@ -18,4 +18,5 @@ struct CommandOption {
     std::wstring defaultValue;           // written to a new config.txt; never empty ("" is stored "0")
     CmdLineCallback* handler = nullptr;  // not owned
     ValueCheck check;                    // for a valued option; empty: every value is taken
+    bool kept = true;                    // kept in config.txt; false: for one run only
 };

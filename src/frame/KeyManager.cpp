@@ -139,10 +139,17 @@ bool KeyManager::knowsPlainKeyName(const std::wstring&) const {
 
 void KeyManager::bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound) {
     if (onlyIfUnbound && !fileWasMissing) {
+        // Keyboard and joysticks count apart: a file that moved Escape to another key still
+        // gets the gamepad's Back button for it.
+        const bool joystick = isJoystickName(keyName);
         for (const auto& [key, boundAction] : keyBindings)
-            if (boundAction == action) return;
+            if (boundAction == action && isJoystickName(key) == joystick) return;
     }
     keyBindings.emplace(keyName, action);
+}
+
+bool KeyManager::isJoystickName(const std::wstring& keyName) {
+    return keyName.rfind(L"Joy", 0) == 0;
 }
 
 void KeyManager::actionsFor(const std::wstring& keyName, std::vector<std::wstring>& actions) const {

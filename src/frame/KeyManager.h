@@ -31,8 +31,11 @@ public:
     KeyManager& operator=(const KeyManager&) = delete;
 
     // Binds a key to an action. With `onlyIfUnbound` and a file that existed, the binding
-    // is added only when no binding maps to this action yet; otherwise it is always added.
+    // is added only when no binding of the same kind (a key, or a joystick input) maps to
+    // this action yet; otherwise it is always added.
     void bind(const std::wstring& action, const std::wstring& keyName, bool onlyIfUnbound);
+    // True for the name of a joystick input ("Joy0Button7", "Joy1Left", ...).
+    static bool isJoystickName(const std::wstring& keyName);
     // Drops every binding read from the file whose key name is not a known key name (see
     // knowsKeyName), with one line on standard error for each of the first five: the file,
     // the line number and the name (and one line that counts the rest). Its action then

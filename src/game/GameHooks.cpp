@@ -1,9 +1,13 @@
 // GameHooks: how Tundrelix plugs into the frame: the game's settings, states and default
 // key bindings, and the makers of its global data, drawer and sounder.
 #include <memory>
+#include <string>
 
 #include "frame/KeyManager.h"
-#include "game/GamePlayState.h"
+#include "frame/PadButton.h"
+#include "game/InputActions.h"
+#include "game/RecordedPlayState.h"
+#include "game/ReplayState.h"
 #include "game/StateNames.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
@@ -18,17 +22,42 @@
 namespace {
 
 GameStateCreator<TitleScreen> titleScreenCreator;
-GameStateCreator<GamePlayState> gamePlayStateCreator;
+// The game is played recorded; a recorded game is shown by the replay state.
+GameStateCreator<RecordedPlayState> gamePlayStateCreator;
+GameStateCreator<ReplayState> replayStateCreator;
 
-// The default bindings, added for every action keyconfig.txt leaves unbound.
+// The default bindings, added for every action keyconfig.txt leaves unbound (keys and
+// joystick inputs apart). The first gamepad's buttons do what their keyboard and mouse
+// counterparts do: A the click (Confirm), B Delete, X Copy, Y Paste (and on the title R,
+// the replay), the left shoulder Undo, the right shoulder Select all, Back Escape, Start
+// the pause (also P).
 struct DefaultBinding {
     const wchar_t* action;
-    const wchar_t* key;
+    std::wstring key;
 };
+
+std::wstring firstPad(PadButton button) {
+    return KeyManager::buttonInputName(0, static_cast<int>(button));
+}
+
 const DefaultBinding defaultBindings[] = {
-    {L"P1Up", L"CursorUp"},     {L"P1Left", L"CursorLeft"}, {L"P1Right", L"CursorRight"},
-    {L"P1Down", L"CursorDown"}, {L"Escape", L"Escape"},     {L"Action", L"Space"},
+    {L"P1Up", L"CursorUp"},
+    {L"P1Left", L"CursorLeft"},
+    {L"P1Right", L"CursorRight"},
+    {L"P1Down", L"CursorDown"},
+    {input_actions::escape, L"Escape"},
+    {L"Action", L"Space"},
     {L"Action", L"z"},
+    {input_actions::pause, L"p"},
+    {input_actions::confirm, firstPad(PadButton::south)},
+    {input_actions::deleteSelection, firstPad(PadButton::east)},
+    {input_actions::copy, firstPad(PadButton::west)},
+    {input_actions::paste, firstPad(PadButton::north)},
+    {input_actions::replay, firstPad(PadButton::north)},
+    {input_actions::undo, firstPad(PadButton::leftShoulder)},
+    {input_actions::selectAll, firstPad(PadButton::rightShoulder)},
+    {input_actions::escape, firstPad(PadButton::back)},
+    {input_actions::pause, firstPad(PadButton::start)},
 };
 
 }  // namespace
@@ -45,11 +74,16 @@ void AppSettings::setUp(Application& application, KeyManager& keyManager) {
                       ThreeFloats(0.33f, 0.5f, 0.66f)};
     application.registerState(titleScreenName, &titleScreenCreator, true);
     application.registerState(gamePlayStateName, &gamePlayStateCreator, false);
+    application.registerState(replayStateName, &replayStateCreator, false);
     for (const DefaultBinding& binding : defaultBindings) keyManager.bind(binding.action, binding.key, true);
 }
 
 std::shared_ptr<GlobalData> AppSettings::createGlobalData() {
-    return std::make_shared<TundrelixGlobalData>();
+    auto data = std::make_shared<TundrelixGlobalData>();
+    // --replay FILE: the title plays the file as soon as it comes up.
+    const auto replay = recordedOptions.find(L"replay");
+    if (replay != recordedOptions.end()) data->replayOnStart = replay->second;
+    return data;
 }
 
 std::shared_ptr<Drawer> AppSettings::createDrawer() {

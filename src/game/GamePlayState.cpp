@@ -7,8 +7,10 @@
 #include <cwchar>
 
 #include "frame/GameRandom.h"
+#include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
 #include "game/Collidable.h"
+#include "game/InputActions.h"
 #include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
@@ -22,14 +24,12 @@ static const ThreeFloats white(1.0f, 1.0f, 1.0f);
 static const TwoFloats unitScale(1.0f, 1.0f);
 
 // Texts and names the state draws or compares.
-static const std::wstring escapeAction = L"Escape";
 static const std::wstring noParameter = L"";
 static const std::wstring enemyKilledCounter = L"Enemy Killed";
 // The large and the small of the game's two fonts.
 static const std::wstring& scoreFont = LoadList::largeFont;
 static const std::wstring& hintFont = LoadList::smallFont;
 static const std::wstring highScoreText = L"New High Score!";
-static const std::wstring restartText = L"Click to Restart/[Escape] to Title";
 static const std::wstring pausedText = L"Paused";
 // "Paused" sits on a translucent dark band across the game area, clear below the words of
 // the centre (the tallest, "Copy", reaches 129 game units below the middle) so that both
@@ -42,7 +42,11 @@ static const ThreeFloats pausedBandColour(0.0f, 0.0f, 0.0f);
 // Text is placed by its baseline; the capitals of scoreFont (64 pixels) stand about 46 game
 // units above it, so a baseline 23 below the band's middle centres the word on it.
 static constexpr float pausedBaselineBelowBandMiddle = 23.0f;
-static const std::wstring hintTexts[abilityKinds] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
+// Per ability kind, as the keyboard and as the gamepad's buttons give them.
+static const std::wstring keyHintTexts[abilityKinds] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
+static const std::wstring padHintTexts[abilityKinds] = {L"X/Y", L"LB", L"RB/B"};
+static const std::wstring keyRestartText = L"Click to Restart/[Escape] to Title";
+static const std::wstring padRestartText = L"Press A to Restart/[Back] to Title";
 static const std::wstring panelRegion = L"PickupBack";
 static const std::wstring keyC = L"c";
 static const std::wstring keyV = L"v";
@@ -135,6 +139,7 @@ void GamePlayState::update() {
     Player& player = *arena.player;
     if (paused && !player.hit) return;
     if (!player.hit) {
+        steer();
         director.runSchedule();
         spawnPickupWhenDue();
         fireWhenDue();
@@ -156,6 +161,18 @@ void GamePlayState::update() {
     updateDebris();
     blobs.update();
     stepEffects();
+}
+
+void GamePlayState::steer() {
+    if (steeringByStick) arena.player->setTarget(stickTarget(arena.player->position, stick, gameSize()));
+}
+
+TwoFloats GamePlayState::stickTarget(const TwoFloats& position, const TwoFloats& deflection,
+                                     const TwoFloats& area) {
+    const float strength = stick_deflection::strength(deflection);
+    if (strength <= 0.0f) return position;
+    const TwoFloats target = position + unitVector(deflection) * (stickReach * strength);
+    return TwoFloats(std::clamp(target.x, 0.0f, area.x), std::clamp(target.y, 0.0f, area.y));
 }
 
 void GamePlayState::spawnPickupWhenDue() {
@@ -292,43 +309,68 @@ void GamePlayState::stepEffects() {
 // ---- Input ------------------------------------------------------------------------------
 
 void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {
-    if (action == escapeAction) {
+    if (action == input_actions::escape) {
         // Back to the title once this call returns; the key does nothing else.
         changeState(titleScreenName, noParameter);
         return;
     }
+    if (action == input_actions::confirm) {
+        // What a click does: after game over, a fresh game replaces this one.
+        if (arena.player->hit) changeState(gamePlayStateName, noParameter);
+        return;
+    }
+    // Only a game in play pauses; after game over nothing moves that a pause could stop.
+    if (action == input_actions::pause) {
+        if (!arena.player->hit) {
+            pauseAsked = !pauseAsked;
+            paused = pausedByWindow || pauseAsked;
+        }
+        return;
+    }
     if (arena.player->hit || paused) return;
-    handleAbilityKey(key, modifier);
+    handleAbilityKey(action, key, modifier);
 }
 
-void GamePlayState::handleAbilityKey(const std::wstring& key, Modifier modifier) {
+void GamePlayState::setPaused(bool isPaused) {
+    pausedByWindow = isPaused;
+    paused = pausedByWindow || pauseAsked;
+}
+
+void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstring& key, Modifier modifier) {
+    // Each command by its chord or by its action (the gamepad's buttons).
     const bool ctrl = modifier == ctrlModifier;
+    const bool copy = (key == keyC && ctrl) || action == input_actions::copy;
+    const bool paste = (key == keyV && ctrl) || action == input_actions::paste;
+    const bool undo = (key == keyZ && ctrl) || action == input_actions::undo;
+    const bool selectAll = (key == keyA && ctrl) || action == input_actions::selectAll;
+    const bool deleteSelection =
+        key == keyDelete || key == keyBackspace || action == input_actions::deleteSelection;
     if (ability == Ability::clipboard) {
-        if (key == keyC && ctrl) {
+        if (copy) {
             bulletClipboard.clear();
             for (const std::shared_ptr<PlayerBullet>& bullet : arena.playerBullets) {
                 bulletClipboard.push_back(makePooled<PlayerBullet>(*bullet));
             }
             if (clipboardTimer == 0) clipboardTimer = clipboardFrames;
-        } else if (key == keyV && ctrl) {
+        } else if (paste) {
             for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
                 if (arena.playerBullets.size() >= maxPlayerBullets) break;
                 arena.spawn<PlayerBullet>(*source);
             }
         }
     } else if (ability == Ability::undo) {
-        if (key == keyZ && ctrl) {
+        if (undo) {
             director.undoArena();
             ability = Ability::none;
         }
     } else if (ability == Ability::selectAll) {
         if (!allSelected) {
-            if (key == keyA && ctrl) {
+            if (selectAll) {
                 allSelected = true;
                 for (const std::shared_ptr<Enemy>& enemy : arena.enemies) enemy->select();
                 for (const std::shared_ptr<Mine>& mine : arena.mines) mine->select();
             }
-        } else if (key == keyDelete || key == keyBackspace) {
+        } else if (deleteSelection) {
             for (std::size_t i = arena.enemies.size(); i-- > 0;) {
                 if (arena.enemies[i]->selected) arena.enemies[i]->kill();
             }
@@ -346,7 +388,31 @@ void GamePlayState::mousePressed(int, const TwoFloats&) {
 }
 
 void GamePlayState::mouseMoved(const TwoFloats& position) {
+    steeringByStick = false;
     arena.player->setTarget(position);
+}
+
+void GamePlayState::stickMoved(const TwoFloats& deflection) {
+    stick = deflection;
+    // A stick drifting within its dead zone never takes the steering from the mouse.
+    if (stick_deflection::pushed(deflection)) steeringByStick = true;
+}
+
+void GamePlayState::inputDeviceChanged(InputDevice device) {
+    if (device == inputDevice) return;
+    inputDevice = device;
+    // Laid out again with the other texts.
+    for (TextLayout& layout : hintTextLayouts) layout.clear();
+    restartTextLayout.clear();
+}
+
+const std::wstring& GamePlayState::abilityHint(Ability ability, InputDevice device) {
+    const std::size_t kind = abilityIndex(ability);
+    return device == InputDevice::gamepad ? padHintTexts[kind] : keyHintTexts[kind];
+}
+
+const std::wstring& GamePlayState::restartText(InputDevice device) {
+    return device == InputDevice::gamepad ? padRestartText : keyRestartText;
 }
 
 // ---- Drawing ----------------------------------------------------------------------------
@@ -373,7 +439,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     const TwoFloats& area = drawer.virtualSize();
     if (ability != Ability::none) {
         const std::size_t kind = abilityIndex(ability);
-        drawer.drawCachedText(hintTexts[kind], hintFont, hintTextLayouts[kind],
+        drawer.drawCachedText(abilityHint(ability, inputDevice), hintFont, hintTextLayouts[kind],
                               TwoFloats(area.x - hintLeftOfRightEdge, hintTop), hintWidth, alignCentre, 1.0f,
                               white, 1.0f);
     }
@@ -386,7 +452,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);
         }
-        drawer.drawCachedText(restartText, scoreFont, restartTextLayout,
+        drawer.drawCachedText(restartText(inputDevice), scoreFont, restartTextLayout,
                               TwoFloats(0.0f, area.y - restartAboveBottom), area.x, alignCentre, 1.0f, white,
                               1.0f);
     }

@@ -1,11 +1,12 @@
 // GamePlayState: the game proper, registered as "GamePlayState".
 //
 // Owns the arena (player, bullets, enemies, mines, debris, pickups), runs one simulation step
-// per frame, draws the arena and its heads-up display, and turns mouse movement into
-// steering and key chords into the player's editing abilities. Its edit director (game/
+// per frame, draws the arena and its heads-up display, and turns the mouse's or a gamepad
+// stick's movement into steering and key chords (or the gamepad's buttons) into the player's
+// editing abilities. P or the gamepad's Start pauses it. Its edit director (game/
 // EditDirector) copies, cuts, pastes and undoes the arena every two to four seconds. The
-// game ends at the player's first hit; a click then starts a fresh game and Escape returns
-// to the title.
+// game ends at the player's first hit; a click (or A) then starts a fresh game and Escape
+// (or Back) returns to the title.
 //
 // The entities live in the state's `arena` (game/Arena), which they enter through its
 // `spawn` and leave by its removal of the dead, in the same frame's last steps.
@@ -48,6 +49,8 @@ public:
     static constexpr float killValueGrowth = 0.001f;
     // Pickups appear at least this far (pixels) inside the edges of the game area.
     static constexpr float pickupMargin = 64.0f;
+    // How far ahead of the ship (game units) a stick pushed to its edge puts the target.
+    static constexpr float stickReach = 300.0f;
 
     GamePlayState(Application* application, std::shared_ptr<Sounder> sounder);
     ~GamePlayState() override;
@@ -59,18 +62,38 @@ public:
     void update() override;
     // Background, shake, arena, player, blobs, panel, pop-up, hint, score, game-over lines.
     void draw(std::shared_ptr<Drawer> drawer) override;
-    // "Escape" returns to the title; while alive, the chords of the current ability.
+    // "Escape" returns to the title (also from a pause); "Confirm" after game over starts a
+    // fresh game; "Pause" pauses and goes on while alive; while alive and going, the chords
+    // of the current ability (or their actions).
     void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     // After game over any button starts a fresh game.
     void mousePressed(int button, const TwoFloats& position) override;
-    // Steers the player (also after game over).
+    // Steers the player (also after game over); the mouse steers until the stick is pushed.
     void mouseMoved(const TwoFloats& position) override;
+    // Pushed beyond its dead zone, the stick steers until the mouse moves (steer).
+    void stickMoved(const TwoFloats& deflection) override;
+    // The ability hints and the restart line name the controls of the device used last.
+    void inputDeviceChanged(InputDevice device) override;
     // While the window is away a game in play stands still, frame for frame, under the word
     // "Paused" on a band of its own below the centre words; sounds already playing ring out,
     // no new ones start. After game over there is nothing to pause: the game-over screen goes
-    // on as it is, without the word.
-    void setPaused(bool isPaused) override { paused = isPaused; }
+    // on as it is, without the word. A pause the player asked for stays when the window
+    // comes back.
+    void setPaused(bool isPaused) override;
     std::wstring name() override;
+    // The first step of every update while alive: while the stick steers, the player's target
+    // is set afresh from where the ship is now (stickTarget). Mouse steering sets the target
+    // as the pointer moves.
+    void steer();
+    // Where a stick deflection sends a ship at `position`: along the stick's direction, the
+    // reach scaled by the push beyond the dead zone, kept inside the game area; the ship's
+    // own position for a stick at rest.
+    static TwoFloats stickTarget(const TwoFloats& position, const TwoFloats& deflection,
+                                 const TwoFloats& area);
+    // The key hint of an ability for a device ("Ctrl-C/Ctrl-V", or "X/Y" for the gamepad),
+    // and the line under the game-over screen.
+    static const std::wstring& abilityHint(Ability ability, InputDevice device);
+    static const std::wstring& restartText(InputDevice device);
     // One frame of everything that moves by itself, whether the player lives or not: the
     // background, the shake, the shards' flashes, the mines' fade-in, the pickups' rings and
     // the pop-up. Last in the step, so the background's random draws come after the rest.
@@ -89,7 +112,12 @@ public:
     int fireTimer = fireInterval;
     EditDirector director;
     WordPopup popup;
-    bool paused = false;
+    bool paused = false;          // the game stands still: the window is away or a pause was asked
+    bool pausedByWindow = false;  // what the application said last (setPaused)
+    bool pauseAsked = false;      // toggled by the player (P, the gamepad's Start)
+    TwoFloats stick;              // the stick's deflection as the application delivered it
+    bool steeringByStick = false;
+    InputDevice inputDevice = InputDevice::keyboardAndMouse;
     int pickupTimer = pickupInterval;
     Ability ability = Ability::none;  // the kind of the last pickup collected
     bool allSelected = false;
@@ -126,7 +154,7 @@ private:
     void forgetGoneCollidables();
     void updateDebris();
 
-    void handleAbilityKey(const std::wstring& key, Modifier modifier);
+    void handleAbilityKey(const std::wstring& action, const std::wstring& key, Modifier modifier);
     void drawAbilityPanel(Drawer& drawer);
     void drawPausedBand(Drawer& drawer);
     void refreshScoreText(int total);

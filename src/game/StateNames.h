@@ -1,4 +1,4 @@
-// StateNames: the names the game's three states are registered, asked for and known by.
+// StateNames: the names the game's states are registered, asked for and known by.
 //
 // Written once here: a name mistyped where a state asks for a switch would otherwise only
 // show as the one line the application reports for an unknown name.
@@ -9,3 +9,4 @@
 inline const std::wstring loadingScreenName = L"LoadingScreen";
 inline const std::wstring titleScreenName = L"TitleScreen";
 inline const std::wstring gamePlayStateName = L"GamePlayState";
+inline const std::wstring replayStateName = L"ReplayState";

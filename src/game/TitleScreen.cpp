@@ -1,7 +1,14 @@
 // TitleScreen: drawing order, the fade-in and the two inputs of the title screen.
 #include "game/TitleScreen.h"
 
+#include "frame/Paths.h"
+#include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
+#include "game/InputActions.h"
+#include "game/RecordedPlayState.h"
+#include "game/Replay.h"
+#include "game/ReplayFile.h"
+#include "game/ReplayState.h"
 #include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
 #include "host/LoadList.h"
@@ -37,6 +44,39 @@ void TitleScreen::update() {
     background.stepBackground();
     drawnFade = fade;
     if (fade > 0.0f) fade -= fadeStepPerFrame;
+    if (gameData && !gameData->replayOnStart.empty()) {
+        // Last: the switch releases this state.
+        playCommandLineReplay();
+        return;
+    }
+    if (++idleUpdates >= attractUpdates && !attractTried) {
+        attractTried = true;
+        playBestGame(ReplayRequest::Mode::attract);
+    }
+}
+
+bool TitleScreen::playBestGame(ReplayRequest::Mode mode) {
+    if (!gameData) return false;
+    const std::wstring path = gameData->saveFolderFile(RecordedPlayState::bestGameFile);
+    if (path.empty() || !fileExists(path)) return false;
+    auto replay = std::make_shared<Replay>();
+    if (!ReplayFile::load(path, *replay)) return false;
+    gameData->replayRequest = ReplayRequest{replay, mode};
+    // Last: the switch releases this state.
+    changeState(replayStateName, L"");
+    return true;
+}
+
+void TitleScreen::playCommandLineReplay() {
+    const std::wstring path = gameData->replayOnStart;
+    gameData->replayOnStart.clear();
+    auto replay = std::make_shared<Replay>();
+    if (!ReplayFile::load(path, *replay)) {
+        quit();
+        return;
+    }
+    gameData->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::quitAtEnd};
+    changeState(replayStateName, L"");
 }
 
 std::wstring TitleScreen::scoresText() const {
@@ -57,15 +97,56 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
                            area.x, centred, 1.0f, white, 1.0f);
     drawer->drawCachedText(scoresText(), LoadList::smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
                            area.x, centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(L"Click to Start/[Escape] to Quit", LoadList::largeFont, instructionTextLayout,
+    drawer->drawCachedText(instructionText(), LoadList::largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 
     if (drawnFade > 0.0f) drawer->fillRect(TwoFloats{0.0f, 0.0f}, area, fadeColour, drawnFade);
 }
 
-void TitleScreen::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
-    if (action == L"Escape") quit();
+void TitleScreen::keyPressed(const std::wstring& action, const std::wstring& key, Modifier) {
+    idleUpdates = 0;
+    if (action == input_actions::escape) {
+        quit();
+    } else if (action == input_actions::confirm) {
+        // What a click does: the game replaces this screen once the press has been handled.
+        changeState(gamePlayStateName, L"");
+    } else if (key == replayKey || action == input_actions::replay) {
+        playBestGame(ReplayRequest::Mode::watch);
+    }
+}
+
+void TitleScreen::inputDeviceChanged(InputDevice device) {
+    if (device == inputDevice) return;
+    inputDevice = device;
+    instructionTextLayout.clear();  // laid out again with the other text
+}
+
+const std::wstring& TitleScreen::instructionText() const {
+    static const std::wstring keyboardAndMouse = L"Click to Start/[Escape] to Quit";
+    static const std::wstring gamepad = L"Press A to Start/[Back] to Quit";
+    return inputDevice == InputDevice::gamepad ? gamepad : keyboardAndMouse;
+}
+
+void TitleScreen::keyReleased(const std::wstring&, const std::wstring&, Modifier) {
+    idleUpdates = 0;
+}
+
+void TitleScreen::mouseMoved(const TwoFloats&) {
+    idleUpdates = 0;
+}
+
+void TitleScreen::mouseWheel(int) {
+    idleUpdates = 0;
+}
+
+void TitleScreen::stickMoved(const TwoFloats& deflection) {
+    // A stick drifting within its dead zone is nobody's input.
+    if (stick_deflection::pushed(deflection)) idleUpdates = 0;
+}
+
+void TitleScreen::joystickAxis(const std::wstring&, float, int, int) {
+    idleUpdates = 0;
 }
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {

@@ -68,6 +68,11 @@ TundrelixGlobalData::SavedScores TundrelixGlobalData::readFile() const {
     return saved;
 }
 
+std::wstring TundrelixGlobalData::saveFolderFile(const std::wstring& name) const {
+    if (scoresFilePath.empty()) return L"";
+    return joinPath(parentFolder(scoresFilePath), name);
+}
+
 bool TundrelixGlobalData::keepUnreadableFile() {
     if (keptAside) return true;
     const std::wstring aside = scoresFilePath + unreadableSuffix;

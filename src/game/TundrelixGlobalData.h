@@ -17,6 +17,7 @@
 #include <string>
 
 #include "game/GameCounter.h"
+#include "game/ReplayRequest.h"
 #include "host/GlobalData.h"
 
 class TundrelixGlobalData : public GlobalData {
@@ -46,9 +47,17 @@ public:
     // What the kept copy of an unreadable file adds to the file's name.
     static constexpr const wchar_t* unreadableSuffix = L".unreadable";
 
+    // The path of the save folder's file `name`: beside highScores.txt, "" when the scores
+    // are kept nowhere (a replay's own scores).
+    std::wstring saveFolderFile(const std::wstring& name) const;
+
     GameCounter score;  // the game in progress; its value is score.total()
     int highScore = 0;
     int lastScore = 0;
+    // The game the replay state plays next, and the replay file the command line named
+    // (played once loading is done, "" for none).
+    ReplayRequest replayRequest;
+    std::wstring replayOnStart;
 
 private:
     // The two scores as a file holds them, each absent when its line has no integer.

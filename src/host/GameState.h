@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio/Sounder.h"
+#include "frame/InputDevice.h"
 #include "frame/Modifier.h"
 #include "frame/TwoFloats.h"
 #include "host/GlobalData.h"
@@ -43,6 +44,13 @@ public:
     // A joystick axis moved: value in [-1, 1).
     virtual void joystickAxis(const std::wstring& /*action*/, float /*value*/, int /*joystick*/,
                               int /*axis*/) {}
+    // The gamepad's stick or direction pad moved: its deflection, each axis in [-1, 1]
+    // (x right, y down; frame/StickDeflection.h has the dead zone). (0, 0) when it is let go
+    // or the pad is pulled out. A new state is told the deflection held when it is made.
+    virtual void stickMoved(const TwoFloats& /*deflection*/) {}
+    // The player used another kind of device than before (a new state is told the current
+    // one when it is made), so that the screen can name that device's controls.
+    virtual void inputDeviceChanged(InputDevice /*device*/) {}
     // The window lost input focus or was minimised (true), or has both back (false). A state
     // that must not go on while nobody looks stands still; the default ignores it.
     virtual void setPaused(bool /*paused*/) {}

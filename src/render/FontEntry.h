@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "text/FontAtlas.h"
@@ -13,4 +14,10 @@ struct FontEntry {
     std::shared_ptr<FontAtlas> atlas;  // renders further glyphs on demand
     std::uint32_t currentPage = 0;     // GL texture new glyphs are written into
     std::vector<std::uint32_t> pages;  // every glyph-page texture made for the font
+    std::wstring fileName;             // the font file's name, without extension
+    float pixelSize = 0.0f;            // the em in pixels the atlas renders at
+    // While the window shows the game area much smaller than its units, the same font
+    // rendered at the size the text has on the screen, whose pictures stand in for the
+    // glyphs' own (see GLDrawerBase::reducedGlyphPrefix); null otherwise.
+    std::unique_ptr<FontEntry> reduced;
 };

@@ -8,11 +8,13 @@
 #include "text/FontFiles.h"
 
 bool FontPages::open(FontEntry& entry, FontAtlas::Creator* creator, const std::wstring& fileName,
-                     float pixelSize, const std::wstring& fontName) {
+                     float pixelSize, const std::wstring& fontName, bool exactOutlines) {
     if (!creator) return false;
     std::wstring path = findFontFile(fileName);
     if (path.empty()) return false;
-    entry.atlas = creator->create(path, pixelSize, entry.glyphs, fontName);
+    entry.atlas = creator->create(path, pixelSize, entry.glyphs, fontName, exactOutlines);
+    entry.fileName = fileName;
+    entry.pixelSize = pixelSize;
     const FontAtlas* atlas = entry.atlas.get();
     return !entry.glyphs.empty() && atlas && atlas->imageData && atlas->regions && atlas->regionCount > 0 &&
            atlas->side() > 0;

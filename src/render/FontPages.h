@@ -13,9 +13,10 @@
 class FontPages {
 public:
     // Finds the font file (name without extension) and has the creator render its first
-    // page into entry. False when no file is found or the font gave no glyphs.
+    // page into entry (with exact outlines for a reduced font, see FontAtlas::Creator).
+    // False when no file is found or the font gave no glyphs.
     static bool open(FontEntry& entry, FontAtlas::Creator* creator, const std::wstring& fileName,
-                     float pixelSize, const std::wstring& fontName);
+                     float pixelSize, const std::wstring& fontName, bool exactOutlines = false);
     // Hands the first page's pixel buffer over to the caller (the atlas keeps no pointer to it).
     static unsigned char* takeFirstPage(FontAtlas& atlas);
     // Renders a character into the font's pages and fills the glyph's record; false when the

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "frame/AppTitle.h"
 #include "frame/ImageData.h"
@@ -296,18 +297,31 @@ template <class Record>
 void GLDrawerBase<Record>::deleteTexture(const std::wstring& name) {
     auto found = textures.find(name);
     if (found == textures.end()) return;
+    if (found->second.texture != 0) {
+        deletePage(found->second.texture);
+        return;
+    }
     flushBatch();
-    GLuint texture = found->second.texture;
+    const std::vector<Record> removed{found->second};
+    textures.erase(found);
+    recordsRemoved(0, removed);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::deletePage(std::uint32_t texture) {
+    if (texture == 0) return;
+    flushBatch();
     std::vector<Record> removed;
     for (auto it = textures.begin(); it != textures.end();) {
-        if (it == found || (texture != 0 && it->second.texture == texture)) {
+        if (it->second.texture == texture) {
             removed.push_back(it->second);
             it = textures.erase(it);
         } else {
             ++it;
         }
     }
-    if (texture) glDeleteTextures(1, &texture);
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
     if (boundTexture == texture) boundTexture = 0;
     repeatingTextures.erase(texture);
     recordsRemoved(texture, removed);
@@ -333,8 +347,119 @@ template <class Record>
 void GLDrawerBase<Record>::unloadFont(const std::wstring& fontName) {
     auto found = fonts.find(fontName);
     if (found == fonts.end()) return;
-    if (!found->second.glyphs.empty()) deleteTexture(found->second.glyphs.begin()->second.regionName);
+    if (found->second.reduced) dropReducedFont(found->second);
+    for (std::uint32_t page : found->second.pages) deletePage(page);
     fonts.erase(found);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::textPagesChanged() {}
+
+template <class Record>
+float GLDrawerBase<Record>::reducedPixelSize(float pixelSize) const {
+    if (geometry.virtualArea.x <= 0.0f || geometry.viewport.width <= 0.0f) return 0.0f;
+    const float scale = geometry.viewport.width / geometry.virtualArea.x;
+    if (scale >= reducedTextBelowScale) return 0.0f;
+    const float reduced = std::max(std::round(pixelSize * scale), smallestReducedPixels);
+    return reduced < pixelSize ? reduced : 0.0f;
+}
+
+template <class Record>
+void GLDrawerBase<Record>::openReducedFont(FontEntry& font, const std::wstring& fontName, float pixelSize) {
+    flushBatch();
+    font.reduced = std::make_unique<FontEntry>();
+    FontEntry& reduced = *font.reduced;
+    const bool opened =
+        FontPages::open(reduced, fontCreator, font.fileName, pixelSize, reducedFontNames + fontName, true);
+    reduced.pixelSize = pixelSize;
+    textPagesChanged();
+    if (!opened) return;
+    FontAtlas& atlas = *reduced.atlas;
+    createAtlasTextures(FontPages::takeFirstPage(atlas), atlas.side(), atlas.side(), atlas);
+    const TextureRecord* first = findTexture(atlas.regions[0].name);
+    if (!first) return;
+    reduced.currentPage = first->texture;
+    reduced.pages.push_back(reduced.currentPage);
+}
+
+template <class Record>
+void GLDrawerBase<Record>::dropReducedFont(FontEntry& font) {
+    for (std::uint32_t page : font.reduced->pages) deletePage(page);
+    font.reduced.reset();
+    textPagesChanged();
+}
+
+template <class Record>
+void GLDrawerBase<Record>::addStandIn(FontEntry& font, const PlacedGlyph& glyph) {
+    glyphName.assign(reducedGlyphNames);
+    glyphName += glyph.regionName;
+    if (textures.find(glyphName) != textures.end()) return;
+    const auto own = textures.find(glyph.regionName);
+    const auto ownInfo = font.glyphs.find(glyph.character);
+    if (own == textures.end() || ownInfo == font.glyphs.end()) return;  // nothing to stand in for
+    FontEntry& reduced = *font.reduced;
+    auto info = reduced.glyphs.find(glyph.character);
+    if (info == reduced.glyphs.end()) {
+        flushBatch();
+        std::wstring regionName;
+        Record record;
+        const bool added = FontPages::addGlyph(reduced, glyph.character, reduced.glyphs, regionName, record);
+        boundTexture = 0;
+        if (added) {
+            auto [entry, entered] = textures.emplace(regionName, record);
+            if (entered) recordAdded(entry->second, GL_DYNAMIC_DRAW);
+        }
+        info = reduced.glyphs.find(glyph.character);
+    }
+    Record standIn;
+    TextureRecord& r = standIn;
+    r = own->second;
+    const float k = reduced.pixelSize / font.pixelSize;
+    const auto picture =
+        info == reduced.glyphs.end() ? textures.end() : textures.find(info->second.regionName);
+    if (picture != textures.end()) {
+        // The glyph's own picture is the outline's pixels from `left` right of the pen and
+        // `top` up from the baseline; the reduced font has the same outline, scaled by k, from
+        // its own whole-pixel `left` and `top`. The stand-in's texture window is the own
+        // picture's rectangle, scaled, on the reduced font's page, and one texel more all
+        // round (the margin; the page leaves empty texels around every picture).
+        const FontAtlas& atlas = *reduced.atlas;
+        const float side = static_cast<float>(atlas.side());
+        const TextureRecord& small = picture->second;
+        r.texture = small.texture;
+        r.texLeft = small.texLeft + (k * ownInfo->second.left - info->second.left - 1.0f) / side;
+        r.texTop = small.texTop + (info->second.top - k * ownInfo->second.top - 1.0f) / side;
+        r.texWidth = (k * own->second.width + 2.0f) / side;
+        r.texHeight = (k * own->second.height + 2.0f) / side;
+        r.width += 2.0f / k;
+        r.height += 2.0f / k;
+    } else {
+        // A character the reduced font lacks keeps its own picture, moved by the margin.
+        const float acrossPerUnit = r.width > 0.0f ? r.texWidth / r.width : 0.0f;
+        const float downPerUnit = r.height > 0.0f ? r.texHeight / r.height : 0.0f;
+        r.texLeft -= acrossPerUnit / k;
+        r.texTop -= downPerUnit / k;
+        r.texWidth += 2.0f * acrossPerUnit / k;
+        r.texHeight += 2.0f * downPerUnit / k;
+        r.width += 2.0f / k;
+        r.height += 2.0f / k;
+    }
+    auto [entry, entered] = textures.emplace(glyphName, standIn);
+    if (entered) recordAdded(entry->second, GL_STATIC_DRAW);
+}
+
+template <class Record>
+typename GLDrawerBase<Record>::GlyphRecords GLDrawerBase<Record>::glyphRecordsFor(
+    FontEntry& font, const std::wstring& fontName, const TextLayout& layout) {
+    static const std::wstring ownGlyphs;
+    const float wanted = reducedPixelSize(font.pixelSize);
+    if (font.reduced && font.reduced->pixelSize != wanted) dropReducedFont(font);
+    if (wanted == 0.0f) return GlyphRecords{&ownGlyphs, 0.0f};
+    if (!font.reduced) openReducedFont(font, fontName, wanted);
+    if (font.reduced->pages.empty()) return GlyphRecords{&ownGlyphs, 0.0f};
+    for (const PlacedGlyph& glyph : layout) addStandIn(font, glyph);
+    // One texel of the reduced page in game units.
+    return GlyphRecords{&reducedGlyphNames, font.pixelSize / wanted};
 }
 
 template <class Record>
@@ -403,11 +528,19 @@ TextureRecord* GLDrawerBase<Record>::findTexture(const std::wstring& name) {
 }
 
 template <class Record>
-void GLDrawerBase<Record>::drawGlyphs(const TextLayout& layout, const TwoFloats& pos, float scale,
-                                      const ThreeFloats& colour, float alpha) {
-    for (const PlacedGlyph& glyph : layout)
-        drawSprite(glyph.regionName, pos + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour,
-                   alpha);
+void GLDrawerBase<Record>::drawGlyphs(const TextLayout& layout, const GlyphRecords& records,
+                                      const TwoFloats& pos, float scale, const ThreeFloats& colour,
+                                      float alpha) {
+    const TwoFloats origin = pos - TwoFloats(records.margin * scale, records.margin * scale);
+    for (const PlacedGlyph& glyph : layout) {
+        const std::wstring* name = &glyph.regionName;
+        if (!records.prefix->empty()) {
+            glyphName.assign(*records.prefix);
+            glyphName += glyph.regionName;
+            name = &glyphName;
+        }
+        drawSprite(*name, origin + TwoFloats(glyph.x, glyph.y), TwoFloats(scale, scale), colour, alpha);
+    }
 }
 
 template <class Record>
@@ -417,7 +550,7 @@ void GLDrawerBase<Record>::drawText(const std::wstring& text, const std::wstring
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;
     ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
-    drawGlyphs(ownLayout, pos, scale, colour, alpha);
+    drawGlyphs(ownLayout, glyphRecordsFor(font->second, fontName, ownLayout), pos, scale, colour, alpha);
 }
 
 template <class Record>

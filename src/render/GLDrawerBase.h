@@ -143,9 +143,39 @@ protected:
     // missing.
     void createRenderImage();
     void applyViewport(const DisplayGeometry::Viewport& viewport);
+    // The records a layout's glyphs are drawn from: those named by the prefix and the glyph's
+    // name, whose pictures reach `margin` game units (at text scale 1) left of and above the
+    // glyph's place.
+    struct GlyphRecords {
+        const std::wstring* prefix = nullptr;
+        float margin = 0.0f;
+    };
     // Draws each glyph of a laid-out text as a sprite at pos plus its place, at the scale.
-    void drawGlyphs(const TextLayout& layout, const TwoFloats& pos, float scale, const ThreeFloats& colour,
-                    float alpha);
+    void drawGlyphs(const TextLayout& layout, const GlyphRecords& records, const TwoFloats& pos, float scale,
+                    const ThreeFloats& colour, float alpha);
+    // The records a layout of the font is drawn from at the window's present size: the
+    // font's own glyphs (empty prefix, no margin), or stand-ins (reducedGlyphNames) while a
+    // reduced font stands in for them because the window shows a game unit smaller than
+    // reducedTextBelowScale pixels. Makes the reduced font for the size text has on the
+    // screen (again when that size changed; frees it when no longer needed) and the stand-in
+    // records the layout lacks. A stand-in samples the same outline from the reduced font's
+    // page, about one texel for each pixel it covers, over its glyph's rectangle in game
+    // units and one texel more all round (so that linear filtering spreads the edges' ink
+    // instead of cutting it off): layouts and text widths are the same at any window size.
+    GlyphRecords glyphRecordsFor(FontEntry& font, const std::wstring& fontName, const TextLayout& layout);
+    // A reduced font came or went: kept text built from the glyph records it had must be
+    // built again. Does nothing here.
+    virtual void textPagesChanged();
+
+    // Below this many window pixels per game unit text is drawn from a reduced font: a glyph
+    // drawn from its full-size page at that scale samples only some of its texels, and thin
+    // strokes fall between the pixel centres.
+    static constexpr float reducedTextBelowScale = 0.75f;
+    // The reduced font's em is at least this many pixels.
+    static constexpr float smallestReducedPixels = 6.0f;
+    // Name prefixes of the stand-in records and of the reduced font's own glyph regions.
+    static inline const std::wstring reducedGlyphNames = L"-reduced-";
+    static inline const std::wstring reducedFontNames = L"-reduced-font-";
     // Unit normal of the segment p -> q, (0, 0) for a zero-length segment.
     static TwoFloats segmentNormal(const TwoFloats& p, const TwoFloats& q);
 
@@ -182,6 +212,22 @@ protected:
     bool backgroundMergingOn = true;
 
 private:
+    // The em in pixels of the font's reduced stand-in at the window's present size; 0 when
+    // the font's own glyphs are drawn.
+    float reducedPixelSize(float pixelSize) const;
+    // Renders the font again at the reduced size into font.reduced, with its first page;
+    // a font that fails keeps an entry without pages, so that it is not tried every frame.
+    void openReducedFont(FontEntry& font, const std::wstring& fontName, float pixelSize);
+    // Deletes the reduced font's pages with every record on them, stand-ins included.
+    void dropReducedFont(FontEntry& font);
+    // Enters the glyph's stand-in record under its name, rendering the glyph into the
+    // reduced font first if it is not there yet.
+    void addStandIn(FontEntry& font, const PlacedGlyph& glyph);
+    // Deletes a GL texture with every record on it.
+    void deletePage(std::uint32_t texture);
+
+    std::wstring glyphName;  // a stand-in's name, built in place for every glyph drawn
+
     // True when the rectangle, drawn through m under normal blending, covers the whole area.
     bool coversArea(const TwoFloats& pos, const TwoFloats& size, const std::array<float, 16>& m) const;
     // Takes the layer into the run, or ends the run when the layer cannot join it.

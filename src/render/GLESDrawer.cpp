@@ -108,6 +108,10 @@ void GLESDrawer::recordAdded(GLESTextureRecord& record, unsigned bufferUsage) {
     makeRecordQuad(record, bufferUsage);
 }
 
+void GLESDrawer::textPagesChanged() {
+    textCache.clear();
+}
+
 void GLESDrawer::recordsRemoved(std::uint32_t texture, const std::vector<GLESTextureRecord>& removed) {
     // Kept text drawn from that texture is rebuilt from its layout when next drawn.
     if (texture) textCache.forgetTexture(texture);
@@ -649,23 +653,22 @@ void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fo
                                 const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
     if (font == fonts.end()) return;
-    perDraw();
-    TextGeometryCache::Entry* entry = nullptr;
-    if (layout.empty()) {
+    const bool laidOut = layout.empty();
+    if (laidOut) {
         // Laid out at scale 1; the whole block is scaled when drawn.
         layout.layout(text, font->second.glyphs, maxWidth, 1.0f, alignment, fontName, this);
         if (layout.empty()) {
             textCache.remove(&layout);
             return;
         }
-        entry = &textCache.build(layout, textures);
+    }
+    // A reduced font coming or going forgets the kept geometry (textPagesChanged).
+    const GlyphRecords records = glyphRecordsFor(font->second, fontName, layout);
+    perDraw();
+    TextGeometryCache::Entry* entry = laidOut ? nullptr : textCache.find(&layout);
+    if (!entry) {
+        entry = &textCache.build(layout, textures, *records.prefix, records.margin);
         boundVertexArray = 0;
-    } else {
-        entry = textCache.find(&layout);
-        if (!entry) {
-            entry = &textCache.build(layout, textures);
-            boundVertexArray = 0;
-        }
     }
     if (entry->vertexArray == 0) return;
     modelview.push();

@@ -63,6 +63,8 @@ private:
     void recordAdded(GLESTextureRecord& record, unsigned bufferUsage) override;
     // Deletes the removed records' quads and forgets kept text drawn from the texture.
     void recordsRemoved(std::uint32_t texture, const std::vector<GLESTextureRecord>& removed) override;
+    // Forgets all kept text: it is built again from the glyph records now drawn.
+    void textPagesChanged() override;
     void createSharedArrays();
     // The batch programs, their vertex array and buffers.
     void createBatchObjects();

@@ -369,7 +369,7 @@ void GLImmediateDrawer::drawCachedText(const std::wstring& text, const std::wstr
     if (font == fonts.end()) return;
     // Laid out at the scale of the call that fills it; a kept layout keeps that scale.
     if (layout.empty()) layout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
-    drawGlyphs(layout, pos, scale, colour, alpha);
+    drawGlyphs(layout, glyphRecordsFor(font->second, fontName, layout), pos, scale, colour, alpha);
 }
 
 void GLImmediateDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,

@@ -25,11 +25,12 @@ void TextGeometryCache::remove(const TextLayout* layout) {
 }
 
 TextGeometryCache::Entry& TextGeometryCache::build(const TextLayout& layout,
-                                                   const std::map<std::wstring, GLESTextureRecord>& records) {
+                                                   const std::map<std::wstring, GLESTextureRecord>& records,
+                                                   const std::wstring& prefix, float margin) {
     // Glyphs grouped by texture (ascending), in layout order within each texture.
     std::map<std::uint32_t, std::vector<std::pair<const PlacedGlyph*, const GLESTextureRecord*>>> byTexture;
     for (const PlacedGlyph& glyph : layout) {
-        auto record = records.find(glyph.regionName);
+        auto record = records.find(prefix + glyph.regionName);
         if (record == records.end() || record->second.texture == 0) continue;
         byTexture[record->second.texture].push_back({&glyph, &record->second});
     }
@@ -45,7 +46,7 @@ TextGeometryCache::Entry& TextGeometryCache::build(const TextLayout& layout,
         range.texture = texture;
         range.first = static_cast<std::int32_t>(vertices.size() / 4);
         for (const auto& [glyph, record] : glyphs) {
-            float x = glyph->x, y = glyph->y, w = record->width, h = record->height;
+            float x = glyph->x - margin, y = glyph->y - margin, w = record->width, h = record->height;
             float tl = record->texLeft, tt = record->texTop, tw = record->texWidth, th = record->texHeight;
             // Repeated first and last vertices join the quads into one strip.
             append(x, y, tl, tt);
@@ -89,6 +90,11 @@ void TextGeometryCache::forgetTexture(std::uint32_t texture) {
             ++it;
         }
     }
+}
+
+void TextGeometryCache::clear() {
+    for (auto& [layout, entry] : entries) deleteEntryObjects(entry);
+    entries.clear();
 }
 
 void TextGeometryCache::endFrame() {

@@ -39,12 +39,16 @@ public:
     // The entry of a layout, or null.
     Entry* find(const TextLayout* layout);
     // (Re)builds the geometry of a layout from its current glyphs, looking each glyph's
-    // record up by name; glyphs without a record are left out. Leaves no vertex array bound.
-    Entry& build(const TextLayout& layout, const std::map<std::wstring, GLESTextureRecord>& records);
+    // record up by its name after the prefix, its quad from `margin` left of and above the
+    // glyph's place; glyphs without a record are left out. Leaves no vertex array bound.
+    Entry& build(const TextLayout& layout, const std::map<std::wstring, GLESTextureRecord>& records,
+                 const std::wstring& prefix, float margin);
     // Deletes a layout's entry and its GL objects.
     void remove(const TextLayout* layout);
     // Deletes every entry that draws from the texture (its glyph page is gone).
     void forgetTexture(std::uint32_t texture);
+    // Deletes every entry (the glyph records text is drawn from changed).
+    void clear();
     // Ages every entry by one frame and evicts those older than evictionAgeFrames.
     void endFrame();
     std::size_t size() const { return entries.size(); }

@@ -32,7 +32,10 @@ public:
     public:
         virtual ~Creator() = default;
         // Renders the font file at `path` with an em of `pixelSize` pixels, filling `glyphs`.
+        // With `exactOutlines` the glyphs keep the outlines of every other size scaled exactly
+        // (no hinting) and lie further apart, with empty pixels all round, so that a picture of the glyph at
+        // another size can be sampled from them (see FreetypeFontAtlas).
         virtual std::shared_ptr<FontAtlas> create(const std::wstring& path, float pixelSize, GlyphMap& glyphs,
-                                                  const std::wstring& fontName) = 0;
+                                                  const std::wstring& fontName, bool exactOutlines) = 0;
     };
 };

@@ -22,13 +22,19 @@ static const int maximumPageSide = 4096;
 
 // The one FreeType library of the process, opened by the first atlas and released at exit
 // (which also closes every face still open).
+// True from the library's opening until its release: an atlas destroyed after the release
+// (a static one) finds its face closed already.
+static bool freetypeLibraryOpen = false;
+
 static FT_Library freetypeLibrary() {
     struct Library {
         FT_Library handle = nullptr;
         Library() {
             if (FT_Init_FreeType(&handle) != 0) handle = nullptr;
+            freetypeLibraryOpen = handle != nullptr;
         }
         ~Library() {
+            freetypeLibraryOpen = false;
             if (handle != nullptr) FT_Done_FreeType(handle);
         }
     };
@@ -41,10 +47,10 @@ static long wholePixels(FT_Pos value) {
     return static_cast<long>(value / 64);
 }
 
-// The cell a glyph takes: the larger of its advance and width, plus one pixel of spacing.
+// The cell a glyph takes: the larger of its advance and width, plus the spacing.
 // Capped just above the largest page, so absurd metrics cannot overflow.
-static int cellOf(const FT_Glyph_Metrics& metrics) {
-    const long cell = std::max(wholePixels(metrics.horiAdvance), wholePixels(metrics.width)) + 1;
+static int cellOf(const FT_Glyph_Metrics& metrics, int spacing) {
+    const long cell = std::max(wholePixels(metrics.horiAdvance), wholePixels(metrics.width)) + spacing;
     return static_cast<int>(std::min<long>(cell, maximumPageSide + 1));
 }
 
@@ -97,6 +103,7 @@ static GlyphInfo glyphInfoOf(const FT_GlyphSlot slot, const std::wstring& region
     info.regionName = regionName;
     info.width = static_cast<float>(slot->metrics.width) * (1.0f / 64.0f);
     info.bearingX = static_cast<float>(slot->metrics.horiBearingX) * (1.0f / 64.0f);
+    info.left = static_cast<float>(slot->bitmap_left);
     info.advance = static_cast<float>(slot->metrics.horiAdvance) * (1.0f / 64.0f);
     info.top = static_cast<float>(slot->bitmap_top);
     info.lineHeight = static_cast<float>(lineHeight);
@@ -128,8 +135,11 @@ int FreetypeFontAtlas::pageSideFor(int cellWidth, int cellHeight) {
 }
 
 FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, GlyphMap& glyphs,
-                                     const std::wstring& name)
-    : fontName(name) {
+                                     const std::wstring& name, bool exactOutlines)
+    : fontName(name),
+      loadFlags(exactOutlines ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT),
+      spacing(exactOutlines ? 4 : 1),
+      border(exactOutlines ? 2 : 0) {
     FT_Library library = freetypeLibrary();
     if (library == nullptr) return;
     const std::string utf8Path = toUtf8(path);
@@ -150,13 +160,14 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
     const std::wstring& characters = fixedCharacters();
     int cell = 0;
     for (wchar_t c : characters) {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) != 0) continue;
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), loadFlags) != 0) continue;
         const FT_Glyph_Metrics& metrics = face->glyph->metrics;
-        cell = std::max(cell, cellOf(metrics));
+        cell = std::max(cell, cellOf(metrics, spacing));
         const long h = wholePixels(metrics.height);
-        if (lineHeight < h) lineHeight = static_cast<int>(std::min<long>(h + 1, maximumPageSide + 1));
+        if (lineHeight < h + spacing)
+            lineHeight = static_cast<int>(std::min<long>(h + spacing, maximumPageSide + 1));
     }
-    const int sideWanted = pageSideFor(cell, lineHeight);
+    const int sideWanted = pageSideFor(cell + border, lineHeight + border);
     if (sideWanted == 0) {
         lineHeight = 0;
         closeFace();
@@ -173,15 +184,15 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
     GlyphMap entered;
     firstPageRegions.reserve(characters.size());
     const float side = static_cast<float>(sideWanted);
-    int x = 0;
-    int y = 0;
+    int x = border;
+    int y = border;
     for (wchar_t c : characters) {
         AtlasRegion region;
         region.name = fontName + c;
         region.atlasName = stem;
         region.x = static_cast<float>(x) / side;
         region.y = static_cast<float>(y) / side;
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) == 0) {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER | loadFlags) == 0) {
             const FT_GlyphSlot slot = face->glyph;
             copyBitmap(slot->bitmap, page, sideWanted, sideWanted, x, y);
             // Kept inside the page, should a glyph's metrics claim more than its cell.
@@ -197,7 +208,7 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
         x += cell;
         if (x + cell >= sideWanted) {
             y += lineHeight;
-            x = 0;
+            x = border;
         }
         penX = static_cast<float>(x);
         penY = static_cast<float>(y);
@@ -224,14 +235,15 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
 }
 
 void FreetypeFontAtlas::closeFace() {
-    // Only an atlas that failed to load closes its face early: nothing else can refer to it.
+    // Nothing but the atlas refers to its face.
     if (face != nullptr) FT_Done_Face(face);
     face = nullptr;
 }
 
 FreetypeFontAtlas::~FreetypeFontAtlas() {
-    // The face stays open until the library is released at exit; the first page belongs to
-    // whoever uploaded it.
+    // The first page belongs to whoever uploaded it. The face closes with the atlas, or
+    // closed already when the library was released at exit.
+    if (freetypeLibraryOpen) closeFace();
 }
 
 void FreetypeFontAtlas::addGlyph(wchar_t character, GlyphMap& glyphs, AtlasRegion*& region,
@@ -246,19 +258,19 @@ void FreetypeFontAtlas::addGlyph(wchar_t character, GlyphMap& glyphs, AtlasRegio
     // hand out the placeholder glyph instead).
     if (FT_Get_Char_Index(face, static_cast<FT_ULong>(character)) == 0) return;
     // One rendered load gives both the metrics and the coverage bitmap.
-    if (FT_Load_Char(face, static_cast<FT_ULong>(character), FT_LOAD_RENDER) != 0) return;
+    if (FT_Load_Char(face, static_cast<FT_ULong>(character), FT_LOAD_RENDER | loadFlags) != 0) return;
 
     const FT_Glyph_Metrics metrics = face->glyph->metrics;
-    const int cell = cellOf(metrics);
+    const int cell = cellOf(metrics, spacing);
     const long h = std::clamp<long>(wholePixels(metrics.height), 0, pageSide);
-    lineHeight = std::max(lineHeight, static_cast<int>(h) + 1);
+    lineHeight = std::max(lineHeight, static_cast<int>(h) + spacing);
 
     const int x0 = static_cast<int>(penX);
     if (x0 + cell > pageSide) {
-        penX = static_cast<float>(cell);
+        penX = static_cast<float>(border + cell);
         penY += static_cast<float>(lineHeight);
         if (static_cast<int>(penY) + lineHeight > pageSide) {
-            penY = 0.0f;
+            penY = static_cast<float>(border);
             newPage = true;
         }
     } else {
@@ -276,7 +288,9 @@ void FreetypeFontAtlas::addGlyph(wchar_t character, GlyphMap& glyphs, AtlasRegio
     unsigned char* buffer =
         new unsigned char[static_cast<std::size_t>(bufferWidth) * static_cast<std::size_t>(bufferHeight) * 4];
     clearToTransparentWhite(buffer, bufferWidth, bufferHeight);
-    copyBitmap(face->glyph->bitmap, buffer, bufferWidth, bufferHeight, 0, 0);
+    // A fresh page is the whole buffer, with the glyph at its place on the page.
+    copyBitmap(face->glyph->bitmap, buffer, bufferWidth, bufferHeight, newPage ? glyphX : 0,
+               newPage ? glyphY : 0);
 
     const float side = static_cast<float>(pageSide);
     AtlasRegion added;
@@ -297,9 +311,9 @@ void FreetypeFontAtlas::addGlyph(wchar_t character, GlyphMap& glyphs, AtlasRegio
 }
 
 std::shared_ptr<FontAtlas> FreetypeFontAtlas::Creator::create(const std::wstring& path, float pixelSize,
-                                                              GlyphMap& glyphs,
-                                                              const std::wstring& fontName) {
-    return std::make_shared<FreetypeFontAtlas>(path, pixelSize, glyphs, fontName);
+                                                              GlyphMap& glyphs, const std::wstring& fontName,
+                                                              bool exactOutlines) {
+    return std::make_shared<FreetypeFontAtlas>(path, pixelSize, glyphs, fontName, exactOutlines);
 }
 
 FreetypeFontAtlas::Creator* FreetypeFontAtlas::Creator::instance() {

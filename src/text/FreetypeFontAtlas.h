@@ -1,7 +1,8 @@
 // FreetypeFontAtlas: the font atlas rendered with FreeType.
 //
 // One FreeType library handle serves the whole process: it is opened by the first atlas and
-// released at process exit, which also closes every face. A file FreeType cannot open, or a
+// released at process exit, which also closes the face of every atlas still alive (an atlas
+// closes its own when it goes). A file FreeType cannot open, or a
 // size it rejects, gives an empty atlas (no pages, no regions, side 0, glyph map untouched).
 #pragma once
 
@@ -17,9 +18,14 @@ struct FT_FaceRec_;
 class FreetypeFontAtlas : public FontAtlas {
 public:
     // Opens the font file at `path`, sets its em to `pixelSize` pixels and renders the fixed
-    // character set into the first page, entering each character into `glyphs`.
+    // character set into the first page, entering each character into `glyphs`. With
+    // `exactOutlines` the outlines are rendered without hinting, so a glyph's picture is the
+    // same outline as at any other size, scaled; its cells and rows are then three pixels
+    // wider and taller and a page's first row and column start two pixels in: room for the
+    // fringe an unhinted outline's picture may have beyond its measures, and for a picture
+    // sampled a pixel beyond its edges (linear filtering) to find no neighbour there.
     FreetypeFontAtlas(const std::wstring& path, float pixelSize, GlyphMap& glyphs,
-                      const std::wstring& fontName);
+                      const std::wstring& fontName, bool exactOutlines = false);
     ~FreetypeFontAtlas() override;
     FreetypeFontAtlas(const FreetypeFontAtlas&) = delete;
     FreetypeFontAtlas& operator=(const FreetypeFontAtlas&) = delete;
@@ -47,7 +53,7 @@ public:
     class Creator : public FontAtlas::Creator {
     public:
         std::shared_ptr<FontAtlas> create(const std::wstring& path, float pixelSize, GlyphMap& glyphs,
-                                          const std::wstring& fontName) override;
+                                          const std::wstring& fontName, bool exactOutlines) override;
         static Creator* instance();
     };
 
@@ -56,6 +62,9 @@ private:
 
     std::wstring fontName;
     FT_FaceRec_* face = nullptr;
+    int loadFlags = 0;                // FreeType load flags of every glyph (hinting or not)
+    int spacing = 1;                  // pixels between cells and between rows
+    int border = 0;                   // empty pixels above and left of a page's first glyphs
     int pageSide = 0;                 // page side in pixels
     int lineHeight = 0;               // row height in pixels
     int widestCell = 0;               // widest cell of the fixed set, pixels

@@ -12,6 +12,7 @@ struct GlyphInfo {
     std::wstring regionName;  // texture name of the glyph picture: font name + the character
     float width = 0.0f;       // glyph width, fractional
     float bearingX = 0.0f;    // horizontal bearing from the pen to the picture's left edge
+    float left = 0.0f;        // from the pen to the picture's first column, whole pixels
     float advance = 0.0f;     // horizontal pen advance
     float top = 0.0f;         // from the baseline up to the top row of the picture, whole pixels
     float lineHeight = 0.0f;  // the atlas's row height when the glyph was added

@@ -178,6 +178,19 @@ protected:
         return false;
     }
 
+    // Starts a small window manager on the runner's display and waits until it runs.
+    void startWindowManager() {
+        ASSERT_GE(runner->startCompanion({"jwm"}), 0);
+        std::string out;
+        bool managed = false;
+        for (int i = 0; i < 100 && !managed; ++i) {
+            managed = runner->runTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out) == 0 &&
+                      out.find("window id") != std::string::npos;
+            if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(managed) << "the window manager did not start";
+    }
+
     std::unique_ptr<ProgramRunner> runner;
     fs::path artefacts;
 };
@@ -185,8 +198,9 @@ protected:
 TEST_P(DesktopEndToEnd, AWindowResizedByOthersShowsTheWholeGameLetterboxedAndThePointerLandsWhereItPoints) {
     ASSERT_TRUE(runner->startWithWindow({"-win", "-w", "640", "-h", "360"})) << runner->wait(5).standardError;
     ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
+    int width = 0, height = 0, left = -1, top = -1;
+    ASSERT_TRUE(runner->windowGeometry(width, height, &left, &top));
     const std::string id = runner->windowId();
-
     ASSERT_EQ(runner->runTool({"xdotool", "windowsize", "--sync", id, "1000", "700"}), 0);
 
     // The 1280 x 720 game area in 1000 x 700 pixels: 1000 x 562, with 70 black rows above
@@ -199,6 +213,11 @@ TEST_P(DesktopEndToEnd, AWindowResizedByOthersShowsTheWholeGameLetterboxedAndThe
     keep(picture, "resized-title");
     ASSERT_TRUE(letterboxed) << "the picture does not fill the resized window's letterbox (" << picture.width
                              << " x " << picture.height << ")";
+    // Only the first window is centred: the resized one stays where it was.
+    int movedLeft = -1, movedTop = -1;
+    ASSERT_TRUE(runner->windowGeometry(width, height, &movedLeft, &movedTop));
+    EXPECT_EQ(movedLeft, left);
+    EXPECT_EQ(movedTop, top);
 
     // A click starts a game, which puts the pointer on the game area's centre (640, 360):
     // the new window's centre, 500 across and 70 + 281 down.
@@ -311,19 +330,9 @@ TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedOverAnEditWordWhileAnotherWind
     EXPECT_LT(second.whitePixels(520, 500, 760, 580), 300) << "\"Paused\" is still shown";
 }
 
+// On a bare X server, without a window manager to carry out a full-screen request (SDL 2
+// places the window itself there).
 TEST_P(DesktopEndToEnd, FullScreenSwitchesOnAndOffWhilePlayingAndTheGameGoesOn) {
-    if (GetParam() == "tundrelix-sdl2") {
-        // SDL 2 asks the window manager for full screen; a bare X server has none.
-        ASSERT_GE(runner->startCompanion({"jwm"}), 0);
-        std::string out;
-        bool managed = false;
-        for (int i = 0; i < 100 && !managed; ++i) {
-            managed = runner->runTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out) == 0 &&
-                      out.find("window id") != std::string::npos;
-            if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_TRUE(managed) << "the window manager did not start";
-    }
     startPlaying(640, 360, 320, 180);
     Picture desktop;  // the screen around the window
     ASSERT_TRUE(captureScreen(desktop));
@@ -364,6 +373,49 @@ TEST_P(DesktopEndToEnd, FullScreenSwitchesOnAndOffWhilePlayingAndTheGameGoesOn) 
     EXPECT_EQ(runner->wait(30).exitStatus, 0);
     const std::string config = fileBytes(runner->saveFolder() / "config.txt");
     EXPECT_NE(config.find("-win 1\n"), std::string::npos) << config;
+}
+
+// Under a window manager, a game started full screen (the default) switches to a window of
+// 80 % of the display, clear of the screen's edges, and back; the sizes hold over several
+// switches, and the window shows the game.
+TEST_P(DesktopEndToEnd, AFullScreenStartSwitchesToAWindowOfItsOwnAndBackUnderAWindowManager) {
+    startWindowManager();
+    if (HasFatalFailure()) return;
+    // (SDL 1.2 shows full screen in a window of its own, which the window capture does not
+    // see: the pictures are taken in the window.)
+    ASSERT_TRUE(runner->startWithWindow({})) << runner->wait(5).standardError;
+    const auto sizeBecomes = [&](int wantedWidth, int wantedHeight) {
+        int width = 0, height = 0;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            if (runner->windowGeometry(width, height) && width == wantedWidth && height == wantedHeight)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "the window is " << width << " x " << height << ", not " << wantedWidth << " x "
+                      << wantedHeight;
+        return false;
+    };
+    ASSERT_TRUE(sizeBecomes(screenWidth, screenHeight));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(runner->focus());
+        ASSERT_TRUE(runner->key("F11"));
+        ASSERT_TRUE(sizeBecomes(1536, 864));
+        int width = 0, height = 0, left = -1, top = -1;
+        ASSERT_TRUE(runner->windowGeometry(width, height, &left, &top));
+        EXPECT_GT(top, 0);
+        EXPECT_LT(top + height, screenHeight);
+        Picture picture;
+        EXPECT_TRUE(waitFor(picture, 30, [](const Picture& p) {
+            return p.width == 1536 && p.height == 864 && p.litRows(0, 864) && p.looksLikeTitle();
+        })) << "the window does not show the title";
+        keep(picture, "windowed-after-full-screen-start");
+        ASSERT_TRUE(runner->focus());
+        ASSERT_TRUE(runner->key("F11"));
+        ASSERT_TRUE(sizeBecomes(screenWidth, screenHeight));
+    }
+    EXPECT_TRUE(runner->running());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DesktopEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

@@ -27,7 +27,7 @@ const std::string bom = "\xEF\xBB\xBF";
 
 std::string usageText(const std::string& program) {
     return "\nTundrelix\n\nUsage:\n" + program +
-           " -help -w [val] -h [val] -win -m -a [val] -help\n\nFlags:\n"
+           " -help -w [val] -h [val] -win -m -a [val] -help -r [val]\n\nFlags:\n"
            "--width [val] | -w [val]:\tSet the width of the window.\n"
            "--height [val] | -h [val]:\tSet the height of the window.\n"
            "--window | -win:\t\tSets whether to start the game in a window rather than fullscreen.\n"
@@ -35,6 +35,7 @@ std::string usageText(const std::string& program) {
            "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, "
            "MME, "
            "ALSA, JACK, OSS, CoreAudio.\n"
+           "--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.\n"
            "--help | -help:\t\t\t\tDisplay this help.\n"
            "--version | -v:\t\t\t\tPrint the version and exit.\n";
 }
@@ -42,7 +43,9 @@ std::string usageText(const std::string& program) {
 const std::string defaultKeyConfig =
     bom +
     "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
-    "Escape Escape\nAction Space\nAction z\n";
+    "Escape Escape\nConfirm Joy0Button0\nDelete Joy0Button1\nCopy Joy0Button2\n"
+    "Paste Joy0Button3\nReplay Joy0Button3\nUndo Joy0Button4\nSelectAll Joy0Button5\nEscape Joy0Button6\n"
+    "Pause Joy0Button7\nAction Space\nPause p\nAction z\n";
 
 // What identifies one write of a file: its inode and modification time.
 struct FileStamp {

@@ -529,7 +529,10 @@ TEST_P(GameScreensEndToEndTest,
     EXPECT_EQ(fileBytes(folder / "keyconfig.txt"),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\n"
-                  "P1Up CursorUp\nEscape Escape\nAction Space\nAction z\n");
+                  "P1Up CursorUp\nEscape Escape\nConfirm Joy0Button0\nDelete Joy0Button1\n"
+                  "Copy Joy0Button2\nPaste Joy0Button3\nReplay Joy0Button3\nUndo Joy0Button4\nSelectAll "
+                  "Joy0Button5\n"
+                  "Escape Joy0Button6\nPause Joy0Button7\nAction Space\nPause p\nAction z\n");
     // Best and last score: both the score of the one game played (it ties or beats the best
     // of 0), after the byte-order mark.
     const std::string scores = fileBytes(folder / "highScores.txt");
@@ -566,6 +569,117 @@ TEST_P(GameScreensEndToEndTest,
     }
     EXPECT_GT(changed[1], changedPixelsPerLine) << "the title shows the old last score after a game of "
                                                 << best << " (pixels changed per line: " << perLine << ")";
+}
+
+// The white ink of the text in a game-area rectangle drawn `scale` window pixels to the
+// unit from window pixel (left, top), column by column in bins of `binUnits` game units:
+// every pixel's brightness above the background's (the median of the rectangle, which text
+// covers less than half of), 1 for a pixel of white, beyond a little noise of the
+// background's own, and in units of the game area's (so the same text has the same ink in
+// any window).
+static std::vector<double> textInkProfile(const Picture& picture, const Area& area, double scale, int left,
+                                          int top, double binUnits) {
+    const int x0 = left + static_cast<int>(std::lround(area.left * scale));
+    const int x1 = left + static_cast<int>(std::lround(area.right * scale));
+    const int y0 = top + static_cast<int>(std::lround(area.top * scale));
+    const int y1 = top + static_cast<int>(std::lround(area.bottom * scale));
+    std::vector<int> brightness;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = picture.at(x, y);
+            brightness.push_back((p[0] + p[1] + p[2]) / 3);
+        }
+    std::vector<double> profile(static_cast<std::size_t>(std::ceil((area.right - area.left) / binUnits)),
+                                0.0);
+    if (brightness.empty()) return profile;
+    std::vector<int> sorted = brightness;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                     sorted.end());
+    const int background = sorted[sorted.size() / 2];
+    constexpr int noise = 10;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int b = brightness[static_cast<std::size_t>((y - y0) * (x1 - x0) + (x - x0))];
+            if (b <= background + noise) continue;
+            const double units = ((x - left) + 0.5) / scale - area.left;
+            const std::size_t bin =
+                std::min(profile.size() - 1, static_cast<std::size_t>(std::max(0.0, units / binUnits)));
+            profile[bin] += static_cast<double>(b - background) / (255 - background) / (scale * scale);
+        }
+    return profile;
+}
+
+TEST_P(GameScreensEndToEndTest, InAWindowResizedTo300By600TheTitlesScoreLinesKeepTheirInk) {
+    // The title's small score lines ("Hi: 0", "Last: 0") in a 1280 x 720 window (one pixel
+    // to the unit) and in the narrowest window the command line takes made narrower still,
+    // as a window manager may: 300 x 600, the game area letterboxed to 300 x 225 pixels,
+    // under a quarter of a pixel to the unit. Text that keeps its glyphs keeps their ink
+    // where they stand, column by column; drawn from the full-size glyph pages, the small
+    // font's thin strokes fell between the pixels or were doubled up ("Hi: 0" read "+ 1").
+    // Both pictures are kept as artefacts.
+    struct Window {
+        const char* name;
+        int launchWidth, launchHeight;  // as the command line gives it
+        int width, height;              // as resized
+        double scale;                   // window pixels to the game unit
+        int left, top;                  // the game area's corner in the window
+    };
+    const Window windows[] = {{"full-size-title", 1280, 720, 1280, 720, 1.0, 0, 0},
+                              {"small-window-title", 320, 600, 300, 600, 300.0 / 1280.0, 0, (600 - 225) / 2}};
+    // Bins of two pixels of the small window: a glyph's ink may spread a pixel either way.
+    constexpr double binUnits = 2 * 1280.0 / 300.0;
+    std::vector<double> profiles[2];
+    for (int w = 0; w < 2; ++w) {
+        const Window& window = windows[w];
+        SCOPED_TRACE(window.name);
+        ProgramRunner runner(GetParam().program);
+        if (GetParam().fixedFunction) runner.setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
+        runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+        ASSERT_TRUE(runner.startWithWindow(
+            {"-win", "-w", std::to_string(window.launchWidth), "-h", std::to_string(window.launchHeight)}));
+        if (window.width != window.launchWidth || window.height != window.launchHeight) {
+            ASSERT_EQ(runner.runTool({"xdotool", "windowsize", "--sync", runner.windowId(),
+                                      std::to_string(window.width), std::to_string(window.height)}),
+                      0);
+        }
+        // The title once its fade is over: the score lines' ink stands still between captures.
+        Picture title;
+        double total = 0, earlierTotal = -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (std::chrono::steady_clock::now() < deadline && runner.running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            if (!runner.windowPixels(title.rgb, title.width, title.height) || title.width != window.width ||
+                title.height != window.height)
+                continue;
+            // A program that has not taken the new size yet still draws the old letterbox.
+            if (window.top > 0) {
+                const unsigned char* bar = title.at(window.width / 2, window.top - 3);
+                const unsigned char* area = title.at(window.width / 2, window.top + 3);
+                if (bar[0] + bar[1] + bar[2] > 30 || area[0] + area[1] + area[2] <= 30) continue;
+            }
+            profiles[w] =
+                textInkProfile(title, scoreLinesArea, window.scale, window.left, window.top, binUnits);
+            total = 0;
+            for (double ink : profiles[w]) total += ink;
+            if (total > 0 && std::abs(total - earlierTotal) <= 0.02 * total) break;
+            earlierTotal = total;
+        }
+        savePicture(title, artefact(window.name));
+        ASSERT_GT(total, 0) << "no steady title";
+        ASSERT_TRUE(runner.terminate());
+        runner.wait(30);
+    }
+    // Where the full-size text has ink, the small window's has about as much.
+    double total = 0, misplaced = 0;
+    std::string bins;
+    for (std::size_t k = 0; k < profiles[0].size(); ++k) {
+        total += profiles[0][k];
+        misplaced += std::abs(profiles[1][k] - profiles[0][k]);
+        bins += std::to_string(static_cast<int>(profiles[0][k])) + "/" +
+                std::to_string(static_cast<int>(profiles[1][k])) + " ";
+    }
+    RecordProperty("ink_misplaced", std::to_string(misplaced / total));
+    EXPECT_LT(misplaced, 0.25 * total) << "score lines' ink per bin, full size / small window: " << bins;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProgramsBothDrawers, GameScreensEndToEndTest,

@@ -47,6 +47,7 @@ protected:
         params.addOption(L"mute", L"--mute", L"-m", false, L"", &handler);
         params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &handler);
         params.addOption(L"help", L"--help", L"-help", false, L"", &handler);
+        params.addCommandLineOption(L"replay", L"--replay", L"-r", true, &handler);
         handler.calls.clear();
         params.parse();
         return handler.calls;
@@ -92,6 +93,18 @@ TEST_F(CmdLineParamsTest, FlagsFromTheFileApplyOnlyWhenTheCommandLineIsEmpty) {
     writeConfig("-win 1\n-m 0\n");
     EXPECT_EQ(parse({}), (Calls{{L"window", L""}}));
     EXPECT_EQ(parse({L"-m"}), (Calls{{L"mute", L""}}));  // full screen: "-win" is not read
+}
+
+// --replay is for one run: delivered from the command line alone, never written to
+// config.txt nor read from it, and no reason to leave the file's on/off settings aside.
+TEST_F(CmdLineParamsTest, AOneRunOptionComesFromTheCommandLineOnlyAndNeverGoesIntoConfig) {
+    EXPECT_EQ(parse({L"--replay", L"best game.replay"}), (Calls{{L"replay", L"best game.replay"}}));
+    EXPECT_EQ(fileBytes(configPath()), bom + "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n");
+    writeConfig("-r other.replay\n-win 1\n");
+    EXPECT_EQ(parse({}), (Calls{{L"window", L""}}));
+    EXPECT_EQ(parse({L"-r", L"x.replay"}), (Calls{{L"window", L""}, {L"replay", L"x.replay"}}));
+    EXPECT_EQ(parse({L"-r", L"x.replay", L"-m"}), (Calls{{L"mute", L""}, {L"replay", L"x.replay"}}));
+    EXPECT_EQ(fileBytes(configPath()), "-r other.replay\n-win 1\n");
 }
 
 TEST_F(CmdLineParamsTest, ConfigLinesAreSplitAtTheFirstSpace) {
@@ -271,16 +284,19 @@ TEST_F(CmdLineParamsTest, HelpPrintsTheUsageTextWithTheProgramsName) {
     params.addOption(L"mute", L"--mute", L"-m", false, L"", &handler);
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &handler);
     params.addOption(L"help", L"--help", L"-help", false, L"", &handler);
+    params.addCommandLineOption(L"replay", L"--replay", L"-r", true, &handler);
     params.parse();
     EXPECT_EQ(
         usage.str(),
-        "\nTundrelix\n\nUsage:\ntundrelix-sdl2 -help -w [val] -h [val] -win -m -a [val] -help\n\nFlags:\n"
+        "\nTundrelix\n\nUsage:\ntundrelix-sdl2 -help -w [val] -h [val] -win -m -a [val] -help -r "
+        "[val]\n\nFlags:\n"
         "--width [val] | -w [val]:\tSet the width of the window.\n"
         "--height [val] | -h [val]:\tSet the height of the window.\n"
         "--window | -win:\t\tSets whether to start the game in a window rather than fullscreen.\n"
         "--mute | -m:\t\tSwitches off the sound output.\n"
         "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
         "ALSA, JACK, OSS, CoreAudio.\n"
+        "--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.\n"
         "--help | -help:\t\t\t\tDisplay this help.\n"
         "--version | -v:\t\t\t\tPrint the version and exit.\n");
     EXPECT_EQ(handler.calls, (Calls{{L"help", L""}}));

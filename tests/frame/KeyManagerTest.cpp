@@ -2,6 +2,7 @@
 // save order, and the key and joystick names both backends share.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 
@@ -123,6 +124,31 @@ TEST_F(KeyManagerTest, DefaultsAreAddedOnlyForActionsTheFileLeavesUnbound) {
     EXPECT_EQ(actionsOf(keys, L"Space"), Actions{L"Action"});
 }
 
+TEST_F(KeyManagerTest, KeysAndJoystickInputsAreDefaultsApart) {
+    // A file written before the gamepad had bindings, with Escape moved to q: the pad's Back
+    // still gets Escape, and the keyboard's Escape stays unbound as the file says. A file
+    // that binds a joystick input already keeps it alone.
+    writeFile(bom + "Escape q\nPause Joy0Button9\n");
+    KeyManager keys(path().wstring());
+    struct Row {
+        const wchar_t* action;
+        const wchar_t* key;
+        bool added;
+    };
+    const Row table[] = {
+        {L"Escape", L"Escape", false},     {L"Escape", L"Joy0Button6", true},  {L"Pause", L"p", true},
+        {L"Pause", L"Joy0Button7", false}, {L"Confirm", L"Joy0Button0", true},
+    };
+    for (const Row& row : table) keys.bind(row.action, row.key, true);
+    for (const Row& row : table) {
+        SCOPED_TRACE(std::string(row.key, row.key + std::wcslen(row.key)));
+        EXPECT_EQ(actionsOf(keys, row.key), row.added ? Actions{row.action} : Actions{});
+    }
+    EXPECT_EQ(actionsOf(keys, L"q"), Actions{L"Escape"});
+    EXPECT_TRUE(KeyManager::isJoystickName(L"Joy12Hat0Up"));
+    EXPECT_FALSE(KeyManager::isJoystickName(L"j"));
+}
+
 TEST_F(KeyManagerTest, FileLinesBecomeBindingsInFileOrder) {
     writeFile(
         "Fire Space\n"
@@ -225,11 +251,12 @@ TEST_F(KeyManagerTest, ALineNamingNoKeyIsReportedAndLeavesTheDefaultInPlace) {
         {"Escape Hyper-q", "Hyper-q", {L"Escape"}, {}},
         {"Escape Ctrl-Shift-q", "Ctrl-Shift-q", {L"Escape"}, {}},
         {"Escape ", "", {L"Escape"}, {}},
-        {"Escape Joy0Button3", nullptr, {}, {}},
-        {"Escape Joy12Hat1UpLeft", nullptr, {}, {}},
-        {"Escape Joy0Hat0", nullptr, {}, {}},
-        {"Escape Joy1TriggerRight", nullptr, {}, {}},
-        {"Escape Joy0Down2", nullptr, {}, {}},
+        // A joystick input binds the action for joysticks only: the key default still comes.
+        {"Escape Joy0Button3", nullptr, {L"Escape"}, {}},
+        {"Escape Joy12Hat1UpLeft", nullptr, {L"Escape"}, {}},
+        {"Escape Joy0Hat0", nullptr, {L"Escape"}, {}},
+        {"Escape Joy1TriggerRight", nullptr, {L"Escape"}, {}},
+        {"Escape Joy0Down2", nullptr, {L"Escape"}, {}},
         {"Escape Joy0Button", "Joy0Button", {L"Escape"}, {}},
         {"Escape JoyLeft", "JoyLeft", {L"Escape"}, {}},
         {"Escape Joy0Sideways", "Joy0Sideways", {L"Escape"}, {}},

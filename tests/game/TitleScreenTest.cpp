@@ -1,11 +1,20 @@
 // Title screen: what it draws and where, the scores it shows, the fade-in, and its two inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/GameRandom.h"
+#include "frame/TextEncoding.h"
+#include "game/RecordedPlayState.h"
+#include "game/Replay.h"
+#include "game/ReplayFile.h"
+#include "game/ReplayState.h"
+#include "game/StateNames.h"
 #include "game/TitleScreen.h"
 #include "game/TundrelixGlobalData.h"
 #include "support/RecordingDrawer.h"
@@ -16,6 +25,20 @@ protected:
     void SetUp() override { gameRandom().seed(20261220); }
 
     std::shared_ptr<TitleScreen> makeScreen() { return std::make_shared<TitleScreen>(&app, nullptr); }
+
+    // A best game of 1 update and 5 points in the save folder.
+    void saveBestGame() {
+        Replay replay;
+        replay.addUpdate(0);
+        replay.end = Replay::End{5, 1, 0};
+        ASSERT_TRUE(
+            ReplayFile::write(app.tundrelixData()->saveFolderFile(RecordedPlayState::bestGameFile), replay));
+    }
+    // The replay the title asked for, if it asked for the replay state.
+    const ReplayRequest* askedReplay() const {
+        if (app.stateChanges.empty() || app.stateChanges.back().first != replayStateName) return nullptr;
+        return &app.tundrelixData()->replayRequest;
+    }
 
     TestApplication app;
     std::shared_ptr<RecordingDrawer> drawer = std::make_shared<RecordingDrawer>();
@@ -206,4 +229,105 @@ TEST_F(TitleScreenTest, BackgroundStartsFromItsOwnColourAndMovesEveryUpdate) {
     const TwoFloats secondOffset = drawer->callsOf("drawTiled").at(0).textureOrigin;
     EXPECT_NE(firstOffset, secondOffset);
     EXPECT_EQ(secondOffset, screen->background.layer1Offset);
+}
+
+TEST_F(TitleScreenTest, RShowsTheSavedBestGameAndDoesNothingWithoutOne) {
+    auto screen = makeScreen();
+    screen->keyPressed(L"", L"r", Modifier::none);
+    EXPECT_TRUE(app.stateChanges.empty()) << "no best game yet";
+
+    saveBestGame();
+    screen->keyPressed(L"", L"q", Modifier::none);
+    EXPECT_TRUE(app.stateChanges.empty());
+    screen->keyPressed(L"", L"r", Modifier::none);
+    const ReplayRequest* asked = askedReplay();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(asked->replay);
+    EXPECT_EQ(asked->replay->end.score, 5);
+    EXPECT_EQ(asked->mode, ReplayRequest::Mode::watch);
+    EXPECT_EQ(app.quitRequests, 0);
+}
+
+TEST_F(TitleScreenTest, TheGamepadsYShowsTheBestGameAsRDoesAndADriftingStickIsNoInput) {
+    saveBestGame();
+    auto screen = makeScreen();
+    // Y is bound to Paste and Replay; the title heeds Replay alone.
+    screen->keyPressed(L"Paste", L"Joy0Button3", Modifier::none);
+    EXPECT_TRUE(app.stateChanges.empty());
+    screen->keyPressed(L"Replay", L"Joy0Button3", Modifier::none);
+    const ReplayRequest* asked = askedReplay();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->mode, ReplayRequest::Mode::watch);
+
+    // The attract mode's idle count: a stick within its dead zone does not reset it.
+    screen = makeScreen();
+    for (int i = 0; i < 10; ++i) screen->update();
+    screen->stickMoved(TwoFloats(0.1f, -0.1f));
+    EXPECT_EQ(screen->idleUpdates, 10);
+    screen->stickMoved(TwoFloats(0.9f, 0.0f));
+    EXPECT_EQ(screen->idleUpdates, 0);
+}
+
+TEST_F(TitleScreenTest, ABestGameThatCannotBePlayedIsNamedInOneLineAndTheTitleStays) {
+    std::ofstream(toUtf8(app.tundrelixData()->saveFolderFile(RecordedPlayState::bestGameFile)),
+                  std::ios::binary)
+        << "TundrelixReplay 2 whatever\n";
+    auto screen = makeScreen();
+    ::testing::internal::CaptureStderr();
+    screen->keyPressed(L"", L"r", Modifier::none);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app.stateChanges.empty());
+    EXPECT_NE(said.find("bestGame.replay: it is a replay of format version 2"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST_F(TitleScreenTest, LeftAloneForThirtySecondsTheTitlePlaysTheBestGameOnce) {
+    saveBestGame();
+    auto screen = makeScreen();
+    // Input of every kind starts the wait afresh.
+    const std::vector<std::function<void()>> inputs = {
+        [&] { screen->mouseMoved(TwoFloats(1.0f, 2.0f)); },
+        [&] { screen->keyPressed(L"", L"x", Modifier::none); },
+        [&] { screen->keyReleased(L"", L"x", Modifier::none); },
+        [&] { screen->mouseWheel(1); },
+        [&] { screen->joystickAxis(L"", 0.5f, 0, 0); },
+    };
+    for (const auto& input : inputs) {
+        for (int i = 0; i < TitleScreen::attractUpdates - 1; ++i) screen->update();
+        input();
+    }
+    for (int i = 0; i < TitleScreen::attractUpdates - 1; ++i) screen->update();
+    EXPECT_TRUE(app.stateChanges.empty());
+    screen->update();
+    const ReplayRequest* asked = askedReplay();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->mode, ReplayRequest::Mode::attract);
+
+    // Without a best game the title stays as it is, and does not look again and again.
+    TestApplication empty;
+    TitleScreen alone(&empty, nullptr);
+    for (int i = 0; i < 3 * TitleScreen::attractUpdates; ++i) alone.update();
+    EXPECT_TRUE(empty.stateChanges.empty());
+    EXPECT_TRUE(alone.attractTried);
+}
+
+TEST_F(TitleScreenTest, TheCommandLinesReplayPlaysAtTheFirstUpdateOrQuitsWhenItCannot) {
+    saveBestGame();
+    app.tundrelixData()->replayOnStart = app.tundrelixData()->saveFolderFile(RecordedPlayState::bestGameFile);
+    auto screen = makeScreen();
+    screen->update();
+    const ReplayRequest* asked = askedReplay();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->mode, ReplayRequest::Mode::quitAtEnd);
+    EXPECT_TRUE(app.tundrelixData()->replayOnStart.empty()) << "played once only";
+
+    TestApplication other;
+    other.tundrelixData()->replayOnStart = L"/nonexistent/game.replay";
+    TitleScreen title(&other, nullptr);
+    ::testing::internal::CaptureStderr();
+    title.update();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Tundrelix: cannot play /nonexistent/game.replay: there is no such file\n");
+    EXPECT_EQ(other.quitRequests, 1);
+    EXPECT_TRUE(other.stateChanges.empty());
 }

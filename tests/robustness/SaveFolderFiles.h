@@ -12,9 +12,15 @@ inline const std::string bom = "\xEF\xBB\xBF";
 inline const std::string defaultKeys =
     bom +
     "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
-    "Escape Escape\nAction Space\nAction z\n";
+    "Escape Escape\nConfirm Joy0Button0\nDelete Joy0Button1\nCopy Joy0Button2\n"
+    "Paste Joy0Button3\nReplay Joy0Button3\nUndo Joy0Button4\nSelectAll Joy0Button5\nEscape Joy0Button6\n"
+    "Pause Joy0Button7\nAction Space\nPause p\nAction z\n";
 // Every file a run saves; a temporary file of a save left beside them shows as a fourth name.
 inline const std::set<std::string> savedFiles = {"config.txt", "highScores.txt", "keyconfig.txt"};
+
+// What a game over adds: the game's replay, and the best game's when it set a new best.
+inline const std::string lastGameFile = "lastGame.replay";
+inline const std::string bestGameFile = "bestGame.replay";
 
 inline std::set<std::string> entryNames(const std::filesystem::path& folder) {
     std::set<std::string> names;

@@ -2,7 +2,8 @@
 // terminal closed, a logout) and SIGQUIT give status 0 with the files written, and the exit's
 // save merges with the scores file as another program left it. A save folder with no room
 // left loses nothing: the old scores stay, the game goes on, and standard error says which
-// file could not be saved and why.
+// file could not be saved and why. A copy that quits after another copy saved a later game
+// keeps that game's last score.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -85,6 +86,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SignalCase>& info) {
         return programLabel(info.param.program) + sigabbrev_np(info.param.signal);
     });
+
+namespace {
+class ASecondCopy : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+// Two copies on one save folder: this one ends a game (saved at game over), then the other
+// copy ends a later game and saves its scores. When this one quits, its exit save must not
+// put its own, older last score back: only a game ended since its last save is newer. The
+// test writes the other copy's file, so that its last score is one no game makes.
+TEST_P(ASecondCopy, ThatSavedALaterGameKeepsItsLastScoreWhenTheFirstQuits) {
+    ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
+    ProgramRunner runner(GetParam());
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    const fs::path folder = runner.saveFolder();
+    const fs::path scores = folder / "highScores.txt";
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", std::to_string(GameOverProbe::windowWidth), "-h",
+                                        std::to_string(GameOverProbe::windowHeight)},
+                                       titleTimeoutSeconds))
+        << runner.wait(5).standardError;
+    ASSERT_TRUE(TitleScreenProbe::waitForTitle(runner, titleTimeoutSeconds)) << "no title screen";
+    ASSERT_TRUE(GameOverProbe::playUntilGameOver(runner)) << "no game over";
+    const std::string afterGame = fileBytes(scores);
+    ASSERT_EQ(afterGame.rfind(bom, 0), 0u) << afterGame;
+    std::ofstream(scores, std::ios::binary | std::ios::trunc) << bom << "999999\n-7\n";
+    ASSERT_TRUE(runner.terminate());
+    const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(fileBytes(scores), bom + "999999\n-7\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ASecondCopy, ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return programLabel(info.param);
+                         });
 
 namespace {
 class AFullSaveFolder : public ::testing::TestWithParam<std::string> {};

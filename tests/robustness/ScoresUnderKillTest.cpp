@@ -149,7 +149,11 @@ TEST_P(AKillOnTheGameOverScreen, FindsTheGamesScoresSavedAndKeyconfigWrittenAndN
     ASSERT_TRUE(std::regex_match(scores, match, std::regex(bom + "([0-9]+)\n([0-9]+)\n"))) << scores;
     EXPECT_EQ(match[1], match[2]);
     EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeys);
-    EXPECT_EQ(entryNames(folder), savedFiles);
+    // The game's replay beside them, also as the best game's when it beat the best of 0.
+    std::set<std::string> expected = savedFiles;
+    expected.insert(lastGameFile);
+    if (match[1] != "0") expected.insert(bestGameFile);
+    EXPECT_EQ(entryNames(folder), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, AKillOnTheGameOverScreen,

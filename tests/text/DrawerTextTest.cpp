@@ -306,6 +306,101 @@ TEST_P(DrawerText, AKeptLayoutSurvives1800FramesWithoutUseAndIsRebuiltAfterThe18
     EXPECT_NE(changed.rgb, first.rgb);
 }
 
+TEST_P(DrawerText, TextInAWindowAQuarterOfTheGameAreaKeepsTheInkOfEveryGlyphAndFullSizeComesBack) {
+    // The game's two fonts in a window a quarter of the game area's width. A glyph drawn from
+    // its full-size page at that scale samples two texels of every four, so strokes about as
+    // thin as that (the small font's 'i', ':', '|', ',') fall between the pixel centres, or
+    // not, by where the text stands. Drawn right, each glyph's on-screen box holds the ink of
+    // its full-size coverage shrunk by the scale in both directions, wherever it stands.
+    const std::wstring text = L"Hi: 0 |il,.!";
+    const ThreeFloats white(1, 1, 1);
+    struct Font {
+        const wchar_t* name;
+        float size;
+    };
+    const Font fonts[] = {{L"Font0", 64}, {L"Font1", 32}};
+    constexpr int quarter = 4;  // game units per window pixel
+    // Four lines, a game unit (a quarter pixel) further right each.
+    constexpr int lines = 4;
+    constexpr float firstX = 20, firstBaseline = 70, lineSpacing = 80;
+    context->resize(windowWidth / quarter, windowHeight / quarter);
+    drawer->resizeWindow(windowWidth / quarter, windowHeight / quarter);
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(toUtf8(font.name));
+        drawer->loadFont(L"LeagueGothic", font.size, font.name);
+        ReferenceGlyphs reference(font.size, font.name);
+        TextLayout expected;
+        expected.layout(text, reference.glyphs, 600, 1, TextAlignment::Left, font.name, &reference);
+        ASSERT_EQ(expected.size(), text.size());
+        TextLayout kept[lines];
+        const bool cached[] = {false, true};
+        for (bool keep : cached) {
+            SCOPED_TRACE(keep ? "drawCachedText" : "drawText");
+            const GLTestContext::Picture picture = frame([&] {
+                for (int line = 0; line < lines; ++line) {
+                    const TwoFloats pos(firstX + line, firstBaseline + line * lineSpacing);
+                    if (keep) {
+                        drawer->drawCachedText(text, font.name, kept[line], pos, 600, TextAlignment::Left, 1,
+                                               white, 1);
+                    } else {
+                        drawer->drawText(text, font.name, pos, 600, TextAlignment::Left, 1, white, 1);
+                    }
+                }
+            });
+            ASSERT_EQ(picture.width, windowWidth / quarter);
+            // Ink in window pixels: brightness summed, 1 for a pixel of full white.
+            auto inkIn = [&](float left, float top, float right, float bottom) {
+                double ink = 0;
+                for (int y = std::max(0, static_cast<int>(std::floor(top)));
+                     y < std::min(picture.height, static_cast<int>(std::ceil(bottom))); ++y)
+                    for (int x = std::max(0, static_cast<int>(std::floor(left)));
+                         x < std::min(picture.width, static_cast<int>(std::ceil(right))); ++x)
+                        ink += picture.at(x, y).r / 255.0;
+                return ink;
+            };
+            double allExpected = 0;
+            for (int line = 0; line < lines; ++line) {
+                for (std::size_t g = 0; g < expected.size(); ++g) {
+                    const ReferenceGlyphs::Coverage& coverage = reference.byName.at(expected[g].regionName);
+                    if (coverage.width == 0) continue;
+                    double full = 0;
+                    for (unsigned char alpha : coverage.alpha) full += alpha / 255.0;
+                    const double shrunk = full / (quarter * quarter);
+                    allExpected += shrunk;
+                    const float left = (firstX + line + expected[g].x) / quarter;
+                    const float top = (firstBaseline + line * lineSpacing + expected[g].y) / quarter;
+                    const double seen = inkIn(left, top, left + static_cast<float>(coverage.width) / quarter,
+                                              top + static_cast<float>(coverage.height) / quarter);
+                    EXPECT_GT(seen, 0.7 * shrunk) << "line " << line << ", glyph " << g << " ('"
+                                                  << static_cast<char>(expected[g].character)
+                                                  << "') lost its ink: " << seen << " of " << shrunk;
+                }
+            }
+            // Nothing is lost overall and nothing is added: the whole window's ink is the text's.
+            const double all =
+                inkIn(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height));
+            EXPECT_NEAR(all, allExpected, 0.15 * allExpected);
+        }
+    }
+
+    ReferenceGlyphs reference(64, L"Font0");
+    TextLayout expected;
+    expected.layout(text, reference.glyphs, 600, 1, TextAlignment::Left, L"Font0", &reference);
+    TextLayout kept;
+    // Back at full size, text is drawn from the font's own pages again, texel for pixel.
+    context->resize(windowWidth, windowHeight);
+    drawer->resizeWindow(windowWidth, windowHeight);
+    const GLTestContext::Picture full = frame(
+        [&] { drawer->drawText(text, L"Font0", TwoFloats(40, 100), 600, TextAlignment::Left, 1, white, 1); });
+    expectGlyphsWhereTheLayoutPutsThem(full, expected, reference, 40, 100);
+    kept.clear();
+    const GLTestContext::Picture keptFull = frame([&] {
+        drawer->drawCachedText(text, L"Font0", kept, TwoFloats(40, 100), 600, TextAlignment::Left, 1, white,
+                               1);
+    });
+    expectGlyphsWhereTheLayoutPutsThem(keptFull, expected, reference, 40, 100);
+}
+
 TEST_P(DrawerText, FontsThatAreMissingDamagedOrUnloadedDrawNothing) {
     // Damaged font files where the look-up finds them first: the user's own font folder.
     std::filesystem::path data =

@@ -158,6 +158,39 @@ TEST(FreetypeFontAtlas, FirstPageHoldsTheFixedSetInOrderAsWhiteGlyphsOnTranspare
     releaseFirstPage(atlas);
 }
 
+TEST(FreetypeFontAtlas, WithExactOutlinesEveryPictureHasEmptyTexelsAllRound) {
+    // A picture sampled a texel beyond its edges (text drawn from a reduced font) must find
+    // nothing of a neighbour there, nor of itself at a page edge: the first row and column
+    // start two texels in, and every cell's last two columns and every row's last two rows
+    // are empty, at the sizes small windows ask for.
+    for (float size : {6.0f, 8.0f, 15.0f, 24.0f}) {
+        SCOPED_TRACE(size);
+        GlyphMap glyphs;
+        FreetypeFontAtlas atlas(shippedFont(), size, glyphs, L"Exact", true);
+        const int side = atlas.side();
+        ASSERT_GT(side, 0);
+        const int cell = atlas.cellWidth(), row = atlas.rowHeight();
+        std::vector<bool> mustBeEmpty(static_cast<std::size_t>(side) * side, false);
+        for (int k = 0; k < atlas.regionCount; ++k) {
+            const int x = static_cast<int>(std::lround(atlas.regions[k].x * side));
+            const int y = static_cast<int>(std::lround(atlas.regions[k].y * side));
+            ASSERT_GE(x, 2);
+            ASSERT_GE(y, 2);
+            for (int ty = y - 2; ty < y + row; ++ty)
+                for (int tx = x - 2; tx < x + cell; ++tx) {
+                    const bool margin = ty < y || tx < x || ty >= y + row - 2 || tx >= x + cell - 2;
+                    if (margin && tx >= 0 && ty >= 0 && tx < side && ty < side)
+                        mustBeEmpty[ty * side + tx] = true;
+                }
+        }
+        for (int p = 0; p < side * side; ++p) {
+            if (!mustBeEmpty[p]) continue;
+            ASSERT_EQ(atlas.imageData[p * 4 + 3], 0) << "coverage at " << p % side << ", " << p / side;
+        }
+        releaseFirstPage(atlas);
+    }
+}
+
 TEST(FreetypeFontAtlas, PageSideIsTenCellsRoundedUpToAPowerOfTwo) {
     const struct {
         int cell, row, side;
@@ -509,7 +542,7 @@ TEST(FreetypeFontAtlas, TheProcessWideCreatorMakesFreetypeAtlases) {
     EXPECT_EQ(creator, FreetypeFontAtlas::Creator::instance());
     FontAtlas::Creator* asBase = creator;
     GlyphMap glyphs;
-    std::shared_ptr<FontAtlas> atlas = asBase->create(shippedFont(), 32, glyphs, L"Font1");
+    std::shared_ptr<FontAtlas> atlas = asBase->create(shippedFont(), 32, glyphs, L"Font1", false);
     ASSERT_NE(atlas, nullptr);
     EXPECT_GT(atlas->side(), 0);
     EXPECT_EQ(glyphs.size(), 97u);

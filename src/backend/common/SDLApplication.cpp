@@ -182,15 +182,22 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             if (index < 0) break;
             sdlKeys->axisActions(byIndex(event.jaxis, index), actionList());
             deliverJoystickAxis(event.jaxis.value * axisScale, index, event.jaxis.axis);
+            // Axes 0 and 1 are a pad's left stick.
+            if (joysticksArePads()) deliverPadAxis(index, event.jaxis.axis, event.jaxis.value * axisScale);
             break;
         }
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP: {
             const int index = joystickIndex(event.jbutton.which);
             if (index < 0) break;
+            const bool down = event.type == SDL_JOYBUTTONDOWN;
+            if (joysticksArePads()) {
+                deliverPadButton(index, event.jbutton.button, down);
+                break;
+            }
             const SDL_JoyButtonEvent button = byIndex(event.jbutton, index);
             sdlKeys->buttonActions(button, actionList());
-            if (event.type == SDL_JOYBUTTONDOWN)
+            if (down)
                 deliverKeyPressed(SDLKeyManager::buttonName(button), Modifier::none);
             else
                 deliverKeyReleased(SDLKeyManager::buttonName(button), Modifier::none);
@@ -203,6 +210,12 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             const SDL_JoyHatEvent hat = byIndex(event.jhat, index);
             sdlKeys->hatActions(hat, actionList());
             deliverKeyReleased(SDLKeyManager::hatName(hat), Modifier::none);
+            // Hat 0 is a pad's direction pad.
+            if (joysticksArePads() && event.jhat.hat == 0) {
+                const int value = event.jhat.value;
+                deliverPadDirections(index, value & SDL_HAT_UP, value & SDL_HAT_DOWN, value & SDL_HAT_LEFT,
+                                     value & SDL_HAT_RIGHT);
+            }
             break;
         }
         default:

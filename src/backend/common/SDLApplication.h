@@ -46,6 +46,10 @@ protected:
     // The joystick index the input names use ("Joy0..."), from an event's `which`; -1 for a
     // joystick this application has not opened. On SDL 1.2 `which` is the index itself.
     virtual int joystickIndex(int which) { return which; }
+    // True when a plain joystick is played as a gamepad: axes 0 and 1 its stick, hat 0 its
+    // direction pad, its buttons numbered as frame/PadButton.h has them (SDL 1.2, which knows
+    // no game controllers). On SDL 2 only the pads it has a mapping for are gamepads.
+    virtual bool joysticksArePads() const { return false; }
     // Drawable pixels per unit of the pointer positions events give (more than 1 only on a
     // high-density display).
     virtual float pointerScale() const { return 1.0f; }

@@ -14,6 +14,9 @@ namespace {
 // Mouse buttons 4 and 5 are the wheel turned up and down in SDL 1.2.
 const int wheelUpButton = 4;
 const int wheelDownButton = 5;
+// How long after a switch between window and full screen the window manager's reports of the
+// window's size are taken as echoes of the switch, in milliseconds.
+const Uint32 switchSettleMilliseconds = 1000;
 
 }  // namespace
 
@@ -49,14 +52,24 @@ std::string SDL1_2Application::openWindow(int width, int height, bool windowed, 
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     requestGLAttributes(!(info && info->vfmt && info->vfmt->BitsPerPixel == 16));
     if (vsync) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
+    // The first window opens in the screen's middle. SDL reads the hint at every video-mode
+    // call, so it goes again at once: a resized or switched window stays where it is.
     if (windowed) setenv("SDL_VIDEO_CENTERED", "1", 1);
     // The desktop's size, for switching to full screen, while the video info still has it.
     int desktopW = 0, desktopH = 0;
     displaySize(desktopW, desktopH);
-    windowedWidth = width;
-    windowedHeight = height;
-    if (!SDL_SetVideoMode(width, height, 0, videoFlags(!windowed)))
-        return sdlError("no OpenGL window could be opened");
+    // A game started full screen switches to a window of a size of its own, not one that
+    // covers the screen as full screen did.
+    windowOpened = windowed;
+    if (windowed) {
+        windowedWidth = width;
+        windowedHeight = height;
+    } else {
+        windowedSizeForDisplay(desktopW, desktopH, windowedWidth, windowedHeight);
+    }
+    const bool opened = SDL_SetVideoMode(width, height, 0, videoFlags(!windowed)) != nullptr;
+    unsetenv("SDL_VIDEO_CENTERED");
+    if (!opened) return sdlError("no OpenGL window could be opened");
     return {};
 }
 
@@ -75,7 +88,17 @@ bool SDL1_2Application::setVideoMode(int width, int height, bool fullScreen) {
 }
 
 bool SDL1_2Application::switchFullScreen(bool toFullScreen) {
-    if (!toFullScreen) return setVideoMode(windowedWidth, windowedHeight, false);
+    switched = true;
+    switchedAt = SDL_GetTicks();
+    if (!toFullScreen) {
+        // The first window after a full-screen start opens in the screen's middle, as a
+        // first window does.
+        if (!windowOpened) setenv("SDL_VIDEO_CENTERED", "1", 1);
+        const bool done = setVideoMode(windowedWidth, windowedHeight, false);
+        unsetenv("SDL_VIDEO_CENTERED");
+        windowOpened = windowOpened || done;
+        return done;
+    }
     // Full screen at the desktop's size, which is the mode the display is already in.
     int width = 0, height = 0;
     displaySize(width, height);
@@ -88,6 +111,14 @@ void SDL1_2Application::otherEvent(const SDL_Event& event) {
         case SDL_VIDEORESIZE:
             // The window has its new size already; the video surface follows it here.
             if (fullScreen() || event.resize.w < 1 || event.resize.h < 1) break;
+            if (switched && SDL_GetTicks() - switchedAt < switchSettleMilliseconds) {
+                // Just back from full screen, a window manager still reports the size the
+                // window had there: that is no size the player chose, and the window is
+                // given its own size again.
+                if (event.resize.w != windowedWidth || event.resize.h != windowedHeight)
+                    setVideoMode(windowedWidth, windowedHeight, false);
+                break;
+            }
             windowedWidth = event.resize.w;
             windowedHeight = event.resize.h;
             setVideoMode(windowedWidth, windowedHeight, false);

@@ -3,9 +3,9 @@
 // What both backends share lives in ApplicationFrame and SDLApplication; this class holds
 // only what SDL 1.2 does its own way: the display's size from the video info, the video mode
 // with its caption, icon and OpenGL attributes (a resizable window, or full screen in its
-// own mode), resizing and switching it, the focus events, the wheel (which arrives as mouse
-// buttons 4 and 5), the buffer swap with its fixed swap interval, the 16-bit pointer warp and
-// the SDL audio device.
+// own mode), resizing and switching it, the focus events, joysticks played as gamepads, the wheel (which
+// arrives as mouse buttons 4 and 5), the buffer swap with its fixed swap interval, the 16-bit pointer warp
+// and the SDL audio device.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +30,8 @@ protected:
     void mouseButtonPressed(const SDL_MouseButtonEvent& event) override;
     // The window's new size and its focus.
     void otherEvent(const SDL_Event& event) override;
+    // SDL 1.2 has no game controllers: every joystick is played as a pad, by its own numbers.
+    bool joysticksArePads() const override { return true; }
     bool switchFullScreen(bool toFullScreen) override;
     void swapBuffers() override;
     // 60: SDL 1.2 does not report the refresh rate.
@@ -45,4 +47,7 @@ private:
 
     int desktopWidth = 0, desktopHeight = 0;
     int windowedWidth = 0, windowedHeight = 0;  // the size to return to from full screen
+    bool switched = false;                      // whether the window has been switched yet
+    bool windowOpened = false;                  // whether the game has shown a window (not full screen)
+    Uint32 switchedAt = 0;                      // SDL ticks of the last switch
 };

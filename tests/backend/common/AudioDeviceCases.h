@@ -36,6 +36,11 @@ protected:
     // Starts SDL audio on the disk driver (or on `driver`).
     void startSdl(const std::string& driver = "disk") {
         output.emplace(driver);
+#if SDL_MAJOR_VERSION >= 2
+        // SDL 2's audio brings its event subsystem, whose handlers would turn SIGINT and
+        // SIGTERM into quit events nobody reads while the test runs: the suite keeps them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#endif
         sdlStarted = SDL_Init(SDL_INIT_AUDIO) == 0;
     }
     void TearDown() override {
@@ -267,20 +272,21 @@ TYPED_TEST_P(SdlAudioDevice, ACallbackThatFallsBehindGetsBlocksTwiceAsLongButNev
     EXPECT_EQ(callback.largest.load(), 4096);
 }
 
-// A callback that is quick, or slower than a 1024-frame block lasts while `slow` is set.
+// A callback that is quick, or slower than its block lasts while `slow` is set.
 class SwitchedAudioCallback : public AudioDeviceCallback {
 public:
     void processAudio(const float*, float* output, int frameCount) override {
         std::fill(output, output + 2 * frameCount, 0.0f);
-        if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(30));  // 1024 frames last 23 ms
+        // 1024 frames last 23 ms.
+        if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(30 * frameCount / 1024));
     }
     std::atomic<bool> slow{false};
 };
 
 // Blocks double only when the callback cannot keep up, not when it was held up once: three
 // slow callbacks among the last 64 double them, one does not, nor three spread over more than
-// 64; after a doubling the count starts afresh. The callbacks are made by the test, one
-// 1024-frame block at a time, with SDL's own callbacks paused.
+// 64; after a doubling the count starts afresh. The callbacks are made by the test, one block
+// at a time, with SDL's own callbacks paused.
 TYPED_TEST_P(SdlAudioDevice, ThreeSlowCallbacksAmongTheLast64DoubleTheBlocksAndTheCountStartsAfresh) {
     struct Case {
         const char* name;
@@ -301,7 +307,8 @@ TYPED_TEST_P(SdlAudioDevice, ThreeSlowCallbacksAmongTheLast64DoubleTheBlocksAndT
         SwitchedAudioCallback callback;
         this->device->setCallback(&callback);
         ASSERT_TRUE(this->device->open());
-        std::vector<Uint8> stream(static_cast<std::size_t>(TypeParam::framesPerCallback) * 2 * 2);
+        // Blocks of 4096 frames (93 ms), done in pieces: far from the limit whether quick or slow.
+        std::vector<Uint8> stream(static_cast<std::size_t>(4 * TypeParam::framesPerCallback) * 2 * 2);
         auto callBack = [&](bool slow) {
             SDL_PauseAudio(1);
             SDL_LockAudio();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "frame/CmdLineParams.h"
 #include "frame/FrameClock.h"
 #include "frame/FramePacer.h"
+#include "frame/InputDevice.h"
 #include "frame/KeyManager.h"
 #include "game/TundrelixSounder.h"
 #include "host/Application.h"
@@ -107,7 +109,19 @@ public:
         note(L"joystickAxis " + action + L"|" + std::to_wstring(value) + L"|" + std::to_wstring(joystick) +
              L"|" + std::to_wstring(axis));
     }
+    void stickMoved(const TwoFloats& deflection) override {
+        note(L"stickMoved " + twoDecimals(deflection.x) + L"," + twoDecimals(deflection.y));
+    }
+    void inputDeviceChanged(InputDevice device) override {
+        note(device == InputDevice::gamepad ? L"device gamepad" : L"device keyboard and mouse");
+    }
     std::wstring name() override { return L"Recorder"; }
+
+    static std::wstring twoDecimals(float value) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%.2f", static_cast<double>(value));
+        return text;
+    }
 
 private:
     void note(const std::wstring& what) { eventLog().push_back(std::to_wstring(id) + L" " + what); }
@@ -329,13 +343,25 @@ TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAud
 }
 
 // The application catches the termination signals only while it lives: whatever handlers the
-// program had before come back when it goes, and SDL's own never get in between.
-inline void programsOwnHandler(int) {}
+// program had before come back when it goes, and SDL's own never get in between. A signal
+// that came while no main loop ran to act on it is not lost: once the application is gone
+// (its files saved) it reaches the program's own handler.
+inline volatile std::sig_atomic_t programHandlerSignal = 0;
+inline volatile std::sig_atomic_t programHandlerCalls = 0;
+// Whether this file was there when the handler ran (the signal comes from raise, on the
+// test's own thread, so the handler may look).
+inline std::string programHandlerWatchedFile;
+inline volatile std::sig_atomic_t watchedFileExisted = 0;
+inline void programsOwnHandler(int signal) {
+    programHandlerSignal = signal;
+    programHandlerCalls = programHandlerCalls + 1;
+    watchedFileExisted = access(programHandlerWatchedFile.c_str(), F_OK) == 0;
+}
 
 TYPED_TEST_P(BackendApplication, TheProgramsOwnSignalHandlersComeBackWhenTheApplicationGoes) {
     const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-    struct sigaction own {
-    }, before[std::size(signals)]{};
+    struct sigaction own {};
+    struct sigaction before[std::size(signals)]{};
     own.sa_handler = programsOwnHandler;
     sigemptyset(&own.sa_mask);
     for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &own, &before[i]);
@@ -344,11 +370,26 @@ TYPED_TEST_P(BackendApplication, TheProgramsOwnSignalHandlersComeBackWhenTheAppl
         sigaction(signal, nullptr, &now);
         return now.sa_handler;
     };
-    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
-    EXPECT_EQ(this->app->exitStatus(), 0);
-    for (int signal : signals) EXPECT_NE(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
-    this->app.reset();
-    for (int signal : signals) EXPECT_EQ(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+    for (int sent : {0, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sent ? strsignal(sent) : "no signal");
+        programHandlerSignal = 0;
+        programHandlerCalls = 0;
+        std::error_code ignored;
+        fs::remove_all(this->saveFolder(), ignored);
+        programHandlerWatchedFile = (this->saveFolder() / "highScores.txt").string();
+        this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+        EXPECT_EQ(this->app->exitStatus(), 0);
+        for (int signal : signals) EXPECT_NE(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+        if (sent) std::raise(sent);
+        EXPECT_EQ(programHandlerCalls, 0) << "the application's handler was not in place";
+        this->app.reset();
+        for (int signal : signals) EXPECT_EQ(handlerOf(signal), &programsOwnHandler) << strsignal(signal);
+        EXPECT_EQ(programHandlerCalls, sent ? 1 : 0);
+        EXPECT_EQ(programHandlerSignal, sent);
+        if (sent) {
+            EXPECT_TRUE(watchedFileExisted) << "the signal came before the scores were saved";
+        }
+    }
     for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &before[i], nullptr);
 }
 
@@ -525,17 +566,31 @@ TYPED_TEST_P(BackendApplication, JoystickBallsAndWindowEventsAreIgnored) {
     EXPECT_FALSE(this->app->quitRequested());
 }
 
-TYPED_TEST_P(BackendApplication, MousePositionIsSetInGameUnits) {
+TYPED_TEST_P(BackendApplication, MousePositionIsSetInGameUnitsAndOnlyThePlayersOwnMotionsReachTheState) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
     this->record();
     this->pumpUntil(1000, 300);  // let the window appear first
     eventLog().clear();
-    // Away from the window's centre, where a fresh server keeps its pointer.
+    // Away from the window's centre, where a fresh server keeps its pointer: game units
+    // (320, 180) are pixel (80, 45) of the 320-pixel window.
     this->app->setMousePosition(TwoFloats(320, 180));
-    this->pumpUntil(1, 2000);
-    ASSERT_FALSE(eventLog().empty());
-    EXPECT_EQ(eventLog().back(), L"1 mouseMoved 320,180");
+    int x = -1, y = -1;
+    const std::uint32_t start = SDL_GetTicks();
+    while ((x != 80 || y != 45) && SDL_GetTicks() - start < 2000) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) this->app->handleEvent(event);
+        SDL_GetMouseState(&x, &y);
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(x, 80);
+    EXPECT_EQ(y, 45);
+    this->pumpUntil(1, 200);
+    // The motion the warp itself causes is not the player's: a state that moved the pointer
+    // knows where it is, and a gamepad player's steering stays with the pad.
+    EXPECT_EQ(eventLog(), std::vector<std::wstring>{});
+    this->app->handleEvent(motionEvent(81, 45));
+    EXPECT_EQ(eventLog(), std::vector<std::wstring>{L"1 mouseMoved 324,180"});
 }
 
 TYPED_TEST_P(BackendApplication, StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag) {
@@ -737,7 +792,10 @@ TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
     EXPECT_EQ(fileBytes(this->saveFolder() / "keyconfig.txt"),
               bom +
                   "P1Down CursorDown\nP1Left CursorLeft\nP1Right CursorRight\nP1Up CursorUp\n"
-                  "Escape Escape\nAction Space\nAction z\n");
+                  "Escape Escape\nConfirm Joy0Button0\nDelete Joy0Button1\nCopy Joy0Button2\n"
+                  "Paste Joy0Button3\nReplay Joy0Button3\nUndo Joy0Button4\nSelectAll Joy0Button5\nEscape "
+                  "Joy0Button6\n"
+                  "Pause Joy0Button7\nAction Space\nPause p\nAction z\n");
     EXPECT_EQ(fileBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
@@ -794,9 +852,10 @@ REGISTER_TYPED_TEST_SUITE_P(
     MouseInputIsTranslatedForTheState, TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,
     AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
     TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
-    MousePositionIsSetInGameUnits, StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag,
-    QuitEventEndsTheLoopAfterTheFrameInWhichItArrives, TheLoopRunsAtMostSixtyFramesPerSecond,
-    SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt, MuteSilencesTheSoundButKeepsTheDeviceRunning,
+    MousePositionIsSetInGameUnitsAndOnlyThePlayersOwnMotionsReachTheState,
+    StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag, QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
+    TheLoopRunsAtMostSixtyFramesPerSecond, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt,
+    MuteSilencesTheSoundButKeepsTheDeviceRunning,
     TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks, AFirstRunLeavesItsThreeFilesBehind,
     WithoutAKnownHomeNothingIsSavedAnywhereAndTheStartSaysSo, NoWindowEndsStartUpWithStatusOne);
 

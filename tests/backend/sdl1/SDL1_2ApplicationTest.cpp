@@ -60,29 +60,42 @@ namespace {
 
 using Sdl1Application = BackendApplication<Sdl1Backend>;
 
-TEST_F(Sdl1Application, JoystickInputIsNamedByTheJoysticksIndex) {
+TEST_F(Sdl1Application, JoystickInputIsNamedByTheJoysticksIndexAndPlaysAsAGamepad) {
     // No joystick can be plugged in here; the events are the ones SDL 1.2 sends, whose
-    // `which` is the joystick's index.
+    // `which` is the joystick's index. Every joystick is a pad: axes 0 and 1 its stick, hat
+    // 0 its direction pad, its buttons by number (button 0 is A: "Confirm" by default).
     start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(app->exitStatus(), 0);
     app->keyManager().bind(L"P1Left", L"Joy0Left", false);
     app->keyManager().bind(L"Action", L"Joy0Button0", false);
     record();
-    const SDL_Event events[] = {
-        axisEvent(0, 0, -32768),
-        axisEvent(1, 0, 16384),  // "Joy1Right": unbound
-        joyButtonEvent(true, 0, 0),
-        joyButtonEvent(false, 0, 0),
-        hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT),  // a hat move arrives as a release
+    struct Row {
+        SDL_Event event;
+        std::vector<std::wstring> calls;
     };
-    for (const SDL_Event& event : events) app->handleEvent(event);
-    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
-                              L"1 joystickAxis P1Left|-1.000000|0|0",
-                              L"1 joystickAxis |0.500000|1|0",
-                              L"1 keyPressed Action|Joy0Button0|0",
-                              L"1 keyReleased Action|Joy0Button0|0",
-                              L"1 keyReleased |Joy0Hat1UpLeft|0",
-                          }));
+    const Row table[] = {
+        {axisEvent(0, 0, 3000), {L"1 joystickAxis |0.091553|0|0", L"1 stickMoved 0.09,0.00"}},  // a rest
+        {axisEvent(0, 0, -32768),
+         {L"1 joystickAxis P1Left|-1.000000|0|0", L"1 device gamepad", L"1 stickMoved -1.00,0.00"}},
+        {axisEvent(1, 0, 16384),
+         {L"1 joystickAxis |0.500000|1|0", L"1 stickMoved 0.50,0.00"}},  // "Joy1Right"
+        {axisEvent(0, 3, 16384), {L"1 joystickAxis |0.500000|0|3"}},     // not the stick
+        {joyButtonEvent(true, 0, 0),
+         {L"1 keyPressed Confirm|Joy0Button0|0", L"1 keyPressed Action|Joy0Button0|0"}},
+        {joyButtonEvent(false, 0, 0),
+         {L"1 keyReleased Confirm|Joy0Button0|0", L"1 keyReleased Action|Joy0Button0|0"}},
+        {joyButtonEvent(true, 0, 7), {L"1 keyPressed Pause|Joy0Button7|0"}},                // Start
+        {hatEvent(0, 1, SDL_HAT_UP | SDL_HAT_LEFT), {L"1 keyReleased |Joy0Hat1UpLeft|0"}},  // not the pad's
+        {hatEvent(0, 0, SDL_HAT_UP | SDL_HAT_RIGHT),
+         {L"1 keyReleased |Joy0Hat0UpRight|0", L"1 stickMoved 1.00,-1.00"}},  // the direction pad wins
+        {hatEvent(0, 0, SDL_HAT_CENTERED), {L"1 keyReleased |Joy0Hat0|0", L"1 stickMoved -1.00,0.00"}},
+        {keyEvent(true, 'c', KMOD_LCTRL), {L"1 device keyboard and mouse", L"1 keyPressed |c|1"}},
+    };
+    for (const Row& row : table) {
+        eventLog().clear();
+        app->handleEvent(row.event);
+        EXPECT_EQ(eventLog(), row.calls) << "row " << (&row - table);
+    }
 }
 
 }  // namespace

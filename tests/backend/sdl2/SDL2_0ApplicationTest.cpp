@@ -1,10 +1,12 @@
 // Tests of the SDL 2 application: the shared behaviour of both backends, with its own wheel
-// event, its joysticks and its full screen.
+// event, its joysticks and gamepads (SDL's virtual ones) plugged in and out, and its full
+// screen.
 #include <SDL.h>
 
 #include "backend/common/BackendApplicationCases.h"
 #include "backend/sdl2/SDL2_0Application.h"
 #include "backend/sdl2/SDL2_0AudioDevice.h"
+#include "game/GamePlayState.h"
 
 namespace {
 
@@ -67,15 +69,17 @@ namespace {
 using Sdl2Application = BackendApplication<Sdl2Backend>;
 
 // SDL 2's virtual joysticks are real joysticks to SDL: plugging one in sends the same
-// device-added event, and its input arrives under its instance id.
+// device-added event, and its input arrives under its instance id. These have no
+// game-controller mapping: they stay plain joysticks.
 TEST_F(Sdl2Application, JoysticksPluggedInWhileTheGameRunsAreNamedByTheirIndexNotTheirInstanceId) {
     start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(app->exitStatus(), 0);
     app->keyManager().bind(L"P1Left", L"Joy0Left", false);
     record();
     auto plugIn = [this] {
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 1);
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 2, 1);
         EXPECT_GE(device, 0) << SDL_GetError();
+        EXPECT_FALSE(SDL_IsGameController(device));
         pumpUntil(1000, 200);  // the device-added event opens it
         return device;
     };
@@ -104,7 +108,7 @@ TEST_F(Sdl2Application, JoysticksPluggedInWhileTheGameRunsAreNamedByTheirIndexNo
     EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
                               L"1 joystickAxis P1Left|0.000000|0|0",
                               L"1 joystickAxis P1Left|-1.000000|0|0",
-                              L"1 keyPressed |Joy0Button1|0",
+                              L"1 keyPressed Delete|Joy0Button1|0",  // bound by default
                               L"1 joystickAxis |0.000000|1|1",
                               L"1 joystickAxis |0.500000|1|1",
                               L"1 keyReleased |Joy1Hat0Down|0",
@@ -117,6 +121,196 @@ TEST_F(Sdl2Application, JoysticksPluggedInWhileTheGameRunsAreNamedByTheirIndexNo
     SDL_JoystickDetachVirtual(0);
     pumpUntil(1000, 200);
     EXPECT_FALSE(app->quitRequested());
+}
+
+// A virtual pad of the game-controller type, with every button and axis SDL names; SDL maps
+// it as a game controller (button and axis numbers in SDL's own order).
+int attachVirtualPad() {
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    pad.name = "Test pad";
+    return SDL_JoystickAttachVirtualEx(&pad);
+}
+
+// The pad's joystick, to set its buttons and axes through, opened once more by the test.
+class VirtualPad {
+public:
+    VirtualPad() : device(attachVirtualPad()), joystick(device >= 0 ? SDL_JoystickOpen(device) : nullptr) {}
+    ~VirtualPad() { pullOut(); }
+    bool plugged() const { return joystick != nullptr; }
+    void button(SDL_GameControllerButton which, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, which, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void axis(SDL_GameControllerAxis which, int value) {
+        SDL_JoystickSetVirtualAxis(joystick, which, static_cast<Sint16>(value));
+    }
+    void pullOut() {
+        if (!joystick) return;
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        SDL_JoystickDetachVirtual(device);  // the only joystick of the test
+    }
+    const int device;
+
+private:
+    SDL_Joystick* joystick;
+};
+
+TEST_F(Sdl2Application, AGamepadSteersByItsStickAndDirectionPadAndItsButtonsReachTheStateByTheGamesNumbers) {
+    start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(app->exitStatus(), 0);
+    record();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(pad.device));
+    pumpUntil(1000, 300);  // the device-added events open it, as a game controller
+    eventLog().clear();
+    struct Row {
+        const char* what;
+        std::function<void(VirtualPad&)> input;
+        std::vector<std::wstring> calls;
+    };
+    const Row table[] = {
+        {"a stick resting off-centre",
+         [](VirtualPad& p) { p.axis(SDL_CONTROLLER_AXIS_LEFTX, 4000); },
+         {L"1 stickMoved 0.12,0.00"}},
+        {"the stick pushed right",
+         [](VirtualPad& p) {
+             p.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+             p.axis(SDL_CONTROLLER_AXIS_LEFTY, -16384);
+         },
+         {L"1 device gamepad", L"1 stickMoved 1.00,0.00", L"1 stickMoved 1.00,-0.50"}},
+        {"the triggers and the right stick",
+         [](VirtualPad& p) {
+             p.axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+             p.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+         },
+         {}},
+        // SDL reports a pad's buttons in its own order, down before left.
+        {"the direction pad, which wins over the stick",
+         [](VirtualPad& p) {
+             p.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+             p.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+         },
+         {L"1 stickMoved 0.00,1.00", L"1 stickMoved -1.00,1.00"}},
+        {"the direction pad let go",
+         [](VirtualPad& p) {
+             p.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+             p.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+         },
+         {L"1 stickMoved -1.00,0.00", L"1 stickMoved 1.00,-0.50"}},
+        {"A, B, X, Y",
+         [](VirtualPad& p) {
+             for (auto b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+                            SDL_CONTROLLER_BUTTON_Y})
+                 p.button(b, true);
+         },
+         {L"1 keyPressed Confirm|Joy0Button0|0", L"1 keyPressed Delete|Joy0Button1|0",
+          L"1 keyPressed Copy|Joy0Button2|0", L"1 keyPressed Paste|Joy0Button3|0",
+          L"1 keyPressed Replay|Joy0Button3|0"}},
+        {"the shoulders, Back and Start",
+         [](VirtualPad& p) {
+             for (auto b : {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                            SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START})
+                 p.button(b, true);
+         },
+         {L"1 keyPressed Escape|Joy0Button6|0", L"1 keyPressed Pause|Joy0Button7|0",
+          L"1 keyPressed Undo|Joy0Button4|0", L"1 keyPressed SelectAll|Joy0Button5|0"}},
+        {"Start let go",
+         [](VirtualPad& p) { p.button(SDL_CONTROLLER_BUTTON_START, false); },
+         {L"1 keyReleased Pause|Joy0Button7|0"}},
+        // SDL lets go of what a pad pulled out still held, then says it is gone.
+        {"pulled out while pushed",
+         [](VirtualPad& p) { p.pullOut(); },
+         {L"1 stickMoved 0.00,-0.50", L"1 stickMoved 0.00,0.00", L"1 keyReleased Confirm|Joy0Button0|0",
+          L"1 keyReleased Delete|Joy0Button1|0", L"1 keyReleased Copy|Joy0Button2|0",
+          L"1 keyReleased Paste|Joy0Button3|0", L"1 keyReleased Replay|Joy0Button3|0",
+          L"1 keyReleased Escape|Joy0Button6|0", L"1 keyReleased Undo|Joy0Button4|0",
+          L"1 keyReleased SelectAll|Joy0Button5|0", L"1 device keyboard and mouse"}},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        eventLog().clear();
+        row.input(pad);
+        pumpUntil(row.calls.size() + 1, 250);  // also waits for a call too many
+        EXPECT_EQ(eventLog(), row.calls);
+    }
+    EXPECT_FALSE(app->quitRequested());
+}
+
+TEST_F(Sdl2Application, AGamepadPlaysTheRealGameStartPausesAndPullingItOutLeavesTheMouse) {
+    start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(app->exitStatus(), 0);
+    app->changeState(L"TitleScreen", L"");
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    auto pump = [this] {
+        SDL_Delay(20);
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) app->handleEvent(event);
+    };
+    pump();
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);  // on the title: a click
+    pump();
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    ASSERT_EQ(app->currentState()->name(), L"GamePlayState");
+    auto* play = dynamic_cast<GamePlayState*>(app->currentState().get());
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->inputDevice, InputDevice::gamepad);
+    // Nothing in the arena to hit the ship, and no edits to refill it.
+    play->director.editTimer = 1000000;
+    play->arena.clearEnemiesAndMines();
+    auto updates = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            pump();
+            app->currentState()->update();
+        }
+    };
+    const TwoFloats start = play->arena.player->position;
+
+    // A stick resting within its dead zone moves nothing.
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 5000);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -3000);
+    updates(20);
+    EXPECT_EQ(play->arena.player->position, start);
+
+    // Pushed right, the ship flies right and fires that way.
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    updates(20);
+    EXPECT_GT(play->arena.player->position.x, start.x + 200.0f);
+    EXPECT_NEAR(play->arena.player->position.y, start.y, 0.5f);
+    ASSERT_FALSE(play->arena.playerBullets.empty());
+    EXPECT_NEAR(play->arena.playerBullets.back()->direction.x, 1.0f, 1e-4f);
+
+    // Start pauses, and again lets the game go on (a pad's state is read between updates).
+    pad.button(SDL_CONTROLLER_BUTTON_START, true);
+    updates(1);
+    pad.button(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_TRUE(play->paused);
+    const TwoFloats pausedAt = play->arena.player->position;
+    updates(20);
+    EXPECT_EQ(play->arena.player->position, pausedAt);
+    pad.button(SDL_CONTROLLER_BUTTON_START, true);
+    updates(2);
+    EXPECT_FALSE(play->paused);
+    EXPECT_GT(play->arena.player->position.x, pausedAt.x);
+
+    // Pulled out mid-game: the ship stops where it is, and the mouse steers.
+    pad.pullOut();
+    updates(3);
+    const TwoFloats left = play->arena.player->position;
+    updates(10);
+    EXPECT_EQ(play->arena.player->position, left);
+    EXPECT_EQ(play->inputDevice, InputDevice::keyboardAndMouse);
+    app->handleEvent(motionEvent(40, 40));  // game units (160, 160)
+    updates(120);
+    EXPECT_NEAR(play->arena.player->position.x, 160.0f, 1.0f);
+    EXPECT_NEAR(play->arena.player->position.y, 160.0f, 1.0f);
+    EXPECT_EQ(app->currentState().get(), play);  // the same game, still in play
 }
 
 TEST_F(Sdl2Application, AtTheDisplaysSizeFullScreenCoversTheDesktopWithoutAModeSwitch) {
