@@ -18,6 +18,7 @@
 #include "game/RecordedPlayState.h"
 #include "game/Replay.h"
 #include "game/ReplayFile.h"
+#include "game/ReplayHost.h"
 #include "game/ReplayState.h"
 #include "game/StateNames.h"
 #include "game/TitleScreen.h"
@@ -551,6 +552,18 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         EXPECT_EQ(app.exitStatus, c.exitStatus);
         EXPECT_LE(app.stateChanges.size(), 1u);
     }
+}
+
+TEST_F(ReplayTest, TheReplayedGamesHostHandsAQuitAndItsExitStatusToTheRealApplication) {
+    ReplayHost host(&app, TwoFloats(1280.0f, 720.0f), 5);
+    app.quitRequests = 0;
+    app.exitStatus = 0;
+    host.quit();
+    EXPECT_EQ(app.quitRequests, 1);
+    EXPECT_EQ(app.exitStatus, 0);
+    host.quitWithStatus(1);
+    EXPECT_EQ(app.quitRequests, 2);
+    EXPECT_EQ(app.exitStatus, 1);
 }
 
 TEST_F(ReplayTest, ALongPauseOfTheRecordingIsShownForASecondAndPassedOverInOneUpdate) {
