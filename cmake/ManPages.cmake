@@ -29,4 +29,4 @@ endfunction()
 tundrelix_add_man_page(tundrelix-sdl2 "SDL 2" tundrelix-sdl1 "SDL 1.2"
   "plays every pad SDL 2 has a game-controller mapping for (its own database, and SDL_GAMECONTROLLERCONFIG), plugged in before or while the game runs; a joystick without a mapping stays a plain joystick, whose buttons can be bound in keyconfig.txt.")
 tundrelix_add_man_page(tundrelix-sdl1 "SDL 1.2" tundrelix-sdl2 "SDL 2"
-  "plays every joystick present at start as a gamepad: axes 0 and 1 are the stick, hat 0 the direction pad, and the buttons keep the pad's own numbers, which for the common Xbox-style pads on Linux are the ones below.")
+  "plays every joystick present at start as a gamepad: axes 0 and 1 are the stick, hat 0 the direction pad, and the buttons keep the pad's own numbers, which for the common pads on Linux are the ones below.")

@@ -268,13 +268,20 @@ for label, name in (("24 voices", "sdlCallbackTypicalGame"), ("192 voices", "sdl
     if b:
         row(label, "%.2f %% of the block" % (100 * b.get("share", 0.0)), "%.2f ms a block" % (b["seconds"] * 1e3))
 
-section("Start-up (exec to the first title frame) and peak resident memory of a 30-second game")
-s1, s2 = startup.get("tundrelix-sdl1.startup_ms"), startup.get("tundrelix-sdl2.startup_ms")
+section("Start-up from exec (the loading screen's first frame, the title's first frame, the title shown once its fade-in has nearly finished) and peak resident memory of a 30-second game")
+s1, s2 = startup.get("tundrelix-sdl1.first_title_frame_ms"), startup.get("tundrelix-sdl2.first_title_frame_ms")
 for prog in ("tundrelix-sdl1", "tundrelix-sdl2"):
-    ms = startup.get(prog + ".startup_ms")
-    if ms is not None:
-        row(prog + " start-up", "%.0f ms (+/- %.0f ms)" % (ms, startup.get(prog + ".startup_resolution_ms", 0) / 2),
-            "%.2fx tundrelix-sdl2" % (ms / s2) if prog.endswith("sdl1") and s2 else "")
+    half = startup.get(prog + ".startup_resolution_ms", 0) / 2
+    loading, first, shown = (startup.get(prog + "." + k) for k in ("loading_ms", "first_title_frame_ms", "startup_ms"))
+    if loading is not None:
+        row(prog + " to the loading screen's first frame", "%.0f ms (+/- %.0f ms)" % (loading, half), "")
+    if first is not None:
+        note = "%.0f ms of it the loading screen's frames" % (first - loading) if loading is not None else ""
+        if prog.endswith("sdl1") and s2:
+            note += "; %.2fx tundrelix-sdl2" % (first / s2)
+        row(prog + " to the title's first frame", "%.0f ms (+/- %.0f ms)" % (first, half), note)
+    if shown is not None:
+        row(prog + " to the title shown (fade-in nearly over)", "%.0f ms (+/- %.0f ms)" % (shown, half), "")
     mib = startup.get(prog + ".peak_rss_mib")
     if mib is not None:
         row(prog + " peak resident memory", "%.1f MiB" % mib, "")

@@ -298,6 +298,11 @@ void ApplicationFrame::quit() {
     quitFlag = true;
 }
 
+void ApplicationFrame::quitWithStatus(int exitStatus) {
+    if (status == 0) status = exitStatus;
+    quit();
+}
+
 TwoFloats ApplicationFrame::toGameUnits(float pixelX, float pixelY) {
     TwoFloats pixel(pixelX, pixelY);
     if (!gameDrawer) return pixel;

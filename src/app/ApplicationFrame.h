@@ -53,6 +53,7 @@ public:
     void processAudio(const float* input, float* output, int frameCount) override;
     void run() override;
     void quit() override;
+    void quitWithStatus(int exitStatus) override;
     void setMousePosition(const TwoFloats& position) override;
     void changeState(std::wstring name, std::wstring parameter) override;
     void registerState(const std::wstring& name, GameStateCreatorBase* creator, bool startState) override;
@@ -67,7 +68,8 @@ public:
     // after `init`), with the pacing chosen again for the open window.
     void setFrameClock(FrameClock& clock);
 
-    // What start-up found, for the program entry and for tests.
+    // What start-up found, for the program entry and for tests. The exit status is 1 after a
+    // start that failed or what a state quit with (quitWithStatus), 0 otherwise.
     int exitStatus() const { return status; }
     int width() const { return windowWidth; }
     int height() const { return windowHeight; }

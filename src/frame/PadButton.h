@@ -3,7 +3,7 @@
 // A button's input name in keyconfig.txt is "Joy" + the pad's index + "Button" + this number
 // ("Joy0Button7" is the first pad's Start). SDL 2 reaches it for every pad it has a mapping
 // for, whatever the pad's own numbering; SDL 1.2 sees only the pad's own numbers, which for
-// the common pads on Linux (the kernel's Xbox-style layout) are these.
+// the common pads on Linux (the kernel's usual layout) are these.
 #pragma once
 
 enum class PadButton : int {

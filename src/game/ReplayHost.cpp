@@ -26,6 +26,10 @@ void ReplayHost::quit() {
     real->quit();
 }
 
+void ReplayHost::quitWithStatus(int status) {
+    real->quitWithStatus(status);
+}
+
 void ReplayHost::setMousePosition(const TwoFloats&) {}
 
 void ReplayHost::changeState(std::wstring, std::wstring) {

@@ -30,6 +30,7 @@ public:
     void processAudio(const float* input, float* output, int frameCount) override;
     void run() override;
     void quit() override;
+    void quitWithStatus(int status) override;
     // Ignored: the pointer is the viewer's.
     void setMousePosition(const TwoFloats& position) override;
     // Kept as the replayed game's wish to leave (see leaveAsked).

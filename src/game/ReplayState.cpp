@@ -141,15 +141,15 @@ void ReplayState::playNextUpdate() {
 void ReplayState::part() {
     parted = played == 0 ? 1 : played;
     std::cerr << toUtf8(appTitle) << ": replay parted from the recording at update " << parted << std::endl;
-    leave();
+    leave(1);
 }
 
-void ReplayState::leave() {
+void ReplayState::leave(int exitStatus) {
     leaving = true;
     Application* real = host.application();
     if (!real) return;
     if (request.mode == ReplayRequest::Mode::quitAtEnd) {
-        real->quit();
+        real->quitWithStatus(exitStatus);
         return;
     }
     // Last: the switch releases this state.

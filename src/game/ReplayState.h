@@ -5,7 +5,8 @@
 // steering goes nowhere; what ends the showing depends on who asked for it (ReplayRequest):
 // Escape or a click after R on the title, any input in the attract mode, and the end of
 // the game, two seconds after its last update. A replay from the command line quits the
-// program instead of returning to the title.
+// program instead of returning to the title: with status 0 when it played to its end or the
+// viewer left it, 1 when it parted from the recording.
 //
 // The replayed game gets the recorded game area, scores of its own and no pointer (see
 // ReplayHost), so it changes no score and records nothing. After every update it compares
@@ -81,11 +82,12 @@ public:
 private:
     // Plays the recorded input up to and including the next update.
     void playNextUpdate();
-    // Says where the replay parted and leaves.
+    // Says where the replay parted and leaves, with the exit status 1 for a replay of the
+    // command line.
     void part();
-    // Back to the title, or quits for a replay of the command line. The state may be gone
-    // when this returns.
-    void leave();
+    // Back to the title, or quits for a replay of the command line with `exitStatus` (0: it
+    // played to its end or the viewer left it). The state may be gone when this returns.
+    void leave(int exitStatus = 0);
 
     Replay::Cursor cursor;
     std::uint32_t played = 0;

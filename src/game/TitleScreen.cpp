@@ -72,7 +72,8 @@ void TitleScreen::playCommandLineReplay() {
     gameData->replayOnStart.clear();
     auto replay = std::make_shared<Replay>();
     if (!ReplayFile::load(path, *replay)) {
-        quit();
+        // Refused, in one line of the loader's: the program ends with a failure.
+        quitWithStatus(1);
         return;
     }
     gameData->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::quitAtEnd};

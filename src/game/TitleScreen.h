@@ -81,6 +81,7 @@ private:
     // Plays the save folder's bestGame.replay; nothing happens without one, and a file that
     // cannot be played says so in one line. True when the replay state was asked for.
     bool playBestGame(ReplayRequest::Mode mode);
-    // Plays the replay file the command line named, quitting when it cannot be played.
+    // Plays the replay file the command line named, quitting with the exit status 1 when it
+    // cannot be played.
     void playCommandLineReplay();
 };

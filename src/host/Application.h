@@ -27,8 +27,13 @@ public:
     virtual void processAudio(const float* input, float* output, int frameCount) = 0;
     // Main loop; returns when quit was requested.
     virtual void run() = 0;
-    // Sets the quit flag; the loop ends after the current frame.
+    // Sets the quit flag; the loop ends after the current frame. The exit status stays as it
+    // is: 0, or 1 after a start that failed.
     virtual void quit() = 0;
+    // Quits as quit does, and the program ends with `status` (1: what it was asked to do
+    // failed, said on standard error by the caller). A failure the application has already
+    // reported keeps its own status.
+    virtual void quitWithStatus(int status) = 0;
     // Moves the mouse pointer to a game-area position.
     virtual void setMousePosition(const TwoFloats& position) = 0;
     // Replaces the current state by a fresh one made by name ("-start state-" for the start

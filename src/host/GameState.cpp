@@ -11,6 +11,10 @@ void GameState::quit() {
     application->quit();
 }
 
+void GameState::quitWithStatus(int status) {
+    application->quitWithStatus(status);
+}
+
 void GameState::setMousePosition(const TwoFloats& position) {
     application->setMousePosition(position);
 }

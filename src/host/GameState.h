@@ -58,6 +58,8 @@ public:
     virtual std::wstring name() = 0;
 
     void quit();
+    // Quits with the program's exit status `status` (Application::quitWithStatus).
+    void quitWithStatus(int status);
     void setMousePosition(const TwoFloats& position);
     LoadList& loadList();
     TwoFloats& gameSize();

@@ -18,6 +18,7 @@
 #include "game/RecordedPlayState.h"
 #include "game/Replay.h"
 #include "game/ReplayFile.h"
+#include "game/ReplayHost.h"
 #include "game/ReplayState.h"
 #include "game/StateNames.h"
 #include "game/TitleScreen.h"
@@ -446,13 +447,15 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         stick,
         pushedStick,
         restingStick,
-        end
+        end,
+        parting  // a recording whose score the game does not reach: it parts at its last update
     };
     struct Case {
         Mode mode;
         Input input;
         bool toTitle;
         bool quits;
+        int exitStatus = 0;  // what the program ends with
     };
     const Case cases[] = {
         {Mode::watch, Input::farMove, false, false},
@@ -477,7 +480,12 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         {Mode::attract, Input::pushedStick, true, false},
         {Mode::attract, Input::restingStick, false, false},
         {Mode::quitAtEnd, Input::confirm, false, true},
+        {Mode::watch, Input::parting, true, false},
+        {Mode::attract, Input::parting, true, false},
+        {Mode::quitAtEnd, Input::parting, false, true, 1},
     };
+    auto parting = std::make_shared<Replay>(*replay);
+    parting->end.score += 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "mode " << static_cast<int>(c.mode) << ", input " << static_cast<int>(c.input));
@@ -485,7 +493,8 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         app.changeState(L"Blank", L"");
         app.stateChanges.clear();
         app.quitRequests = 0;
-        data->replayRequest = ReplayRequest{replay, c.mode};
+        app.exitStatus = 0;
+        data->replayRequest = ReplayRequest{c.input == Input::parting ? parting : replay, c.mode};
         app.changeState(replayStateName, L"");
         auto shown = std::dynamic_pointer_cast<ReplayState>(app.currentState());
         ASSERT_TRUE(shown);
@@ -528,12 +537,33 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
                     shown->update();
                 EXPECT_TRUE(shown->reachedEnd());
                 break;
+            case Input::parting: {
+                ::testing::internal::CaptureStderr();
+                for (std::uint32_t i = 0; i < replay->end.updates; ++i) shown->update();
+                const std::string said = ::testing::internal::GetCapturedStderr();
+                EXPECT_EQ(shown->partedAt(), replay->end.updates);
+                EXPECT_NE(said.find("parted from the recording"), std::string::npos) << said;
+                break;
+            }
         }
         const bool title = !app.stateChanges.empty() && app.stateChanges.back().first == L"TitleScreen";
         EXPECT_EQ(title, c.toTitle);
         EXPECT_EQ(app.quitRequests > 0, c.quits);
+        EXPECT_EQ(app.exitStatus, c.exitStatus);
         EXPECT_LE(app.stateChanges.size(), 1u);
     }
+}
+
+TEST_F(ReplayTest, TheReplayedGamesHostHandsAQuitAndItsExitStatusToTheRealApplication) {
+    ReplayHost host(&app, TwoFloats(1280.0f, 720.0f), 5);
+    app.quitRequests = 0;
+    app.exitStatus = 0;
+    host.quit();
+    EXPECT_EQ(app.quitRequests, 1);
+    EXPECT_EQ(app.exitStatus, 0);
+    host.quitWithStatus(1);
+    EXPECT_EQ(app.quitRequests, 2);
+    EXPECT_EQ(app.exitStatus, 1);
 }
 
 TEST_F(ReplayTest, ALongPauseOfTheRecordingIsShownForASecondAndPassedOverInOneUpdate) {

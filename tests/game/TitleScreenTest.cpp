@@ -191,6 +191,7 @@ TEST_F(TitleScreenTest, OnlyTheEscapeActionQuits) {
         screen.keyPressed(c.action, c.key, Modifier::none);
         screen.keyReleased(c.action, c.key, Modifier::none);
         EXPECT_EQ(fresh.quitRequests, c.quits);
+        EXPECT_EQ(fresh.exitStatus, 0);
         EXPECT_TRUE(fresh.stateChanges.empty());
     }
 }
@@ -329,5 +330,6 @@ TEST_F(TitleScreenTest, TheCommandLinesReplayPlaysAtTheFirstUpdateOrQuitsWhenItC
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Tundrelix: cannot play /nonexistent/game.replay: there is no such file\n");
     EXPECT_EQ(other.quitRequests, 1);
+    EXPECT_EQ(other.exitStatus, 1) << "a refused file ends the program with a failure";
     EXPECT_TRUE(other.stateChanges.empty());
 }

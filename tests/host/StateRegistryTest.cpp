@@ -26,6 +26,7 @@ public:
     void processAudio(const float*, float*, int) override {}
     void run() override {}
     void quit() override {}
+    void quitWithStatus(int) override {}
     void setMousePosition(const TwoFloats&) override {}
     void changeState(std::wstring name, std::wstring) override { states.changeState(name); }
     void registerState(const std::wstring& name, GameStateCreatorBase* creator, bool startState) override {

@@ -1,7 +1,7 @@
 // The real program given hostile replay files with --replay: random bytes, another format
 // version, absurd counts, a folder, a replay that does not match its own checks. In every
 // case the program starts, says in one line what it could not play, and ends by itself with
-// status 0, nothing on standard output and nothing written to config.txt about it.
+// status 1, nothing on standard output and nothing written to config.txt about it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +64,7 @@ TEST(HostileReplays, ReplayWithABadFileSaysWhatItCouldNotPlayAndEndsByItself) {
             runner.run({"-win", "-w", "640", "-h", "360", "--replay", file.string()}, 60);
         EXPECT_FALSE(result.timedOut);
         ASSERT_TRUE(result.exited) << "signal " << result.signal;
-        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(result.exitStatus, 1) << result.standardError;
         EXPECT_EQ(result.standardOutput, "");
         int lines = 0;
         std::istringstream errors(result.standardError);

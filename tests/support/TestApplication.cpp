@@ -49,6 +49,11 @@ void TestApplication::quit() {
     ++quitRequests;
 }
 
+void TestApplication::quitWithStatus(int status) {
+    ++quitRequests;
+    if (exitStatus == 0) exitStatus = status;
+}
+
 void TestApplication::setMousePosition(const TwoFloats& position) {
     mousePositions.push_back(position);
 }

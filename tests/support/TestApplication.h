@@ -45,6 +45,9 @@ public:
     void run() override;
     // Recorded in quitRequests.
     void quit() override;
+    // Recorded in quitRequests, and the status in exitStatus as the application keeps it (the
+    // first one that is not 0 stays).
+    void quitWithStatus(int status) override;
     // Recorded in mousePositions.
     void setMousePosition(const TwoFloats& position) override;
     // Recorded in stateChanges; a registered name (or "-start state-") also makes a fresh
@@ -72,6 +75,7 @@ public:
     // What the states asked for, in order.
     std::vector<std::pair<std::wstring, std::wstring>> stateChanges;  // (name, parameter)
     int quitRequests = 0;
+    int exitStatus = 0;
     std::vector<TwoFloats> mousePositions;
 
     // The state made by the last successful changeState (empty before).

@@ -169,6 +169,24 @@ public:
 
 inline GameStateCreator<PacedState> pacedCreator;
 
+// A state that quits at its first update: plainly, or with `status` when it is not -1.
+class QuittingState : public GameState {
+public:
+    QuittingState(Application* application, std::shared_ptr<Sounder>) : GameState(application) {}
+    static inline int status = -1;
+
+    void update() override {
+        if (status < 0)
+            quit();
+        else
+            quitWithStatus(status);
+    }
+    void draw(std::shared_ptr<Drawer>) override {}
+    std::wstring name() override { return L"Quitting"; }
+};
+
+inline GameStateCreator<QuittingState> quittingCreator;
+
 inline GameStateCreator<RecordingState> recorderCreator;
 inline GameStateCreator<RecordingState> otherRecorderCreator;
 
@@ -630,6 +648,25 @@ TYPED_TEST_P(BackendApplication, QuitEventEndsTheLoopAfterTheFrameInWhichItArriv
     EXPECT_EQ(RecordingState::draws, 1);
 }
 
+TYPED_TEST_P(BackendApplication, AStateThatQuitsWithAStatusEndsTheLoopWithItAndAPlainQuitWithZero) {
+    struct Case {
+        int asked;  // -1: a plain quit
+        int exitStatus;
+    };
+    for (const Case c : {Case{-1, 0}, Case{1, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.asked);
+        this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+        ASSERT_EQ(this->app->exitStatus(), 0);
+        QuittingState::status = c.asked;
+        this->app->registerState(L"Quitting", &quittingCreator, false);
+        this->app->changeState(L"Quitting", L"");
+        this->app->run();
+        EXPECT_TRUE(this->app->quitRequested());
+        EXPECT_EQ(this->app->exitStatus(), c.exitStatus);
+        this->app.reset();
+    }
+}
+
 TYPED_TEST_P(BackendApplication, TheLoopRunsAtMostSixtyFramesPerSecond) {
     this->start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(this->app->exitStatus(), 0);
@@ -854,8 +891,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
     MousePositionIsSetInGameUnitsAndOnlyThePlayersOwnMotionsReachTheState,
     StateRegistryKeepsTheFirstCreatorAndTheLastStartFlag, QuitEventEndsTheLoopAfterTheFrameInWhichItArrives,
-    TheLoopRunsAtMostSixtyFramesPerSecond, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt,
-    MuteSilencesTheSoundButKeepsTheDeviceRunning,
+    AStateThatQuitsWithAStatusEndsTheLoopWithItAndAPlainQuitWithZero, TheLoopRunsAtMostSixtyFramesPerSecond,
+    SlowDrawingsGetSixtyUpdatesASecondEachAfterTheInputBeforeIt, MuteSilencesTheSoundButKeepsTheDeviceRunning,
     TheMainLoopGivesAnSdlAudioCallbackThatFallsBehindLongerBlocks, AFirstRunLeavesItsThreeFilesBehind,
     WithoutAKnownHomeNothingIsSavedAnywhereAndTheStartSaysSo, NoWindowEndsStartUpWithStatusOne);
 
