@@ -80,7 +80,7 @@ public:
         const std::wstring path = findFontFile(fileName);
         if (path.empty()) return;
         Font& font = fonts[fontName];
-        font.atlas = FreetypeFontAtlas::Creator::instance()->create(path, pixelSize, font.glyphs, fontName);
+        font.atlas = FreetypeFontAtlas::Creator::instance()->create(path, pixelSize, font.glyphs, fontName, false);
         if (!font.atlas || !font.atlas->imageData) return;
         const float side = static_cast<float>(font.atlas->side());
         const int texture = upload(font.atlas->imageData, font.atlas->side(), font.atlas->side());
