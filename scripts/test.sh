@@ -22,8 +22,9 @@ flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -
        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 bash "$root/scripts/install-deps.sh" || exit 1
-# CI treats every compiler warning as an error.
-cmake -S "$root" -B "$build" "${flags[@]}" -DTUNDRELIX_BUILD_TESTS=ON -DTUNDRELIX_WERROR=ON || exit 1
+# CI treats every compiler warning as an error, and builds the benchmarks (without running them) so
+# that a change of an interface they use cannot break them unseen.
+cmake -S "$root" -B "$build" "${flags[@]}" -DTUNDRELIX_BUILD_TESTS=ON -DTUNDRELIX_BUILD_BENCH=ON -DTUNDRELIX_WERROR=ON || exit 1
 cmake --build "$build" --parallel "$jobs" || exit 1
 
 failed=()
