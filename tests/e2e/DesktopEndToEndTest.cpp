@@ -346,12 +346,7 @@ TEST_P(DesktopEndToEnd, EscapeHeldInPlayGoesToTheTitleOnceAndTheProgramKeepsRunn
 TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedOverAnEditWordWhileAnotherWindowHasTheFocusAndGoesOnAfter) {
     // The other window is there first, so that the focus can move to it the moment one of
     // the editor's words shows in the middle.
-    ASSERT_GE(runner->startCompanion({"xmessage", "-title", "Elsewhere", "-geometry", "+0+0", "away"}), 0);
-    std::vector<std::string> elsewhere;
-    for (int i = 0; i < 100 && elsewhere.empty(); ++i) {
-        elsewhere = runner->windowsNamed("Elsewhere");
-        if (elsewhere.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string elsewhere = runner->openOtherWindow("Elsewhere");
     ASSERT_FALSE(elsewhere.empty()) << "the other window never showed";
     // At the game area's own size, window pixels are game units. A game opens with a Copy.
     startPlaying(1280, 720, 640, 360);
@@ -368,7 +363,7 @@ TEST_P(DesktopEndToEnd, PlayStandsStillUnderPausedOverAnEditWordWhileAnotherWind
     for (int attempt = 1; attempt <= 3 && !overWord; ++attempt) {
         SCOPED_TRACE(attempt);
         if (!waitFor(first, 8, [&](const Picture& p) { return editWordShows(p, 1500); })) break;
-        ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere.front()}), 0);
+        ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere}), 0);
         ASSERT_TRUE(picturesOverTime(true, 1.5, 20, first, second)) << "play went on without the focus";
         overWord = editWordShows(second, 500);
         if (!overWord) {

@@ -521,14 +521,9 @@ TEST_P(GameScreensEndToEndTest,
 
     // With the focus elsewhere, a game over has nothing to pause: the screen goes on (its
     // background moves) without the word "Paused".
-    ASSERT_GE(runner->startCompanion({"xmessage", "-title", "Elsewhere", "-geometry", "+0+0", "away"}), 0);
-    std::vector<std::string> elsewhere;
-    for (int i = 0; i < 100 && elsewhere.empty(); ++i) {
-        elsewhere = runner->windowsNamed("Elsewhere");
-        if (elsewhere.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string elsewhere = runner->openOtherWindow("Elsewhere");
     ASSERT_FALSE(elsewhere.empty()) << "the other window never showed";
-    ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere.front()}), 0);
+    ASSERT_EQ(runner->runTool({"xdotool", "windowfocus", "--sync", elsewhere}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Picture away, awayLater;
     ASSERT_TRUE(capture(*runner, away));

@@ -241,6 +241,16 @@ std::vector<std::string> ProgramRunner::windowsNamed(const std::string& title) {
     return ids;
 }
 
+std::string ProgramRunner::openOtherWindow(const std::string& title) {
+    if (startCompanion({"xmessage", "-title", title, "-geometry", "+0+0", "away"}) < 0) return "";
+    for (int i = 0; i < 100; ++i) {
+        const std::vector<std::string> ids = windowsNamed(title);
+        if (!ids.empty()) return ids.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
 int ProgramRunner::runTool(const std::vector<std::string>& arguments, std::string* output,
                            double timeoutSeconds) {
     fs::path outPath = outputFolder / "tool-output";

@@ -100,6 +100,9 @@ public:
     pid_t startCompanion(const std::vector<std::string>& arguments);
     // The X window ids of windows with exactly this title, in stacking order.
     std::vector<std::string> windowsNamed(const std::string& title);
+    // Opens a small window of another program under this title, to take the focus away from
+    // the game, and waits up to 10 s for it to show; its window id, or "" if it never did.
+    std::string openOtherWindow(const std::string& title);
 
     // Runs a helper tool (xdotool, import, ...) against the runner's display; its exit
     // status, with its standard output in `output` when given.
