@@ -129,6 +129,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
     // actions they meant keep their default keys.
     keys->checkKeyNames();
     appSettings.setUp(*this, *keys);
+    appSettings.fillLoadList(*gameLoadList);
     // With the defaults in, a missing keyconfig.txt is written now, not only at the exit.
     keys->writeIfNew();
 

@@ -10,12 +10,12 @@
 #include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
 #include "game/Collidable.h"
+#include "game/GameFonts.h"
 #include "game/InputActions.h"
 #include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
 #include "game/TundrelixSounder.h"
 #include "game/VectorMath.h"
-#include "host/LoadList.h"
 #include "render/Drawer.h"
 
 static constexpr float pi = 3.1415927f;
@@ -27,8 +27,8 @@ static const TwoFloats unitScale(1.0f, 1.0f);
 static const std::wstring noParameter = L"";
 static const std::wstring enemyKilledCounter = L"Enemy Killed";
 // The large and the small of the game's two fonts.
-static const std::wstring& scoreFont = LoadList::largeFont;
-static const std::wstring& hintFont = LoadList::smallFont;
+static const std::wstring& scoreFont = largeFont;
+static const std::wstring& hintFont = smallFont;
 static const std::wstring highScoreText = L"New High Score!";
 static const std::wstring pausedText = L"Paused";
 // "Paused" sits on a translucent dark band across the game area, clear below the words of

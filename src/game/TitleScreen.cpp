@@ -4,6 +4,7 @@
 #include "frame/Paths.h"
 #include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
+#include "game/GameFonts.h"
 #include "game/InputActions.h"
 #include "game/RecordedPlayState.h"
 #include "game/Replay.h"
@@ -11,7 +12,6 @@
 #include "game/ReplayState.h"
 #include "game/StateNames.h"
 #include "game/TundrelixGlobalData.h"
-#include "host/LoadList.h"
 #include "render/Drawer.h"
 
 // The background starts from this green before its first random colours.
@@ -94,11 +94,11 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
 
     drawer->drawSprite(L"Title", TwoFloats{(area.x - titleWidthPixels) * 0.5f, titleTop},
                        TwoFloats{1.0f, 1.0f}, white, 1.0f);
-    drawer->drawCachedText(L"Scores:", LoadList::largeFont, headingTextLayout, TwoFloats{0.0f, headingTop},
+    drawer->drawCachedText(L"Scores:", largeFont, headingTextLayout, TwoFloats{0.0f, headingTop},
                            area.x, centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(scoresText(), LoadList::smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
+    drawer->drawCachedText(scoresText(), smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
                            area.x, centred, 1.0f, white, 1.0f);
-    drawer->drawCachedText(instructionText(), LoadList::largeFont, instructionTextLayout,
+    drawer->drawCachedText(instructionText(), largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
 

@@ -521,6 +521,7 @@ TEST_F(LoadingScreenTest, CellsNeverDimBelowZero) {
 
 TEST_F(LoadingScreenTest, TheGamesLoadListTakesSixFramesAndLoadsEveryResource) {
     LoadList fresh;
+    app.settings().fillLoadList(fresh);
     LoadList& list = app.loadList();
     list.atlases = fresh.atlases;
     list.images = fresh.images;

@@ -23,9 +23,12 @@ static std::wstring makeScratchFolder() {
 
 TestApplication::TestApplication() : scratch(makeScratchFolder()) {
     data = std::make_shared<TundrelixGlobalData>(joinPath(scratch, L"highScores.txt"));
+    appSettings.fillLoadList(list);
 }
 
-TestApplication::TestApplication(std::shared_ptr<GlobalData> data) : data(std::move(data)) {}
+TestApplication::TestApplication(std::shared_ptr<GlobalData> data) : data(std::move(data)) {
+    appSettings.fillLoadList(list);
+}
 
 TestApplication::~TestApplication() {
     // States and the global data go first: the global data writes its file as it goes.
