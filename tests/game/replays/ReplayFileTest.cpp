@@ -124,6 +124,15 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedEachWithItsReason) {
         {"an empty escaped name", header() + "k+ 1 - %00\nu 2 0000\n", "line 2 holds no replay record"},
         {"a name too long", header() + "k+ 1 - " + longName + "\nu 2 0000\n",
          "line 2 holds no replay record"},
+        {"a name one character too long", header() + "k+ 1 - " + std::string(65, 'k') + "\nu 2 0000\n",
+         "line 2 holds no replay record"},
+        {"a name of 65 characters of four bytes each",
+         header() + "k+ 1 - " + [] {
+             std::string name;
+             for (int i = 0; i < 65; ++i) name += "%F0%9F%98%80";
+             return name;
+         }() + "\nu 2 0000\n",
+         "line 2 holds no replay record"},
         {"too many names", header() + manyNames + "u 2 0000\n",
          "line 256 holds more input than a replay holds"},
         {"a button beyond the mouse", header() + "b+ 300 00000000 00000000\nu 2 0000\n",
@@ -158,4 +167,85 @@ TEST_F(ReplayFileTest, LoadingARefusedFileSaysSoInOneLineNamingIt) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Tundrelix: cannot play " + toUtf8(path) +
                   ": it is a replay of format version 3, and this program plays version 1\n");
+}
+
+// Names of exactly the longest length kept (64 characters), of one byte, of four bytes in
+// UTF-8 and of escapes each, are kept and read back; one character more is not kept.
+TEST_F(ReplayFileTest, NamesOfTheLongestLengthAreKeptAndReadBackAndOneMoreIsRefused) {
+    struct Case {
+        const char* what;
+        std::wstring unit;  // repeated to the length
+    };
+    const Case cases[] = {
+        {"letters", L"k"},
+        {"characters of four bytes", L"\U0001F600"},
+        {"characters written as escapes", L"%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring longest;
+        for (std::size_t i = 0; i < Replay::maxNameLength; ++i) longest += c.unit;
+        ASSERT_EQ(longest.size(), 64u);
+        Replay replay;
+        ASSERT_TRUE(replay.addKey(true, longest, L"x" + longest.substr(1), Modifier::shift));
+        ASSERT_TRUE(replay.addUpdate(0x12));
+        EXPECT_FALSE(replay.addKey(false, longest + c.unit, L"x", Modifier::none));
+        EXPECT_FALSE(replay.addKey(false, L"x", longest + c.unit, Modifier::none));
+        ASSERT_TRUE(replay.addKey(false, longest, L"x" + longest.substr(1), Modifier::none));
+        ASSERT_TRUE(replay.addUpdate(0x34));
+        replay.end = Replay::End{0, replay.updates(), 1};
+
+        const std::wstring path = fromUtf8(folder.file("names.replay").string());
+        ASSERT_TRUE(ReplayFile::write(path, replay));
+        Replay back;
+        std::string error;
+        ASSERT_TRUE(ReplayFile::read(path, back, error)) << error;
+        EXPECT_TRUE(back == replay);
+        Replay::Cursor cursor(back);
+        Replay::Input input;
+        ASSERT_TRUE(cursor.next(input));
+        ASSERT_EQ(input.kind, Replay::Kind::keyPressed);
+        EXPECT_EQ(*input.action, longest);
+    }
+}
+
+// An idle stretch (the game left paused) of as many updates as one run of the stream counts,
+// one more, and several runs' worth: every update comes back in order with its own check,
+// in memory and from the file.
+TEST_F(ReplayFileTest, IdleStretchesAroundTheRunCountersLimitReadBackUpdateForUpdate) {
+    for (const std::uint32_t idle : {65535u, 65536u, 65537u, 3u * 65535u + 2u}) {
+        SCOPED_TRACE(idle);
+        Replay replay;
+        ASSERT_TRUE(replay.addTarget(TwoFloats(10.0f, 20.0f)));
+        auto checkOf = [](std::uint32_t update) { return static_cast<std::uint8_t>(update * 31u + update / 256u); };
+        for (std::uint32_t update = 1; update <= idle; ++update) ASSERT_TRUE(replay.addUpdate(checkOf(update)));
+        ASSERT_TRUE(replay.addPause(false));
+        ASSERT_TRUE(replay.addUpdate(checkOf(idle + 1)));
+        replay.end = Replay::End{0, replay.updates(), 1};
+        EXPECT_EQ(replay.updates(), idle + 1);
+
+        const std::wstring path = fromUtf8(folder.file("idle.replay").string());
+        ASSERT_TRUE(ReplayFile::write(path, replay));
+        Replay back;
+        std::string error;
+        ASSERT_TRUE(ReplayFile::read(path, back, error)) << error;
+        for (const Replay* walked : {&replay, &back}) {
+            Replay::Cursor cursor(*walked);
+            Replay::Input input;
+            ASSERT_TRUE(cursor.next(input));
+            EXPECT_EQ(input.kind, Replay::Kind::target);
+            for (std::uint32_t update = 1; update <= idle; ++update) {
+                ASSERT_TRUE(cursor.next(input));
+                ASSERT_EQ(input.kind, Replay::Kind::update) << update;
+                ASSERT_EQ(input.update, update);
+                ASSERT_EQ(input.check, checkOf(update)) << update;
+            }
+            ASSERT_TRUE(cursor.next(input));
+            EXPECT_EQ(input.kind, Replay::Kind::resumed);
+            ASSERT_TRUE(cursor.next(input));
+            EXPECT_EQ(input.update, idle + 1);
+            EXPECT_FALSE(cursor.next(input));
+        }
+        EXPECT_TRUE(back == replay);
+    }
 }

@@ -69,12 +69,16 @@ protected:
 
     fs::path saved(const wchar_t* name) const { return fs::path(toUtf8(data->saveFolderFile(name))); }
 
+    // What the script does at an update besides its steering and chords.
+    enum class Step { windowAway, windowBack, start };
+
     // A game played by script on a fresh recorded play state: the pointer circles the middle,
-    // the ability chords come now and then, the window goes away for `pauseUpdates` updates, the
+    // the ability chords come now and then, the window goes away and comes back and Start is
+    // pressed as `steps` say (no input reaches the game while the window is away), the
     // pickups are flown into and their chords pressed, and from update `attackFrom` the ship
     // is steered into the nearest enemy. The state is drawn after
     // every `updatesPerDrawing`-th update. Returns at the game-over update.
-    Outcome playRecorded(int updatesPerDrawing = 1, int pauseUpdates = 30) {
+    Outcome playRecorded(int updatesPerDrawing = 1) {
         // One state at a time, as in the program: the last one goes before the next is made.
         recorded.reset();
         replaying.reset();
@@ -85,7 +89,18 @@ protected:
         EXPECT_TRUE(recorded);
         if (!recorded) return {};
         usedAbilities = 0;
-        for (int update = 1; update <= 20000; ++update) {
+        bool away = false;
+        const int lastUpdate = 20000 + (steps.empty() ? 0 : steps.back().first);
+        for (int update = 1; update <= lastUpdate; ++update) {
+            for (const auto& [at, step] : steps) {
+                if (at != update) continue;
+                if (step == Step::start) recorded->keyPressed(L"Pause", L"Joy0Button7", Modifier::none);
+                if (step != Step::start) recorded->setPaused(away = step == Step::windowAway);
+            }
+            if (away) {
+                recorded->update();
+                continue;
+            }
             TwoFloats pointer = evasivePointer();
             if (update > attackFrom && !recorded->arena.enemies.empty())
                 pointer = recorded->arena.enemies.front()->position;
@@ -105,8 +120,6 @@ protected:
             if (update % 97 == 11) recorded->keyReleased(L"", L"c", Modifier::ctrl);
             if (update % 97 == 50) recorded->mousePressed(1, pointer);
             if (update % 97 == 51) recorded->mouseReleased(1, pointer);
-            if (update == 100) recorded->setPaused(true);
-            if (update == 100 + pauseUpdates) recorded->setPaused(false);
             recorded->update();
             if (update % updatesPerDrawing == 0) recorded->draw(drawer);
             if (recorded->arena.player->hit)
@@ -176,6 +189,8 @@ protected:
 
     // From this update on the script steers into an enemy, so that the game ends.
     int attackFrom = 1200;
+    // In the order of their updates.
+    std::vector<std::pair<int, Step>> steps = {{100, Step::windowAway}, {130, Step::windowBack}};
     // A start whose scripted game lasts past its first pickup and uses the ability.
     static constexpr std::uint32_t gameSeed = 4;
     int usedAbilities = 0;  // chords pressed while an ability was held
@@ -227,9 +242,12 @@ TEST_F(ReplayTest, ARecordedGameReplaysThroughThePlayStateToTheSameScoreUpdatesA
     EXPECT_EQ(data->score.total(), played.score) << "the running score is the recorded game's own";
     EXPECT_FALSE(fs::exists(saved(RecordedPlayState::lastGameFile))) << "the replay was recorded";
 
-    // It shows its end for two seconds, then returns to the title.
+    // It shows its end for two seconds (of 60 updates each, as README says), then returns
+    // to the title.
     const std::size_t changes = app.stateChanges.size();
-    for (int i = 0; i < ReplayState::lingerUpdates; ++i) replaying->update();
+    for (int i = 0; i < 2 * 60 - 1; ++i) replaying->update();
+    EXPECT_EQ(app.stateChanges.size(), changes);
+    replaying->update();
     ASSERT_EQ(app.stateChanges.size(), changes + 1);
     EXPECT_EQ(app.stateChanges.back().first, L"TitleScreen");
     // The generator's counter is put back as the replay found it once the replay is gone.
@@ -566,29 +584,114 @@ TEST_F(ReplayTest, TheReplayedGamesHostHandsAQuitAndItsExitStatusToTheRealApplic
     EXPECT_EQ(app.exitStatus, 1);
 }
 
-TEST_F(ReplayTest, ALongPauseOfTheRecordingIsShownForASecondAndPassedOverInOneUpdate) {
+// Each recorded pause stands on screen for a second (60 updates; the second is README's,
+// not the constant's) and the rest of it passes in one update: a long one, two in one game,
+// and one of more than 18 minutes, more updates without new input than one run of the
+// recording counts, which must replay update for update all the same.
+TEST_F(ReplayTest, EveryLongPauseOfTheRecordingIsShownForASecondAndPassedOverInOneUpdate) {
+    constexpr int oneSecond = 60;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> pauses;  // first update, length
+    };
+    const Case cases[] = {
+        {"one pause", {{100, 900}}},
+        {"two pauses", {{100, 900}, {1300, 400}}},
+        {"18 minutes and more", {{100, 65536 + 300}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->highScore = -1;
+        steps.clear();
+        int pausedUpdates = 0;
+        for (const auto& [from, length] : c.pauses) {
+            steps.emplace_back(from, Step::windowAway);
+            steps.emplace_back(from + length, Step::windowBack);
+            pausedUpdates += length;
+        }
+        attackFrom = steps.back().first + 500;
+        const Outcome played = playRecorded();
+        ASSERT_GT(played.updates, static_cast<std::uint32_t>(steps.back().first)) << "the game ended in a pause";
+        auto replay = std::make_shared<Replay>(recorded->replay());
+        // Written and read back, the game is the same.
+        auto fromFile = std::make_shared<Replay>();
+        std::string error;
+        ASSERT_TRUE(ReplayFile::read(data->saveFolderFile(RecordedPlayState::lastGameFile), *fromFile, error))
+            << error;
+        EXPECT_TRUE(*fromFile == *replay);
+
+        data->replayRequest = ReplayRequest{fromFile, ReplayRequest::Mode::watch};
+        recorded.reset();
+        app.changeState(replayStateName, L"");
+        replaying = std::dynamic_pointer_cast<ReplayState>(app.currentState());
+        ASSERT_TRUE(replaying);
+        int calls = 0;
+        int pausedCalls = 0;
+        while (!replaying->reachedEnd() && replaying->partedAt() == 0 && calls < 30000) {
+            replaying->update();
+            ++calls;
+            if (replaying->paused) ++pausedCalls;
+        }
+        EXPECT_TRUE(replaying->reachedEnd());
+        EXPECT_EQ(replaying->partedAt(), 0u);
+        EXPECT_EQ(replaying->updatesPlayed(), played.updates);
+        EXPECT_EQ(ArenaChecksum::arena(*replaying), played.checksum);
+        // Each pause stood on screen for a second; the call that ended it played its other
+        // updates and the first one after it.
+        const int pauses = static_cast<int>(c.pauses.size());
+        EXPECT_EQ(pausedCalls, pauses * (oneSecond - 1));
+        EXPECT_EQ(calls, static_cast<int>(played.updates) - pausedUpdates + pauses * (oneSecond - 1));
+        replaying.reset();
+        app.changeState(L"Blank", L"");
+    }
+}
+
+// Start pauses, the window goes away and comes back during the pause, and Start goes on: the
+// recording holds the two presses and the window's going and coming where they came, and
+// the replay stands still over the same updates (one stretch, shown for a second) and ends
+// as the game did.
+TEST_F(ReplayTest, AWindowTakenAwayDuringAPauseAskedForWithStartIsRecordedAndReplaysTheSame) {
     data->highScore = -1;
-    attackFrom = 1500;
-    const Outcome played = playRecorded(1, 900);
-    ASSERT_GT(played.updates, 1000u);
-    auto replay = std::make_shared<Replay>(recorded->replay());
-    data->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::watch};
+    steps = {{100, Step::start}, {150, Step::windowAway}, {400, Step::windowBack}, {500, Step::start}};
+    attackFrom = 1300;
+    const Outcome played = playRecorded();
+    ASSERT_GT(played.updates, 500u) << "the game ended in the pause";
+
+    // The pause's inputs, each with the number of updates before it.
+    std::vector<std::pair<Replay::Kind, std::uint32_t>> pauseInputs;
+    Replay::Cursor cursor(recorded->replay());
+    Replay::Input input;
+    std::uint32_t updates = 0;
+    while (cursor.next(input)) {
+        if (input.kind == Replay::Kind::update) updates = input.update;
+        const bool start = input.kind == Replay::Kind::keyPressed && *input.action == L"Pause";
+        if (start || input.kind == Replay::Kind::paused || input.kind == Replay::Kind::resumed)
+            pauseInputs.emplace_back(input.kind, updates);
+    }
+    const std::vector<std::pair<Replay::Kind, std::uint32_t>> expected = {
+        {Replay::Kind::keyPressed, 99}, {Replay::Kind::paused, 149},
+        {Replay::Kind::resumed, 399},   {Replay::Kind::keyPressed, 499}};
+    EXPECT_EQ(pauseInputs, expected);
+
+    auto fromFile = std::make_shared<Replay>();
+    std::string error;
+    ASSERT_TRUE(ReplayFile::read(data->saveFolderFile(RecordedPlayState::lastGameFile), *fromFile, error))
+        << error;
+    EXPECT_TRUE(*fromFile == recorded->replay());
+    data->replayRequest = ReplayRequest{fromFile, ReplayRequest::Mode::watch};
     recorded.reset();
     app.changeState(replayStateName, L"");
     replaying = std::dynamic_pointer_cast<ReplayState>(app.currentState());
     ASSERT_TRUE(replaying);
-    int calls = 0;
     int pausedCalls = 0;
-    while (!replaying->reachedEnd() && replaying->partedAt() == 0 && calls < 20000) {
+    for (int calls = 0; calls < 20000 && !replaying->reachedEnd() && replaying->partedAt() == 0; ++calls) {
         replaying->update();
-        ++calls;
         if (replaying->paused) ++pausedCalls;
     }
     EXPECT_TRUE(replaying->reachedEnd());
+    EXPECT_EQ(replaying->partedAt(), 0u);
     EXPECT_EQ(replaying->updatesPlayed(), played.updates);
+    EXPECT_EQ(replaying->replayScore(), played.score);
     EXPECT_EQ(ArenaChecksum::arena(*replaying), played.checksum);
-    // The pause stood on screen for a second; the call that ended it played its other 840
-    // updates and the first one after it.
-    EXPECT_EQ(pausedCalls, ReplayState::shownPauseUpdates - 1);
-    EXPECT_EQ(calls, static_cast<int>(played.updates) - 900 + ReplayState::shownPauseUpdates - 1);
+    EXPECT_EQ(pausedCalls, 60 - 1);
 }

@@ -283,6 +283,8 @@ TEST_F(TitleScreenTest, ABestGameThatCannotBePlayedIsNamedInOneLineAndTheTitleSt
 }
 
 TEST_F(TitleScreenTest, LeftAloneForThirtySecondsTheTitlePlaysTheBestGameOnce) {
+    // As README says it: 30 seconds, of 60 updates each.
+    constexpr int thirtySeconds = 30 * 60;
     saveBestGame();
     auto screen = makeScreen();
     // Input of every kind starts the wait afresh.
@@ -294,10 +296,10 @@ TEST_F(TitleScreenTest, LeftAloneForThirtySecondsTheTitlePlaysTheBestGameOnce) {
         [&] { screen->joystickAxis(L"", 0.5f, 0, 0); },
     };
     for (const auto& input : inputs) {
-        for (int i = 0; i < TitleScreen::attractUpdates - 1; ++i) screen->update();
+        for (int i = 0; i < thirtySeconds - 1; ++i) screen->update();
         input();
     }
-    for (int i = 0; i < TitleScreen::attractUpdates - 1; ++i) screen->update();
+    for (int i = 0; i < thirtySeconds - 1; ++i) screen->update();
     EXPECT_TRUE(app.stateChanges.empty());
     screen->update();
     const ReplayRequest* asked = askedReplay();
@@ -307,7 +309,7 @@ TEST_F(TitleScreenTest, LeftAloneForThirtySecondsTheTitlePlaysTheBestGameOnce) {
     // Without a best game the title stays as it is, and does not look again and again.
     TestApplication empty;
     TitleScreen alone(&empty, nullptr);
-    for (int i = 0; i < 3 * TitleScreen::attractUpdates; ++i) alone.update();
+    for (int i = 0; i < 3 * thirtySeconds; ++i) alone.update();
     EXPECT_TRUE(empty.stateChanges.empty());
     EXPECT_TRUE(alone.attractTried);
 }
