@@ -19,7 +19,7 @@
 #include "frame/Paths.h"
 #include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
-#include "game/LoadingScreen.h"
+#include "game/screens/LoadingScreen.h"
 #include "host/GameState.h"
 #include "host/GlobalData.h"
 #include "host/LoadList.h"
