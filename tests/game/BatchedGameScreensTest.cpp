@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
 #include "support/FrameReplay.h"
