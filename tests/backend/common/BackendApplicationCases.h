@@ -32,7 +32,7 @@
 #include "frame/FramePacer.h"
 #include "frame/InputDevice.h"
 #include "frame/KeyManager.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "host/Application.h"
 #include "host/GameState.h"
 #include "render/Drawer.h"
