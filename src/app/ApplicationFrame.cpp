@@ -100,10 +100,10 @@ void ApplicationFrame::fail(const std::string& what) {
 }
 
 void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handler) {
-    const auto widthCheck = [](const std::wstring& value) {
+    const auto widthCheck = [](std::wstring& value) {
         return CmdLineParams::windowSizeRefusal(value, minimumWindowWidth);
     };
-    const auto heightCheck = [](const std::wstring& value) {
+    const auto heightCheck = [](std::wstring& value) {
         return CmdLineParams::windowSizeRefusal(value, minimumWindowHeight);
     };
     params.addOption(L"width", L"--width", L"-w", true, L"-1", handler, widthCheck);

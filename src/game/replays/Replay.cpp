@@ -60,7 +60,8 @@ int Replay::nameIndex(const std::wstring& name) {
 }
 
 bool Replay::addTarget(const TwoFloats& target) {
-    if (!room(1 + 2 * floatBytes)) return false;
+    if (!room(1 + 2 * floatBytes) || targetBeforeUpdate) return false;
+    targetBeforeUpdate = true;
     input.push_back(targetTag);
     putFloat(target.x);
     putFloat(target.y);
@@ -69,10 +70,11 @@ bool Replay::addTarget(const TwoFloats& target) {
 }
 
 bool Replay::addKey(bool pressed, const std::wstring& action, const std::wstring& key, Modifier modifier) {
-    if (!room(1 + keyBytes)) return false;
+    if (!room(1 + keyBytes) || inputFullBeforeUpdate(false)) return false;
     const int actionIndex = nameIndex(action);
     const int keyIndex = nameIndex(key);
     if (actionIndex < 0 || keyIndex < 0) return false;
+    ++eventsBeforeUpdate;
     input.push_back(pressed ? keyPressedTag : keyReleasedTag);
     input.push_back(static_cast<std::uint8_t>(modifier));
     input.push_back(static_cast<std::uint8_t>(actionIndex));
@@ -82,7 +84,8 @@ bool Replay::addKey(bool pressed, const std::wstring& action, const std::wstring
 }
 
 bool Replay::addButton(bool pressed, int button, const TwoFloats& position) {
-    if (!room(1 + buttonBytes)) return false;
+    if (!room(1 + buttonBytes) || inputFullBeforeUpdate(false)) return false;
+    ++eventsBeforeUpdate;
     input.push_back(pressed ? mousePressedTag : mouseReleasedTag);
     putInt(static_cast<std::uint32_t>(button));
     putFloat(position.x);
@@ -92,7 +95,8 @@ bool Replay::addButton(bool pressed, int button, const TwoFloats& position) {
 }
 
 bool Replay::addPause(bool paused) {
-    if (!room(1)) return false;
+    if (!room(1) || inputFullBeforeUpdate(false)) return false;
+    ++eventsBeforeUpdate;
     input.push_back(paused ? pausedTag : resumedTag);
     lastRun = SIZE_MAX;
     return true;
@@ -100,6 +104,8 @@ bool Replay::addPause(bool paused) {
 
 bool Replay::addUpdate(std::uint8_t check) {
     if (checks.size() >= maxUpdates) return false;
+    targetBeforeUpdate = false;
+    eventsBeforeUpdate = 0;
     // An update with nothing new since the one before joins that one's run.
     if (lastRun != SIZE_MAX) {
         const std::uint32_t run = input[lastRun + 1] | (static_cast<std::uint32_t>(input[lastRun + 2]) << 8);

@@ -32,6 +32,9 @@ public:
     // Distinct key and action names, and the longest name (in characters) kept.
     static constexpr std::size_t maxNames = 255;
     static constexpr std::size_t maxNameLength = 64;
+    // Input between two updates: one target (the one the next update steers by) and at most
+    // this many keys, buttons and pauses, far more than a player gives even after a stall.
+    static constexpr std::size_t maxEventsPerUpdate = 256;
 
     // What the game started from.
     struct Start {
@@ -87,7 +90,8 @@ public:
     void reserveForAnHour();
 
     // Appending, in the order the inputs came. Each returns false, adding nothing, once the
-    // replay is full (maxUpdates, maxInputBytes or maxNames reached) or a name is too long.
+    // replay is full (maxUpdates, maxInputBytes or maxNames reached), the update to come
+    // has its target or maxEventsPerUpdate events already, or a name is too long.
     bool addTarget(const TwoFloats& target);
     bool addKey(bool pressed, const std::wstring& action, const std::wstring& key, Modifier modifier);
     bool addButton(bool pressed, int button, const TwoFloats& position);
@@ -96,6 +100,11 @@ public:
 
     // Updates recorded so far.
     std::uint32_t updates() const { return static_cast<std::uint32_t>(checks.size()); }
+    // Whether the update to come has all the input one update may have before it: a target
+    // (`target`), or else maxEventsPerUpdate keys, buttons and pauses.
+    bool inputFullBeforeUpdate(bool target) const {
+        return target ? targetBeforeUpdate : eventsBeforeUpdate >= maxEventsPerUpdate;
+    }
     // Whether two replays hold the same game, input for input.
     bool operator==(const Replay& other) const;
 
@@ -129,4 +138,6 @@ private:
     std::vector<std::uint8_t> checks;  // one per update
     std::vector<std::wstring> names;
     std::size_t lastRun = SIZE_MAX;  // offset of the run record that ends the stream, if one does
+    bool targetBeforeUpdate = false;     // a target added since the last update
+    std::size_t eventsBeforeUpdate = 0;  // keys, buttons and pauses added since the last update
 };

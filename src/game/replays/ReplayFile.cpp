@@ -26,7 +26,8 @@ constexpr float smallestSide = 100.0f;
 constexpr float largestSide = 10000.0f;
 // Positions (targets, clicks) the reader accepts lie within this far of the origin.
 constexpr float farthestPosition = 1.0e6f;
-// The pitch range of a pitch table entry, in hertz (0: an entry no scale set).
+// The pitch range of a pitch table entry, in hertz; 0 is an entry no scale set (a game played
+// without its pitches folder records it, and its replay plays as silently).
 constexpr float lowestPitch = 20.0f;
 constexpr float highestPitch = 20000.0f;
 // The largest modifier number (Modifier::meta).
@@ -230,6 +231,10 @@ bool readRecord(const std::string& line, Replay& replay, bool& lastWasUpdate, st
     if (tag == "t" && w.size() == 3) {
         TwoFloats target;
         if (!readPosition(w[1], w[2], target)) return false;
+        if (replay.inputFullBeforeUpdate(true)) {
+            what = "a second target before one update";
+            return false;
+        }
         added = replay.addTarget(target);
     } else if ((tag == "k+" || tag == "k-") && w.size() == 4) {
         std::uint64_t modifier = 0;
@@ -247,7 +252,10 @@ bool readRecord(const std::string& line, Replay& replay, bool& lastWasUpdate, st
     } else {
         return false;
     }
-    if (!added) what = "more input than a replay holds";
+    if (!added)
+        what = replay.inputFullBeforeUpdate(false)
+                   ? "more than " + std::to_string(Replay::maxEventsPerUpdate) + " inputs before one update"
+                   : "more input than a replay holds";
     lastWasUpdate = false;
     return added;
 }

@@ -17,8 +17,8 @@ namespace {
 const wchar_t* const scoresFileName = L"highScores.txt";
 
 // The score at the start of a line: optional blanks, an optional sign and decimal digits, any
-// text after them ignored. A number beyond the range of int is the nearest int. False when
-// the line does not start with a number.
+// text after them ignored. No game scores below 0, so a negative number reads as 0; one beyond
+// the range of int is the largest int. False when the line does not start with a number.
 bool leadingScore(const std::wstring& line, int& score) {
     std::size_t i = 0;
     while (i < line.size() && std::iswspace(line[i])) ++i;
@@ -30,7 +30,7 @@ bool leadingScore(const std::wstring& line, int& score) {
     for (; i < line.size() && line[i] >= L'0' && line[i] <= L'9'; ++i)
         magnitude = std::min(magnitude * 10 + (line[i] - L'0'), limit);
     const long long value = negative ? -magnitude : magnitude;
-    score = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    score = static_cast<int>(std::clamp<long long>(value, 0, INT_MAX));
     return true;
 }
 

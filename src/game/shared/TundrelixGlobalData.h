@@ -2,8 +2,8 @@
 // and last scores, which persist across runs in highScores.txt.
 //
 // highScores.txt (in the save folder) holds two lines, the high score and the last score,
-// each a decimal integer (one beyond the range of int reads as the nearest int: a best of
-// 99999999999 stays the largest score there is). It is read when the object is made, written
+// each a decimal integer (a negative one reads as 0, one beyond the range of int as the largest
+// int: a best of 99999999999 stays the largest score there is). It is read when the object is made, written
 // at once when a game ends and written again when the object is destroyed, on every exit.
 // Every write merges with the file as it is at that moment, so that two programs running
 // side by side (or one after the other with a game in between) never lower each other's

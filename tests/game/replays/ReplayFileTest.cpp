@@ -82,10 +82,32 @@ TEST_F(ReplayFileTest, AFileWithCarriageReturnsReadsLikeOneWithout) {
     EXPECT_EQ(replay.updates(), 2u);
 }
 
+// The bounds of input are per update: each update may have a target and the most events
+// before it. Pitches at the ends of hearing are taken, and 0, which a game without a scale
+// records.
+TEST_F(ReplayFileTest, TheMostInputEachUpdateMayHaveIsRead) {
+    std::string events;
+    for (std::size_t i = 0; i < Replay::maxEventsPerUpdate; ++i) events += i % 2 ? "k- 0 - c\n" : "k+ 0 - c\n";
+    const std::string update = "t 44200000 43b40000\n" + events + "u 1 00\n";
+    for (const char* pitch : {"41a00000", "469c4000", "00000000"}) {  // 20 Hz, 20000 Hz, none
+        SCOPED_TRACE(pitch);
+        Replay replay;
+        std::string error;
+        EXPECT_TRUE(ReplayFile::read(write(header("2", "1", "44a00000 44340000", pitch) + update + update), replay,
+                                     error))
+            << error;
+        EXPECT_EQ(replay.updates(), 2u);
+    }
+}
+
 TEST_F(ReplayFileTest, BadFilesAreRefusedEachWithItsReason) {
     const std::string longName(70, 'k');
     std::string manyNames;
     for (int i = 0; i < 300; ++i) manyNames += "k+ 0 - n" + std::to_string(i) + "\n";
+    // Presses and releases of one key, one more than may come before one update.
+    std::string manyEvents;
+    for (std::size_t i = 0; i <= Replay::maxEventsPerUpdate; ++i) manyEvents += i % 2 ? "k- 0 - c\n" : "k+ 0 - c\n";
+
     struct Case {
         const char* what;
         std::string bytes;
@@ -103,6 +125,11 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedEachWithItsReason) {
         {"no area", header("2", "1", "7fc00000 44340000"), "its game area is not a size the game can have"},
         {"a flat area", header("2", "1", "44a00000 00000000"), "its game area"},
         {"a pitch beyond hearing", header("2", "1", "44a00000 44340000", "7149f2ca"), "its pitch scale"},
+        {"a pitch just below hearing", header("2", "1", "44a00000 44340000", "419fffff"), "its pitch scale"},
+        {"two targets before one update", header() + "t 44200000 43b40000\nt 44200000 43b40000\nu 2 0000\n",
+         "line 3 holds a second target before one update"},
+        {"too many inputs before one update", header() + manyEvents + "u 2 0000\n",
+         "line 258 holds more than 256 inputs before one update"},
         {"a negative score", header("2", "1", "44a00000 44340000", "43800000", "-5"), "its score"},
         {"no updates", header("0"), "its count of updates"},
         {"an absurd count", header("99999999999"), "its count of updates"},

@@ -49,7 +49,8 @@ TEST_F(TundrelixGlobalDataTest, ScoresAreReadFromTheFirstTwoLines) {
     const Case cases[] = {
         {"both lines", bom + "1200\n300\n", 1200, 300},
         {"no byte-order mark", "5\n6\n", 5, 6},
-        {"negative values", "-4\n-9\n", -4, -9},
+        {"negative values read as 0", "-4\n-9\n", 0, 0},
+        {"a negative best beside a positive last", "-5\n7\n", 0, 7},
         {"only one line", "77\n", 77, 0},
         {"digits followed by text", "42 points\n13abc\n", 42, 13},
         {"a last line without a line feed", "8\n9", 8, 9},
@@ -57,10 +58,9 @@ TEST_F(TundrelixGlobalDataTest, ScoresAreReadFromTheFirstTwoLines) {
         {"an empty first line", "\n55\n", 0, 55},
         {"further lines ignored", "1\n2\n3\n", 1, 2},
         {"empty file", "", 0, 0},
-        {"beyond the range, the nearest score", "99999999999999999999\n-99999999999999999999\n", INT_MAX,
-         INT_MIN},
-        {"just beyond the range", "2147483648\n-2147483649\n", INT_MAX, INT_MIN},
-        {"the ends of the range", "2147483647\n-2147483648\n", INT_MAX, INT_MIN},
+        {"beyond the range, the nearest score", "99999999999999999999\n-99999999999999999999\n", INT_MAX, 0},
+        {"just beyond the range", "2147483648\n-2147483649\n", INT_MAX, 0},
+        {"the ends of the range", "2147483647\n-2147483648\n", INT_MAX, 0},
         {"a best beyond the range and a last score", "99999999999\n5\n", INT_MAX, 5},
     };
     for (const Case& c : cases) {
