@@ -16,6 +16,7 @@ set(allowed_host render text atlas audio frame)
 set(allowed_game host render text atlas audio frame)
 set(allowed_app game host render text atlas audio frame)
 set(allowed_backend app host audio frame)
+set(allowed_verify game host render text atlas audio frame)
 # System headers that only one layer may include.
 set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "X11/:backend" "GL/:render" "ft2build\\.h:text"
     "portaudio\\.h:audio" "vorbis/:audio")
