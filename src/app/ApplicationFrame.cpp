@@ -19,7 +19,7 @@
 #include "frame/Paths.h"
 #include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
-#include "game/LoadingScreen.h"
+#include "game/screens/LoadingScreen.h"
 #include "host/GameState.h"
 #include "host/GlobalData.h"
 #include "host/LoadList.h"
@@ -100,10 +100,10 @@ void ApplicationFrame::fail(const std::string& what) {
 }
 
 void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handler) {
-    const auto widthCheck = [](const std::wstring& value) {
+    const auto widthCheck = [](std::wstring& value) {
         return CmdLineParams::windowSizeRefusal(value, minimumWindowWidth);
     };
-    const auto heightCheck = [](const std::wstring& value) {
+    const auto heightCheck = [](std::wstring& value) {
         return CmdLineParams::windowSizeRefusal(value, minimumWindowHeight);
     };
     params.addOption(L"width", L"--width", L"-w", true, L"-1", handler, widthCheck);
@@ -129,6 +129,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
     // actions they meant keep their default keys.
     keys->checkKeyNames();
     appSettings.setUp(*this, *keys);
+    appSettings.fillLoadList(*gameLoadList);
     // With the defaults in, a missing keyconfig.txt is written now, not only at the exit.
     keys->writeIfNew();
 

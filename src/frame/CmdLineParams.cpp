@@ -53,15 +53,27 @@ void CmdLineParams::addCommandLineOption(const std::wstring& name, const std::ws
     optionTable.push_back(CommandOption{name, longFlag, shortFlag, takesValue, L"", handler, {}, false});
 }
 
-std::string CmdLineParams::windowSizeRefusal(const std::wstring& value, int minimum) {
+std::string CmdLineParams::windowSizeRefusal(std::wstring& value, int minimum) {
     if (value == L"-1") return {};
-    const bool digits =
-        !value.empty() && value.size() <= 9 &&
-        std::all_of(value.begin(), value.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    const bool digits = !value.empty() && std::all_of(value.begin(), value.end(),
+                                                      [](wchar_t c) { return c >= L'0' && c <= L'9'; });
     if (!digits) return "not a whole number of pixels (or -1 for the display's size)";
-    if (std::stoi(value) < minimum)
-        return "smaller than the smallest usable size, " + std::to_string(minimum) + " pixels";
-    return {};
+    // Counted without a conversion that could overflow: beyond nine digits no window has a side.
+    const std::size_t first = std::min(value.find_first_not_of(L'0'), value.size());
+    if (value.size() - first > 9) return "too large a number of pixels";
+    const int number = first == value.size() ? 0 : std::stoi(value.substr(first));
+    if (number >= minimum) return {};
+    value = std::to_wstring(minimum);
+    return "smaller than the smallest usable size, " + std::to_string(minimum) + " pixels";
+}
+
+std::string CmdLineParams::checkedValue(const CommandOption& option, std::wstring& value) {
+    if (!option.check) return {};
+    const std::wstring given = value;
+    const std::string refusal = option.check(value);
+    if (refusal.empty()) return {};
+    if (value == given) return refusal + "; ignored";
+    return refusal + "; " + toUtf8(value) + ", the nearest allowed, is taken";
 }
 
 bool CmdLineParams::helpRequested(const std::vector<std::wstring>& arguments) {
@@ -103,13 +115,12 @@ std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {
             report(toUtf8(argument) + " needs a value after it; ignored");
             continue;
         }
-        const std::wstring& value = argumentList[++i];
-        if (option->check) {
-            const std::string refusal = option->check(value);
-            if (!refusal.empty()) {
-                report(toUtf8(argument) + " " + toUtf8(value) + ": " + refusal + "; ignored");
-                continue;
-            }
+        const std::wstring& typed = argumentList[++i];
+        std::wstring value = typed;
+        const std::string refusal = checkedValue(*option, value);
+        if (!refusal.empty()) {
+            report(toUtf8(argument) + " " + toUtf8(typed) + ": " + refusal);
+            if (value == typed) continue;
         }
         // A later repetition wins.
         given[option->shortFlag] = value;
@@ -157,13 +168,14 @@ void CmdLineParams::parse() {
         } else if (!config.existed()) {
             entries[option.shortFlag] = option.defaultValue;
         } else if (option.takesValue) {
-            const std::wstring& value = entries[option.shortFlag];
-            if (value.empty()) continue;
-            const std::string refusal = option.check ? option.check(value) : std::string();
+            const std::wstring& stored = entries[option.shortFlag];
+            if (stored.empty()) continue;
+            std::wstring value = stored;
+            const std::string refusal = checkedValue(option, value);
             if (!refusal.empty()) {
-                report(toUtf8(configFilePath) + ": " + toUtf8(option.shortFlag) + " " + toUtf8(value) + ": " +
-                       refusal + "; ignored");
-                continue;
+                report(toUtf8(configFilePath) + ": " + toUtf8(option.shortFlag) + " " + toUtf8(stored) + ": " +
+                       refusal);
+                if (value == stored) continue;
             }
             configValues.insert(option.name);
             if (option.handler) option.handler->handleOption(option.name, value);

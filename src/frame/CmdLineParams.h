@@ -11,7 +11,9 @@
 // Bad input is said in one line each on standard error and left out, and the program goes
 // on: an argument that is no option's flag, a valued option without a value after it (the
 // end of the line, or another flag), and a value its option's check refuses, whether on the
-// command line or in config.txt; a refused value is neither delivered nor saved.
+// command line or in config.txt; a refused value is neither delivered nor saved, unless the
+// check names the nearest value it takes (a window size below the smallest), which is then
+// delivered and saved in its place, the line saying so.
 #pragma once
 
 #include <map>
@@ -67,8 +69,9 @@ public:
     // Whether "--help" or "-help" is among `arguments`.
     static bool helpRequested(const std::vector<std::wstring>& arguments);
     // The check of a window size: -1 (the display's size) or a whole decimal number of at
-    // least `minimum` pixels.
-    static std::string windowSizeRefusal(const std::wstring& value, int minimum);
+    // least `minimum` pixels and at most nine digits. A smaller number is replaced by
+    // `minimum`, the nearest size allowed.
+    static std::string windowSizeRefusal(std::wstring& value, int minimum);
     // The program's version, "major.minor.patch" (the project's, set by the build).
     static std::wstring version();
     // "Tundrelix <version> (SDL <sdlVersion>)" and a line feed.
@@ -78,6 +81,9 @@ private:
     bool isFlag(const std::wstring& argument) const;
     // One line on the message stream, after the program's name.
     void report(const std::string& line) const;
+    // What the option's check says of `value`, with what is done about it ("; ignored", or
+    // the value taken in its place, which `value` then holds); "" when it is taken as it is.
+    static std::string checkedValue(const CommandOption& option, std::wstring& value);
     // The options on the command line by short flag, with their values; what is bad is reported.
     std::map<std::wstring, std::wstring> readCommandLine() const;
 

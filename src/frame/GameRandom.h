@@ -15,7 +15,9 @@ public:
     // itself only when r is exactly 1.
     int randomInt(int k);
 
-    // Sets the counter, so that tests get a known sequence; the program never calls it.
+    // Sets the counter: the replay host replays a recording from the counter the recorded
+    // game started with, and puts the program's own counter back when it ends; tests use it
+    // for a known sequence.
     void seed(std::uint32_t counter);
     // The counter as it stands (seeding from the clock first if that has not happened).
     std::uint32_t counter();

@@ -1,23 +1,30 @@
 // GameHooks: how Tundrelix plugs into the frame: the game's settings, states and default
-// key bindings, and the makers of its global data, drawer and sounder.
+// key bindings, the resources it loads, and the makers of its global data, drawer and sounder.
 #include <memory>
 #include <string>
 
 #include "frame/KeyManager.h"
 #include "frame/PadButton.h"
-#include "game/InputActions.h"
-#include "game/RecordedPlayState.h"
-#include "game/ReplayState.h"
-#include "game/StateNames.h"
-#include "game/TitleScreen.h"
-#include "game/TundrelixGlobalData.h"
-#include "game/TundrelixSounder.h"
+#include "frame/Paths.h"
+#include "game/replays/RecordedPlayState.h"
+#include "game/replays/ReplayState.h"
+#include "game/screens/TitleScreen.h"
+#include "game/shared/GameFonts.h"
+#include "game/shared/InputActions.h"
+#include "game/shared/StateNames.h"
+#include "game/shared/TundrelixGlobalData.h"
+#include "game/shared/TundrelixSounder.h"
 #include "host/AppSettings.h"
 #include "host/Application.h"
 #include "host/GameState.h"
+#include "host/LoadList.h"
+#include "render/BackgroundTriangles1.h"
+#include "render/BackgroundTriangles2.h"
 #include "render/Drawer.h"
+#include "render/EventAtlas.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
+#include "render/MainAtlas.h"
 
 namespace {
 
@@ -60,6 +67,12 @@ const DefaultBinding defaultBindings[] = {
     {input_actions::pause, firstPad(PadButton::start)},
 };
 
+// Font file of both game fonts, in the "fonts" folder next to the program.
+const wchar_t* const gameFontFile = L"LeagueGothic.otf";
+// The heading font and the smaller score font, with their pixel sizes.
+constexpr float headingFontPixels = 64.0f;
+constexpr float scoreFontPixels = 32.0f;
+
 }  // namespace
 
 void AppSettings::setUp(Application& application, KeyManager& keyManager) {
@@ -76,6 +89,20 @@ void AppSettings::setUp(Application& application, KeyManager& keyManager) {
     application.registerState(gamePlayStateName, &gamePlayStateCreator, false);
     application.registerState(replayStateName, &replayStateCreator, false);
     for (const DefaultBinding& binding : defaultBindings) keyManager.bind(binding.action, binding.key, true);
+}
+
+void AppSettings::fillLoadList(LoadList& list) {
+    list.images.push_back(std::make_shared<BackgroundTriangles1>());
+    list.images.push_back(std::make_shared<BackgroundTriangles2>());
+
+    const std::wstring fontPath = joinPath(joinPath(exeFolder(), L"fonts"), gameFontFile);
+    list.fonts.push_back(
+        std::make_shared<LoadList::FontEntry>(LoadList::FontEntry{fontPath, headingFontPixels, largeFont}));
+    list.fonts.push_back(
+        std::make_shared<LoadList::FontEntry>(LoadList::FontEntry{fontPath, scoreFontPixels, smallFont}));
+
+    list.atlases.push_back(std::make_shared<MainAtlas>());
+    list.atlases.push_back(std::make_shared<EventAtlas>());
 }
 
 std::shared_ptr<GlobalData> AppSettings::createGlobalData() {

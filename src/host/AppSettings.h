@@ -1,11 +1,12 @@
-// AppSettings: the game-area settings and the four hooks through which the game plugs into
+// AppSettings: the game-area settings and the five hooks through which the game plugs into
 // the application.
 //
 // The drawer is initialised with the virtual size and the aspect rule (gameArea); the
 // loading screen takes the four loading colours. The hooks are declared here and defined by
 // the game (src/game): setUp fills these settings, registers the states and the default key
-// bindings; the other three make the game's global data, drawer and sounder. Only the
-// application layer above the game calls them.
+// bindings; fillLoadList adds the game's atlases, images and fonts to the load list; the other
+// three make the game's global data, drawer and sounder. Only the application layer above the
+// game calls them (and the tests' headless application).
 #pragma once
 
 #include <array>
@@ -22,6 +23,7 @@
 #include "render/GameArea.h"
 
 class Application;
+class LoadList;
 
 class AppSettings : public CmdLineCallback {
 public:
@@ -31,6 +33,8 @@ public:
     // Game set-up: virtual size and aspect rule, loading colours, the states and the default
     // key bindings.
     void setUp(Application& application, KeyManager& keyManager);
+    // Adds the game's resources to the list, for the loading screen to create.
+    void fillLoadList(LoadList& list);
     // The game's global data (reads the saved scores).
     std::shared_ptr<GlobalData> createGlobalData();
     // The drawer for the current OpenGL context: the shader drawer where it can run, else the

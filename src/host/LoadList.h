@@ -1,9 +1,10 @@
 // LoadList: every texture, font, shader program and sound file the game creates.
 //
-// The application owns one and its constructor registers the game's own resources; the
-// loading screen works through it one item per frame, phase by phase in the order of the
-// fields below (atlases, images, image folders, shaders, fonts, sound files). The game
-// lists no image folders, shaders or sound files, but the loading screen handles them all.
+// The application owns one; its constructor registers the sound-file loaders, and the game's
+// hook AppSettings::fillLoadList adds the game's own resources. The loading screen works
+// through it one item per frame, phase by phase in the order of the fields below (atlases,
+// images, image folders, shaders, fonts, sound files). The game lists no image folders,
+// shaders or sound files, but the loading screen handles them all.
 #pragma once
 
 #include <map>
@@ -32,13 +33,7 @@ public:
         std::wstring name;
     };
 
-    // The names the game's two fonts are registered under: the large one at 64 pixels and
-    // the small one at 32. Drawing code names a font through these.
-    static const std::wstring largeFont;  // "Font0"
-    static const std::wstring smallFont;  // "Font1"
-
-    // Registers the Ogg Vorbis loader for "ogg", then the game's background images, its two
-    // fonts (largeFont, smallFont) and its two atlases.
+    // Registers the Ogg Vorbis loader for "ogg"; every resource list starts empty.
     LoadList();
     ~LoadList();
 

@@ -32,7 +32,7 @@
 
 #include "frame/CmdLineParams.h"
 #include "frame/TextEncoding.h"
-#include "game/ReplayVerifier.h"
+#include "game/replays/ReplayVerifier.h"
 
 namespace {
 

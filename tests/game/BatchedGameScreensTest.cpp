@@ -2,15 +2,17 @@
 // drawn through both drawers on their three paths (the merged background pass, the plain
 // batch, the per-draw path), into the window, a letterboxed window and the render image:
 // the pictures match within one level per channel on all but a thousandth of the pixels.
+// The two pictures of a frame that differ are kept under <build>/artefacts/batched-screens/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "render/GLESDrawer.h"
 #include "render/GLImmediateDrawer.h"
 #include "support/FrameReplay.h"
@@ -32,6 +34,19 @@ int pixelsBeyondOneLevel(const GLTestContext::Picture& a, const GLTestContext::P
 }
 
 constexpr int width = 1280, height = 720;  // pixels; one game unit each
+
+// Keeps a picture as <build>/artefacts/batched-screens/<name>.ppm, spaces in the name as
+// dashes, and says where; without the build folder (the program started by hand) keeps nothing.
+std::string keepPicture(const GLTestContext::Picture& picture, std::string name) {
+    const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
+    if (!binary) return "not kept: TUNDRELIX_BINARY_DIR is not set";
+    std::replace(name.begin(), name.end(), ' ', '-');
+    const std::filesystem::path folder = std::filesystem::path(binary) / "artefacts" / "batched-screens";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path file = folder / (name + ".ppm");
+    return picture.savePpm(file.string()) ? "kept as " + file.string() : "not kept: " + file.string();
+}
 
 // The three ways a drawer can draw a frame.
 struct Path {
@@ -96,13 +111,18 @@ void expectEveryPathDrawsTheSameFrames() {
                 // bits, the merged pass only its result: a few pixels (a translucent sprite
                 // edge over a background one level off, a run of the fixed pipeline's combiner
                 // rounding) land two or three levels off, every other pixel within one.
-                EXPECT_LE(difference, 3) << "against the " << paths[p].name;
-                EXPECT_LE(beyond, target.windowWidth * target.windowHeight / 1000)
-                    << "against the " << paths[p].name;
-                if (beyond > target.windowWidth * target.windowHeight / 1000) {
-                    pictures[0].savePpm("merged-" + frame.name + ".ppm");
-                    pictures[p].savePpm(std::string(paths[p].name) + "-" + frame.name + ".ppm");
+                const bool alike =
+                    difference <= 3 && beyond <= target.windowWidth * target.windowHeight / 1000;
+                std::string kept;
+                if (!alike) {
+                    const std::string picture = frame.name + "-" + target.name;
+                    kept = "; pictures " +
+                           keepPicture(pictures[0], std::string(paths[0].name) + "-" + picture) + ", " +
+                           keepPicture(pictures[p], std::string(paths[p].name) + "-" + picture);
                 }
+                EXPECT_LE(difference, 3) << "against the " << paths[p].name << kept;
+                EXPECT_LE(beyond, target.windowWidth * target.windowHeight / 1000)
+                    << "against the " << paths[p].name << kept;
             }
             // A real picture: most of the game area is drawn on (the tiled background alone
             // covers it).

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GamePlayState.h"
-#include "game/VectorMath.h"
+#include "game/play/GamePlayState.h"
+#include "game/shared/VectorMath.h"
 
 TwoFloats EvasivePilot::pointer(const GamePlayState& game) {
     const TwoFloats p = game.arena.player->position;

@@ -6,9 +6,9 @@
 
 #include "frame/GameRandom.h"
 #include "frame/TextEncoding.h"
-#include "game/ArenaChecksum.h"
-#include "game/RecordedPlayState.h"
-#include "game/TundrelixGlobalData.h"
+#include "game/replays/ArenaChecksum.h"
+#include "game/replays/RecordedPlayState.h"
+#include "game/shared/TundrelixGlobalData.h"
 #include "support/EvasivePilot.h"
 #include "support/TestApplication.h"
 

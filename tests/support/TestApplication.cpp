@@ -9,7 +9,7 @@
 #include "audio/Sounder.h"
 #include "frame/Paths.h"
 #include "frame/TextEncoding.h"
-#include "game/TundrelixGlobalData.h"
+#include "game/shared/TundrelixGlobalData.h"
 
 // A fresh, empty folder under the system's temporary folder; "" when none can be made.
 static std::wstring makeScratchFolder() {
@@ -23,9 +23,12 @@ static std::wstring makeScratchFolder() {
 
 TestApplication::TestApplication() : scratch(makeScratchFolder()) {
     data = std::make_shared<TundrelixGlobalData>(joinPath(scratch, L"highScores.txt"));
+    appSettings.fillLoadList(list);
 }
 
-TestApplication::TestApplication(std::shared_ptr<GlobalData> data) : data(std::move(data)) {}
+TestApplication::TestApplication(std::shared_ptr<GlobalData> data) : data(std::move(data)) {
+    appSettings.fillLoadList(list);
+}
 
 TestApplication::~TestApplication() {
     // States and the global data go first: the global data writes its file as it goes.

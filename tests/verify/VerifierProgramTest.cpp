@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/ProgramRunner.h"
 #include "support/RecordingDrawer.h"
 #include "support/ScriptedRecording.h"

@@ -32,7 +32,7 @@
 #include "frame/FramePacer.h"
 #include "frame/InputDevice.h"
 #include "frame/KeyManager.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "host/Application.h"
 #include "host/GameState.h"
 #include "render/Drawer.h"
@@ -275,36 +275,92 @@ TYPED_TEST_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScr
     EXPECT_EQ(this->usageText, "");
 }
 
-// A size the options refuse leaves the display's size; one larger than the display is cut
-// to it, with one line that names config.txt when the size came from there.
+// A size the options refuse leaves the display's size, and one below the smallest takes the
+// smallest; one larger than the display is cut to it, with one line that names config.txt
+// when the size came from there.
 TYPED_TEST_P(BackendApplication, RefusedOrTooLargeSizesGiveTheDisplaysSize) {
     struct Case {
         const char* name;
         std::vector<std::wstring> arguments;
         std::string config;  // config.txt before the start, "" for none
         int width, height;
-        std::string message;  // the line about the size on standard error, "" for none
+        std::string message;  // the line about the window size on standard error, "" for none
+        std::string refusal;  // the line about the option's value, "" for none
     };
     const std::string tooLarge = "Tundrelix: the window size 99999 x 600";
     const std::string larger = " is larger than the display, 1920 x 1080; using the display's size\n";
+    const std::string nearest = "; 320, the nearest allowed, is taken\n";
     // The display is the test's 1920 x 1080 Xvfb.
     const Case cases[] = {
-        {"minus one", {L"-win", L"-w", L"-1", L"-h", L"200"}, "", 1920, 200, ""},
-        {"zero and negative", {L"-win", L"-w", L"0", L"-h", L"-7"}, "", 1920, 1080, ""},
-        {"not a number", {L"-win", L"-w", L"8e2", L"-h", L"120"}, "", 1920, 1080, ""},
-        {"a flag as the value", {L"-win", L"-w", L"-h", L"400"}, "", 1920, 400, ""},
+        {"minus one", {L"-win", L"-w", L"-1", L"-h", L"200"}, "", 1920, 200, "", ""},
+        {"zero and negative",
+         {L"-win", L"-w", L"0", L"-h", L"-7"},
+         "",
+         320,
+         1080,
+         "",
+         "Tundrelix: -w 0: smaller than the smallest usable size, 320 pixels" + nearest +
+             "Tundrelix: -h -7: not a whole number of pixels (or -1 for the display's size); ignored\n"},
+        {"just below the smallest width",
+         {L"-win", L"-w", L"300", L"-h", L"600"},
+         "",
+         320,
+         600,
+         "",
+         "Tundrelix: -w 300: smaller than the smallest usable size, 320 pixels" + nearest},
+        {"below the smallest height",
+         {L"-win", L"-w", L"640", L"-h", L"179"},
+         "",
+         640,
+         180,
+         "",
+         "Tundrelix: -h 179: smaller than the smallest usable size, 180 pixels; 180, the nearest allowed, is "
+         "taken\n"},
+        {"the smallest size", {L"-win", L"-w", L"320", L"-h", L"180"}, "", 320, 180, "", ""},
+        {"not a number",
+         {L"-win", L"-w", L"8e2", L"-h", L"120"},
+         "",
+         1920,
+         180,
+         "",
+         "Tundrelix: -w 8e2: not a whole number of pixels (or -1 for the display's size); ignored\n"
+         "Tundrelix: -h 120: smaller than the smallest usable size, 180 pixels; 180, the nearest allowed, is "
+         "taken\n"},
+        {"ten digits",
+         {L"-win", L"-w", L"4294967296", L"-h", L"600"},
+         "",
+         1920,
+         600,
+         "",
+         "Tundrelix: -w 4294967296: too large a number of pixels; ignored\n"},
+        {"a flag as the value",
+         {L"-win", L"-w", L"-h", L"400"},
+         "",
+         1920,
+         400,
+         "",
+         "Tundrelix: -w needs a value after it; ignored\n"},
         {"wider than the display",
          {L"-win", L"-w", L"99999", L"-h", L"600"},
          "",
          1920,
          600,
-         tooLarge + larger},
+         tooLarge + larger,
+         ""},
+        {"taller than the display",
+         {L"-win", L"-w", L"800", L"-h", L"99999"},
+         "",
+         800,
+         1080,
+         "Tundrelix: the window size 800 x 99999" + larger,
+         ""},
         {"wider than the display, from config.txt",
          {},
          "-win 1\n-w 99999\n-h 600\n",
          1920,
          600,
-         tooLarge + " (from " + (this->saveFolder() / "config.txt").string() + ")" + larger},
+         tooLarge + " (from " + (this->saveFolder() / "config.txt").string() + ")" + larger,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +385,12 @@ TYPED_TEST_P(BackendApplication, RefusedOrTooLargeSizesGiveTheDisplaysSize) {
             at == std::string::npos ? std::string() : messages.substr(at, messages.find('\n', at) + 1 - at),
             c.message)
             << messages;
+        std::string refusal;
+        for (const char* flag : {"Tundrelix: -w ", "Tundrelix: -h "}) {
+            const std::size_t line = messages.find(flag);
+            if (line != std::string::npos) refusal += messages.substr(line, messages.find('\n', line) + 1 - line);
+        }
+        EXPECT_EQ(refusal, c.refusal) << messages;
         this->app.reset();
     }
 }

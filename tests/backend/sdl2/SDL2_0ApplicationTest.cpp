@@ -6,7 +6,7 @@
 #include "backend/common/BackendApplicationCases.h"
 #include "backend/sdl2/SDL2_0Application.h"
 #include "backend/sdl2/SDL2_0AudioDevice.h"
-#include "game/GamePlayState.h"
+#include "game/play/GamePlayState.h"
 
 namespace {
 
