@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "frame/CmdLineParams.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "game/replays/ReplayVerifier.h"
 
@@ -65,6 +66,14 @@ bool readCount(const char* text, std::uint32_t& value) {
     return true;
 }
 
+// What is wrong with the command line, and the usage text, on standard error.
+void refuseCommandLine(const std::string& what) {
+    std::string text = usage;
+    text.pop_back();  // sayAsIs ends the text with its own line feed
+    Report::say("tundrelix-verify: " + what);
+    Report::sayAsIs(text);
+}
+
 // False, with the reason on standard error, for a command line that names no work.
 bool readOptions(int argc, char** argv, Options& options) {
     bool optionsEnd = false;
@@ -78,17 +87,17 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.json = true;
         } else if (word == "--max-updates") {
             if (!readCount(i + 1 < argc ? argv[i + 1] : nullptr, options.limits.maxUpdates)) {
-                std::fprintf(stderr, "tundrelix-verify: --max-updates needs a count of updates\n%s", usage);
+                refuseCommandLine("--max-updates needs a count of updates");
                 return false;
             }
             ++i;
         } else {
-            std::fprintf(stderr, "tundrelix-verify: unknown option %s\n%s", word.c_str(), usage);
+            refuseCommandLine("unknown option " + word);
             return false;
         }
     }
     if (options.files.empty()) {
-        std::fprintf(stderr, "tundrelix-verify: no file named\n%s", usage);
+        refuseCommandLine("no file named");
         return false;
     }
     return true;

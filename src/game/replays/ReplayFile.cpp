@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <vector>
 
-#include "frame/AppTitle.h"
 #include "frame/CmdLineParams.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "frame/TextFile.h"
 #include "game/replays/Replay.h"
@@ -419,6 +418,6 @@ bool ReplayFile::parse(const std::string& text, Replay& replay, std::string& err
 bool ReplayFile::load(const std::wstring& path, Replay& replay) {
     std::string error;
     if (read(path, replay, error)) return true;
-    std::cerr << toUtf8(appTitle) << ": cannot play " << toUtf8(path) << ": " << error << std::endl;
+    Report::say("cannot play " + toUtf8(path) + ": " + error);
     return false;
 }

@@ -2,11 +2,9 @@
 #include "game/replays/ReplayState.h"
 
 #include <cmath>
-#include <iostream>
 
-#include "frame/AppTitle.h"
+#include "frame/Report.h"
 #include "frame/StickDeflection.h"
-#include "frame/TextEncoding.h"
 #include "frame/ThreeFloats.h"
 #include "game/shared/InputActions.h"
 #include "game/shared/StateNames.h"
@@ -98,8 +96,7 @@ void ReplayState::playNextUpdate() {
 }
 
 void ReplayState::part() {
-    std::cerr << toUtf8(appTitle) << ": replay parted from the recording at update " << playback.partedAt()
-              << std::endl;
+    Report::say("replay parted from the recording at update " + std::to_string(playback.partedAt()));
     leave(1);
 }
 
