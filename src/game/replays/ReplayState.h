@@ -22,6 +22,7 @@
 #include "game/play/GamePlayState.h"
 #include "game/replays/Replay.h"
 #include "game/replays/ReplayHost.h"
+#include "game/replays/ReplayPlayback.h"
 #include "game/shared/ReplayRequest.h"
 #include "text/TextLayout.h"
 
@@ -62,8 +63,9 @@ public:
     void mouseReleased(int button, const TwoFloats& position) override;
     void mouseMoved(const TwoFloats& position) override;
     void mouseWheel(int direction) override;
+    // The viewer's stick steers nothing either; pushed beyond the dead zone play uses (on an
+    // axis alone or as a deflection) in the attract mode, it ends the showing.
     void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override;
-    // The viewer's stick steers nothing either; pushed in the attract mode, it ends the showing.
     void stickMoved(const TwoFloats& deflection) override;
     // The viewer's window went away: the replay stands still (the recorded pauses are the
     // replayed game's own).
@@ -73,11 +75,11 @@ public:
     // The replayed game's score as it stands.
     int replayScore() const;
     // Recorded updates played so far.
-    std::uint32_t updatesPlayed() const { return played; }
+    std::uint32_t updatesPlayed() const { return playback.played(); }
     // The last recorded update has been played and matched the recording.
     bool reachedEnd() const { return finished; }
     // The update at which the replay parted from the recording, 0 while it has not.
-    std::uint32_t partedAt() const { return parted; }
+    std::uint32_t partedAt() const { return playback.partedAt(); }
 
 private:
     // Plays the recorded input up to and including the next update.
@@ -89,9 +91,7 @@ private:
     // played to its end or the viewer left it). The state may be gone when this returns.
     void leave(int exitStatus = 0);
 
-    Replay::Cursor cursor;
-    std::uint32_t played = 0;
-    std::uint32_t parted = 0;
+    ReplayPlayback playback;
     bool finished = false;
     bool leaving = false;
     bool viewerAway = false;
