@@ -2,6 +2,8 @@
 #include "board/BoardServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -118,7 +120,26 @@ bool BoardServer::bind(std::string& reason) {
         reason = "cannot listen on " + settings.listen + " port " + std::to_string(settings.port);
         return false;
     }
+    deepenListenQueue();
     return true;
+}
+
+void BoardServer::deepenListenQueue() const {
+    // The HTTP library listens with a queue of 5 connections, and a burst of clients beyond
+    // that waits out the system's SYN retries (seconds each). Listening again on the same
+    // socket with a deeper queue is allowed; the socket is found by its port.
+    for (int fd = 3; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        const int port = address.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                         : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                         : -1;
+        if (port == boundPort) ::listen(fd, listenQueue);
+    }
 }
 
 void BoardServer::run() { server->listen_after_bind(); }

@@ -39,6 +39,9 @@ public:
                                int status, long milliseconds);
 
 private:
+    static constexpr int listenQueue = 1024;
+    void deepenListenQueue() const;
+
     BoardService& service;
     Settings settings;
     std::unique_ptr<httplib::Server> server;

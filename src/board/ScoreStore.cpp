@@ -91,9 +91,15 @@ ScoreStore::Lease::~Lease() {
 }
 
 bool ScoreStore::migrate(SqlConnection& db) {
-    if (!db.run("CREATE TABLE IF NOT EXISTS board_migrations (version INTEGER PRIMARY KEY, applied TEXT NOT NULL)",
-                {})) {
+    // The migration table is made under the migrations' lock too: two boards opening a new
+    // database at once would otherwise both try to make it.
+    bool made = db.run(db.beginWriting(), {});
+    if (made && !db.migrationLock().empty()) made = db.run(db.migrationLock(), {});
+    made = made &&
+           db.run("CREATE TABLE IF NOT EXISTS board_migrations (version INTEGER PRIMARY KEY, applied TEXT NOT NULL)", {});
+    if (!made || !db.run("COMMIT", {})) {
         noteError("making the migration table", db);
+        db.run("ROLLBACK", {});
         return false;
     }
     const auto& steps = migrations();
