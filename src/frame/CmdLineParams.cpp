@@ -7,6 +7,7 @@
 
 #include "frame/AppTitle.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 
 namespace {
@@ -88,8 +89,7 @@ bool CmdLineParams::isFlag(const std::wstring& argument) const {
 }
 
 void CmdLineParams::report(const std::string& line) const {
-    std::ostream& out = messageStream ? *messageStream : std::cerr;
-    out << toUtf8(appTitle) << ": " << line << std::endl;
+    Report::say(line);
 }
 
 std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {
