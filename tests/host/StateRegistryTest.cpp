@@ -315,3 +315,18 @@ TEST_F(StateRegistryTest, TheSwitchListenerHearsOfEachSwitchOnceWithItsLastState
     };
     EXPECT_EQ(events, expected);
 }
+
+// A name registered without a creator is as good as none: asked for, it is reported once
+// and the current state stays (the first creator of a name stays even when it is none).
+TEST_F(StateRegistryTest, ANameRegisteredWithoutACreatorIsReportedAndChangesNothing) {
+    app.registerState(L"Empty", nullptr, false);
+    app.registerState(L"Empty", &second, false);
+    app.changeState(L"First", L"");
+    GameState* const before = app.states.current().get();
+    ::testing::internal::CaptureStderr();
+    app.changeState(L"Empty", L"");
+    app.changeState(L"Empty", L"");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Tundrelix: no state is registered under the name \"Empty\"\n");
+    EXPECT_EQ(app.states.current().get(), before);
+}
