@@ -6,10 +6,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
-#include "frame/AppTitle.h"
 #include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
 #include "render/BlendMode.h"
@@ -81,10 +79,8 @@ void GLDrawerBase<Record>::createRenderImage() {
 
 template <class Record>
 void GLDrawerBase<Record>::reportUnknown(const char* kind, const std::wstring& name) {
-    if (!reportedNames.emplace(kind, name).second) return;
-    std::fprintf(stderr, "%s: no %s is named \"%s\"; nothing is made for it\n", toUtf8(appTitle).c_str(),
-                 kind, toUtf8(name).c_str());
-    std::fflush(stderr);
+    const std::string key = std::string(kind) + "\n" + toUtf8(name);
+    unknownNames.say(key, std::string("no ") + kind + " is named \"" + toUtf8(name) + "\"; nothing is made for it");
 }
 
 template <class Record>
@@ -548,7 +544,7 @@ void GLDrawerBase<Record>::drawText(const std::wstring& text, const std::wstring
                                     const TwoFloats& pos, float maxWidth, TextAlignment alignment,
                                     float scale, const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
+    if (font == fonts.end()) return reportUnknown("font", fontName);
     ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
     drawGlyphs(ownLayout, glyphRecordsFor(font->second, fontName, ownLayout), pos, scale, colour, alpha);
 }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/Report.h"
 #include "render/BackgroundRun.h"
 #include "render/DisplayGeometry.h"
 #include "render/Drawer.h"
@@ -191,7 +192,7 @@ protected:
     std::map<std::wstring, FontEntry> fonts;
     std::map<Blending, BlendMode*> blendModes;
     // Unknown names already reported, by kind.
-    std::set<std::pair<std::string, std::wstring>> reportedNames;
+    Report::Once unknownNames;
     FontAtlas::Creator* fontCreator = nullptr;
     TextLayout ownLayout;
     std::uint32_t frameBuffer = 0, frameBufferTexture = 0, depthBuffer = 0;

@@ -652,7 +652,7 @@ void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fo
                                 const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                                 const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
+    if (font == fonts.end()) return reportUnknown("font", fontName);
     const bool laidOut = layout.empty();
     if (laidOut) {
         // Laid out at scale 1; the whole block is scaled when drawn.

@@ -366,7 +366,7 @@ void GLImmediateDrawer::drawCachedText(const std::wstring& text, const std::wstr
                                        TextAlignment alignment, float scale, const ThreeFloats& colour,
                                        float alpha) {
     auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
+    if (font == fonts.end()) return reportUnknown("font", fontName);
     // Laid out at the scale of the call that fills it; a kept layout keeps that scale.
     if (layout.empty()) layout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
     drawGlyphs(layout, glyphRecordsFor(font->second, fontName, layout), pos, scale, colour, alpha);
