@@ -76,7 +76,7 @@ void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handle
     params.addOption(L"height", L"--height", L"-h", true, L"-1", handler, heightCheck);
     params.addOption(L"window", L"--window", L"-win", false, L"", handler);
     params.addOption(L"mute", L"--mute", L"-m", false, L"", handler);
-    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", handler);
+    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, defaultAudioApi, handler);
     params.addOption(L"help", L"--help", L"-help", false, L"", handler);
     // A recorded game to play, for this run only: the game takes it from the settings.
     params.addCommandLineOption(L"replay", L"--replay", L"-r", true, handler);
@@ -91,14 +91,15 @@ void ApplicationFrame::init(CmdLineParams& params) {
     fitWindowToDisplay();
     if (!openWindowAndDrawer()) return;
     openJoysticks();
-    openAudio(sdlAudio);
+    saveFirstConfig(params, openAudio(sdlAudio));
     prepareInputAndImages();
     startLoadingScreen();
 }
 
 bool ApplicationFrame::readOptions(CmdLineParams& params) {
     addOptions(params, this);
-    params.parse();
+    // A first config.txt is written once the window and the sound are open, with what worked.
+    params.deliver();
     if (options.help) return false;
     options.widthFromConfig = params.fromConfigFile(L"width");
     options.heightFromConfig = params.fromConfigFile(L"height");
@@ -139,6 +140,8 @@ void ApplicationFrame::fitWindowToDisplay() {
     displaySize(displayWidth, displayHeight);
     int& width = options.width;
     int& height = options.height;
+    options.askedWidth = width;
+    options.askedHeight = height;
     if (width == -1) width = displayWidth;
     if (height == -1) height = displayHeight;
     const bool tooWide = displayWidth > 0 && width > displayWidth;
@@ -178,7 +181,7 @@ bool ApplicationFrame::openWindowAndDrawer() {
     return true;
 }
 
-void ApplicationFrame::openAudio(bool sdlAudio) {
+bool ApplicationFrame::openAudio(bool sdlAudio) {
     if (sdlAudio)
         device = createPlatformAudioDevice();
     else
@@ -197,10 +200,28 @@ void ApplicationFrame::openAudio(bool sdlAudio) {
     copyFormat();
     // A machine without sound plays silently, saying so once (unless the sound was turned
     // off anyway).
-    if (!device->open() && !options.mute)
+    const bool audioOpened = device->open();
+    if (!audioOpened && !options.mute)
         Report::say("no sound: " + device->failureReason() + "; playing silently");
     // The SDL device learns its real format only when it opens.
     if (sdlAudio) copyFormat();
+    return audioOpened;
+}
+
+void ApplicationFrame::saveFirstConfig(CmdLineParams& params, bool audioOpened) {
+    // A size larger than the display is saved as the size the window got, so that later
+    // starts do not cut it again; -1 stays the display's size wherever the game runs.
+    const auto saveSize = [&](const wchar_t* name, int asked, int got) {
+        if (asked != -1 && asked != got)
+            params.saveInstead(name, std::to_wstring(got), "larger than the display");
+    };
+    saveSize(L"width", options.askedWidth, options.width);
+    saveSize(L"height", options.askedHeight, options.height);
+    // An audio API that did not open would silence every later start; the default is saved
+    // in its place (when the default itself failed, it stays as it was given).
+    if (!audioOpened && !isSdlAudioApi(options.audioApi))
+        params.saveInstead(L"audioAPI", defaultAudioApi, "it did not open");
+    params.writeNewConfig();
 }
 
 void ApplicationFrame::startLoadingScreen() {

@@ -184,8 +184,12 @@ private:
     void fitWindowToDisplay();
     // The window with its pacing, then the drawer letterboxing the game area into it.
     bool openWindowAndDrawer();
-    // The audio device the options name and the sounder, then the device opened.
-    void openAudio(bool sdlAudio);
+    // The audio device the options name and the sounder, then the device opened; whether
+    // it opened.
+    bool openAudio(bool sdlAudio);
+    // Writes a first config.txt with what worked in place of what did not: the size the
+    // window got, and the default audio API when the one given did not open.
+    void saveFirstConfig(CmdLineParams& params, bool audioOpened);
     // The loading screen as the first state, in the game's loading colours.
     void startLoadingScreen();
 
@@ -200,13 +204,16 @@ private:
     // Tells the current state whether it is paused, when that differs from what it was told.
     void notifyPaused();
 
+    static constexpr const wchar_t* defaultAudioApi = L"SDL";
     // What the options asked for. The window's size becomes the one it opens with.
     struct Options {
-        int width = -1;   // pixels; -1: the primary display's width
-        int height = -1;  // pixels; -1: the primary display's height
+        int width = -1;       // pixels; -1: the primary display's width
+        int height = -1;      // pixels; -1: the primary display's height
+        int askedWidth = -1;  // the size the options asked for, before it was cut to the display
+        int askedHeight = -1;
         bool windowed = false;
         bool mute = false;
-        std::wstring audioApi = L"SDL";
+        std::wstring audioApi = defaultAudioApi;
         bool help = false;
         // Whether the width and height came from config.txt, which a message about them names.
         bool widthFromConfig = false;
