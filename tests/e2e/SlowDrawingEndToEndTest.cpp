@@ -9,17 +9,30 @@
 // Each run times five fades and keeps the shortest: what a busy machine adds to a time
 // (a late key, a drawing delayed) only ever lengthens it. A loop that runs one update per drawing
 // fails here: its slow run takes about 2.1 s against 0.86 s.
+//
+// The same measure with the board's requests under way all along: board.txt names a board on
+// the loopback that takes every connection and never answers, so each request the game makes
+// (the game left unsent by an earlier run, then a fetch each time the title comes up) waits
+// for its whole time-out while the fades are timed. A game that waited for the board on the
+// thread that draws would take seconds per fade here.
 #include <X11/Xlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ProgramRunner.h"
@@ -70,9 +83,55 @@ private:
     Window window;
 };
 
+// A board on the loopback that takes every connection and never answers: every request made
+// to it is under way until the client gives up. It counts the connections it took.
+class SilentBoard {
+public:
+    SilentBoard() {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 64) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        taker = std::thread([this] {
+            while (!stopping) {
+                pollfd waiting{listener, POLLIN, 0};
+                if (::poll(&waiting, 1, 100) <= 0) continue;
+                const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client < 0) continue;
+                clients.push_back(client);
+                ++taken;
+            }
+        });
+    }
+    ~SilentBoard() {
+        stopping = true;
+        if (taker.joinable()) taker.join();
+        for (int client : clients) ::close(client);
+        if (listener >= 0) ::close(listener);
+    }
+    SilentBoard(const SilentBoard&) = delete;
+    SilentBoard& operator=(const SilentBoard&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    int port = 0;
+    std::atomic<int> taken{0};
+
+private:
+    int listener = -1;
+    std::atomic<bool> stopping{false};
+    std::vector<int> clients;  // the taker's alone until it is joined
+    std::thread taker;
+};
+
 struct Timing {
     double escapeToFadeEnd = 0.0;  // seconds
     double drawingsPerSecond = 0.0;
+    int boardConnectionsBeforeTiming = 0;  // with a board: connections it had taken by then
 };
 
 int countOf(const std::vector<bool>& flags) {
@@ -85,7 +144,8 @@ class SlowDrawingEndToEnd : public ::testing::TestWithParam<std::string> {
 protected:
     // Plays title -> click -> game -> Escape -> title with every swap `swapDelay` ms slower,
     // and times the Escape to the end of the title's fade.
-    void play(int swapDelay, Timing& run) {
+    // With `board`, board.txt names it and a best game is left marked as unsent.
+    void play(int swapDelay, Timing& run, SilentBoard* board = nullptr) {
         const char* binaryDir = std::getenv("TUNDRELIX_BINARY_DIR");
         ASSERT_TRUE(binaryDir) << "TUNDRELIX_BINARY_DIR is not set";
         const fs::path shim = fs::path(binaryDir) / "lib" / "slow-swap-shim.so";
@@ -96,6 +156,13 @@ protected:
         runner.setEnvironment("LD_PRELOAD", shim.string());
         runner.setEnvironment("TUNDRELIX_SWAP_DELAY_MS", std::to_string(swapDelay));
         const fs::path swapLog = runner.home() / "swaps.txt";
+        if (board) {
+            const fs::path folder = runner.saveFolder();
+            fs::create_directories(folder);
+            std::ofstream(folder / "board.txt", std::ios::binary) << "\xEF\xBB\xBF" << board->url() << "\tAda\t\n";
+            std::ofstream(folder / "bestGame.replay", std::ios::binary) << "a game the board never answers for\n";
+            std::ofstream(folder / "boardPending.txt", std::ios::binary) << "\xEF\xBB\xBF" << "bestGame.replay\n";
+        }
         runner.setEnvironment("TUNDRELIX_SWAP_LOG", swapLog.string());
         const auto started = Clock::now();
         ASSERT_TRUE(runner.startWithWindow(
@@ -129,6 +196,7 @@ protected:
             return false;
         };
         ASSERT_TRUE(runner.moveMouse(windowWidth / 2, windowHeight / 2));
+        if (board) run.boardConnectionsBeforeTiming = board->taken;
         std::vector<double> times;
         for (int round = 0; round < 5; ++round) {
             ASSERT_TRUE(runner.click(1));
@@ -171,6 +239,24 @@ TEST_P(SlowDrawingEndToEnd, ThirtyMillisecondsMorePerSwapKeepTheTitleFadeWithinA
     // The fade takes its 50 updates of time in both runs, so the two times agree.
     EXPECT_GT(normal.escapeToFadeEnd, fadeSeconds * 0.9);
     EXPECT_NEAR(slow.escapeToFadeEnd, normal.escapeToFadeEnd, normal.escapeToFadeEnd * 0.1);
+}
+
+TEST_P(SlowDrawingEndToEnd, TheBoardsRequestsUnderWayKeepTheTitleFadeWithinATenthOfItsTime) {
+    Timing normal, withBoard;
+    SilentBoard board;
+    ASSERT_GT(board.port, 0);
+    ASSERT_NO_FATAL_FAILURE(play(0, normal));
+    ASSERT_NO_FATAL_FAILURE(play(0, withBoard, &board));
+    std::printf("%s: Escape to the end of the fade %.3f s as it is, %.3f s with the board's requests under way "
+                "(%d connections taken before the timing, %d in all)\n",
+                GetParam().c_str(), normal.escapeToFadeEnd, withBoard.escapeToFadeEnd,
+                withBoard.boardConnectionsBeforeTiming, board.taken.load());
+    // The unsent game's request was under way before the first fade was timed, and every
+    // title's fetch came after it.
+    EXPECT_GE(withBoard.boardConnectionsBeforeTiming, 1);
+    EXPECT_GE(board.taken.load(), 2);
+    EXPECT_GT(normal.escapeToFadeEnd, fadeSeconds * 0.9);
+    EXPECT_NEAR(withBoard.escapeToFadeEnd, normal.escapeToFadeEnd, normal.escapeToFadeEnd * 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, SlowDrawingEndToEnd,
