@@ -180,7 +180,8 @@ TEST_P(BoardInGameEndToEndTest, ANewBestIsSentRankedAndShownAndAGameTheBoardMiss
     const std::string kept(std::istreambuf_iterator<char>(boardFile), {});
     EXPECT_EQ(kept.rfind(bom + url + "\t" + playerName + "\t", 0), 0u) << kept;
     EXPECT_GT(kept.size(), bom.size() + url.size() + playerName.size() + 3) << "no token kept: " << kept;
-    EXPECT_EQ(fs::status(folder / "board.txt").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder / "board.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     // 3. The board stopped: the game plays to its game over, says so once, keeps it marked.
     ASSERT_EQ(board.stop(SIGTERM), 0) << board.output();
@@ -201,13 +202,15 @@ TEST_P(BoardInGameEndToEndTest, ANewBestIsSentRankedAndShownAndAGameTheBoardMiss
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(count(result.standardError, "did not take your game ("), 1u) << result.standardError;
-    EXPECT_EQ(count(result.standardError, "); it is sent again at the next start\n"), 1u) << result.standardError;
+    EXPECT_EQ(count(result.standardError, "); it is sent again at the next start\n"), 1u)
+        << result.standardError;
     EXPECT_EQ(count(result.standardError, "its scores are not shown\n"), 1u) << result.standardError;
     EXPECT_TRUE(fs::exists(folder / "boardPending.txt"));
 
     // 4. The board back at its address: the next start sends the game, under the name's token.
     const std::string saidBefore = board.output();
-    ASSERT_TRUE(board.start({"--data", data.path().string(), "--port", std::to_string(port)})) << board.output();
+    ASSERT_TRUE(board.start({"--data", data.path().string(), "--port", std::to_string(port)}))
+        << board.output();
     ASSERT_EQ(board.port(), port);
     ASSERT_TRUE(runner.startWithWindow(window)) << runner.wait(5).standardError;
     ASSERT_TRUE(ScreenChecks::waitForTitle(runner, 60));
@@ -226,7 +229,9 @@ TEST_P(BoardInGameEndToEndTest, ANewBestIsSentRankedAndShownAndAGameTheBoardMiss
     EXPECT_EQ(count(saidNow, "POST /api/v1/scores 201 "), 1u) << saidNow;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, BoardInGameEndToEndTest, ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
+INSTANTIATE_TEST_SUITE_P(BothPrograms, BoardInGameEndToEndTest,
+                         ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                             return info.param == "tundrelix-sdl2" ? std::string("sdl2") : std::string("sdl1");
+                             return info.param == "tundrelix-sdl2" ? std::string("sdl2")
+                                                                   : std::string("sdl1");
                          });

@@ -16,13 +16,13 @@
 // for its whole time-out while the fades are timed. A game that waited for the board on the
 // thread that draws would take seconds per fade here.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <X11/Xutil.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,7 +95,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
         if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener, 64) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ::listen(listener, 64) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
             return;
         port = ntohs(address.sin_port);
         taker = std::thread([this] {
@@ -104,7 +106,8 @@ public:
                 const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (client < 0) continue;
                 clients.push_back(client);
-                ++taken;
+                std::lock_guard<std::mutex> hold(mutex);
+                takenAt.push_back(Clock::now());
             }
         });
     }
@@ -118,20 +121,26 @@ public:
     SilentBoard& operator=(const SilentBoard&) = delete;
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    // When it took each connection so far.
+    std::vector<Clock::time_point> connections() {
+        std::lock_guard<std::mutex> hold(mutex);
+        return takenAt;
+    }
     int port = 0;
-    std::atomic<int> taken{0};
 
 private:
     int listener = -1;
     std::atomic<bool> stopping{false};
     std::vector<int> clients;  // the taker's alone until it is joined
+    std::mutex mutex;
+    std::vector<Clock::time_point> takenAt;  // guarded by mutex
     std::thread taker;
 };
 
 struct Timing {
     double escapeToFadeEnd = 0.0;  // seconds
     double drawingsPerSecond = 0.0;
-    int boardConnectionsBeforeTiming = 0;  // with a board: connections it had taken by then
+    Clock::time_point timingStart, timingEnd;  // the first Escape, the end of the last fade
 };
 
 int countOf(const std::vector<bool>& flags) {
@@ -159,9 +168,12 @@ protected:
         if (board) {
             const fs::path folder = runner.saveFolder();
             fs::create_directories(folder);
-            std::ofstream(folder / "board.txt", std::ios::binary) << "\xEF\xBB\xBF" << board->url() << "\tAda\t\n";
-            std::ofstream(folder / "bestGame.replay", std::ios::binary) << "a game the board never answers for\n";
-            std::ofstream(folder / "boardPending.txt", std::ios::binary) << "\xEF\xBB\xBF" << "bestGame.replay\n";
+            std::ofstream(folder / "board.txt", std::ios::binary)
+                << "\xEF\xBB\xBF" << board->url() << "\tAda\t\n";
+            std::ofstream(folder / "bestGame.replay", std::ios::binary)
+                << "a game the board never answers for\n";
+            std::ofstream(folder / "boardPending.txt", std::ios::binary) << "\xEF\xBB\xBF"
+                                                                         << "bestGame.replay\n";
         }
         runner.setEnvironment("TUNDRELIX_SWAP_LOG", swapLog.string());
         const auto started = Clock::now();
@@ -196,14 +208,15 @@ protected:
             return false;
         };
         ASSERT_TRUE(runner.moveMouse(windowWidth / 2, windowHeight / 2));
-        if (board) run.boardConnectionsBeforeTiming = board->taken;
         std::vector<double> times;
         for (int round = 0; round < 5; ++round) {
             ASSERT_TRUE(runner.click(1));
             ASSERT_TRUE(until(false, 20)) << "the click started no game";
             const auto escape = Clock::now();
+            if (round == 0) run.timingStart = escape;
             ASSERT_TRUE(runner.key("Escape"));
             ASSERT_TRUE(until(true, 20)) << "the title did not come back";
+            run.timingEnd = Clock::now();
             times.push_back(std::chrono::duration<double>(Clock::now() - escape).count());
         }
         run.escapeToFadeEnd = *std::min_element(times.begin(), times.end());
@@ -247,14 +260,22 @@ TEST_P(SlowDrawingEndToEnd, TheBoardsRequestsUnderWayKeepTheTitleFadeWithinATent
     ASSERT_GT(board.port, 0);
     ASSERT_NO_FATAL_FAILURE(play(0, normal));
     ASSERT_NO_FATAL_FAILURE(play(0, withBoard, &board));
-    std::printf("%s: Escape to the end of the fade %.3f s as it is, %.3f s with the board's requests under way "
-                "(%d connections taken before the timing, %d in all)\n",
-                GetParam().c_str(), normal.escapeToFadeEnd, withBoard.escapeToFadeEnd,
-                withBoard.boardConnectionsBeforeTiming, board.taken.load());
-    // The unsent game's request was under way before the first fade was timed, and every
-    // title's fetch came after it.
-    EXPECT_GE(withBoard.boardConnectionsBeforeTiming, 1);
-    EXPECT_GE(board.taken.load(), 2);
+    std::printf(
+        "%s: Escape to the end of the fade %.3f s as it is, %.3f s with the board's requests under way\n",
+        GetParam().c_str(), normal.escapeToFadeEnd, withBoard.escapeToFadeEnd);
+    // A request was under way from before the first Escape to the end of the last fade: each
+    // waits its 4 s time-out, and the next (the titles asked for fetches meanwhile) connects
+    // as it gives up.
+    const std::vector<Clock::time_point> taken = board.connections();
+    ASSERT_FALSE(taken.empty()) << "the game never reached the board";
+    EXPECT_LT(taken.front(), withBoard.timingStart)
+        << "the unsent game was not under way when the timing began";
+    Clock::time_point coveredUntil = taken.front() + std::chrono::seconds(4);
+    for (const Clock::time_point& at : taken) {
+        EXPECT_LT(at, coveredUntil + std::chrono::milliseconds(500)) << "no request under way for a while";
+        coveredUntil = std::max(coveredUntil, at + std::chrono::seconds(4));
+    }
+    EXPECT_GE(coveredUntil, withBoard.timingEnd) << "the requests ended before the timing did";
     EXPECT_GT(normal.escapeToFadeEnd, fadeSeconds * 0.9);
     EXPECT_NEAR(withBoard.escapeToFadeEnd, normal.escapeToFadeEnd, normal.escapeToFadeEnd * 0.1);
 }

@@ -312,7 +312,8 @@ TEST_F(CmdLineParamsTest, HelpPrintsTheUsageTextWithTheProgramsName) {
         "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
         "ALSA, JACK, OSS, CoreAudio.\n"
         "--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.\n"
-        "--board [url] | -b [url]:\tSends each new best game to the board at this address (kept in board.txt).\n"
+        "--board [url] | -b [url]:\tSends each new best game to the board at this address (kept in "
+        "board.txt).\n"
         "--name [name] | -n [name]:\tThe name your games are ranked under on the board (kept in board.txt).\n"
         "--help | -help:\t\t\t\tDisplay this help.\n"
         "--version | -v:\t\t\t\tPrint the version and exit.\n");

@@ -45,7 +45,8 @@ bool writeAll(const std::wstring& path, const std::vector<Line>& lines) {
     const int made = ::open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (made >= 0) ::close(made);
     TextFile file(path);
-    for (const Line& line : lines) file.writeText(fromUtf8(line.url + "\t" + line.name + "\t" + line.token + "\n"));
+    for (const Line& line : lines)
+        file.writeText(fromUtf8(line.url + "\t" + line.name + "\t" + line.token + "\n"));
     return file.close();
 }
 

@@ -112,8 +112,8 @@ void TitleScreen::showStanding(const BoardLink::Standing& standing) {
         column += (column.empty() ? L"" : L"\n") + boardLine(standing.top[i]);
     }
     if (standing.own && !left.empty())
-        right += (right.empty() ? L"" : L"\n") + std::wstring(L"You: #") + std::to_wstring(standing.own->rank) +
-                 L" of " + std::to_wstring(standing.total);
+        right += (right.empty() ? L"" : L"\n") + std::wstring(L"You: #") +
+                 std::to_wstring(standing.own->rank) + L" of " + std::to_wstring(standing.total);
     if (left != boardLeft) boardLeftLayout.clear();
     if (right != boardRight) boardRightLayout.clear();
     boardLeft = std::move(left);
@@ -136,8 +136,8 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
         // Two columns meeting at the middle, each within its half: clear of each other at
         // every width.
         const float half = area.x * 0.5f;
-        drawer->drawCachedText(boardLeft, smallFont, boardLeftLayout, TwoFloats{0.0f, boardTop}, half - boardGap,
-                               TextAlignment::Right, boardScale, white, 1.0f);
+        drawer->drawCachedText(boardLeft, smallFont, boardLeftLayout, TwoFloats{0.0f, boardTop},
+                               half - boardGap, TextAlignment::Right, boardScale, white, 1.0f);
         drawer->drawCachedText(boardRight, smallFont, boardRightLayout, TwoFloats{half + boardGap, boardTop},
                                half - boardGap, TextAlignment::Left, boardScale, white, 1.0f);
     }

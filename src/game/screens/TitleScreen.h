@@ -7,9 +7,9 @@
 // itself after 30 seconds without input (the attract mode). A replay named on the command
 // line is played as soon as the title comes up. The instruction line names the controls of
 // the device used last. With a board set (board.txt), the board's top five and the player's
-// own rank stand under the scores in two columns meeting at the middle, fetched in the background each time the
-// title comes up; the last fetch stays until the next one is done, and nothing is shown of a
-// board that cannot be reached.
+// own rank stand under the scores in two columns meeting at the middle, fetched in the
+// background each time the title comes up; the last fetch stays until the next one is done,
+// and nothing is shown of a board that cannot be reached.
 #pragma once
 
 #include <cstdint>

@@ -60,7 +60,8 @@ std::string BoardLink::choiceRefusal(const std::wstring& url, const std::wstring
     if (url.rfind(L"http://", 0) != 0 && url.rfind(L"https://", 0) != 0)
         return "the board's address must start with http:// or https://";
     for (wchar_t c : url)
-        if (c == L' ' || controlCharacter(c) || formatCharacter(c)) return "the board's address holds a space or a control character";
+        if (c == L' ' || controlCharacter(c) || formatCharacter(c))
+            return "the board's address holds a space or a control character";
     const std::wstring kept = trimmed(name);
     if (kept.empty() || kept.size() > longestName)
         return "a name must have 1 to " + std::to_string(longestName) + " characters";
@@ -161,7 +162,8 @@ void BoardLink::run() {
 void BoardLink::send() {
     std::string replay;
     if (!readBytes(bestGamePath, replay)) {
-        Report::say("cannot send " + toUtf8(bestGamePath) + " to the board: it cannot be read; it is not sent");
+        Report::say("cannot send " + toUtf8(bestGamePath) +
+                    " to the board: it cannot be read; it is not sent");
         removeFile(pendingPath);
         return;
     }
@@ -209,7 +211,8 @@ void BoardLink::fetchStanding() {
             if (stopping) return;
         }
         std::int64_t total = 0;
-        const std::vector<BoardEntry> entries = client.ranking(rankPageSize, page * rankPageSize, total, error);
+        const std::vector<BoardEntry> entries =
+            client.ranking(rankPageSize, page * rankPageSize, total, error);
         if (!error.empty()) break;
         for (const BoardEntry& entry : entries)
             if (entry.name == playerName) next.own = entry;
@@ -225,5 +228,6 @@ void BoardLink::fetchFailed(const std::string& why) {
         std::lock_guard<std::mutex> hold(mutex);
         latest = Standing{{}, std::nullopt, 0, latest.fetches + 1};
     }
-    saidOnce.say("fetch", "the board at " + url + " cannot be reached (" + why + "); its scores are not shown");
+    saidOnce.say("fetch",
+                 "the board at " + url + " cannot be reached (" + why + "); its scores are not shown");
 }

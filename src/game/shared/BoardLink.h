@@ -33,10 +33,10 @@ public:
 
     // What the last fetch brought back: nothing when it did not reach the board.
     struct Standing {
-        std::vector<BoardEntry> top;     // the best `topCount`
-        std::optional<BoardEntry> own;   // the player's name, when it is ranked
-        std::int64_t total = 0;          // names ranked
-        std::uint64_t fetches = 0;       // counts the fetches done, whatever they brought
+        std::vector<BoardEntry> top;    // the best `topCount`
+        std::optional<BoardEntry> own;  // the player's name, when it is ranked
+        std::int64_t total = 0;         // names ranked
+        std::uint64_t fetches = 0;      // counts the fetches done, whatever they brought
     };
 
     // The board, name and token of board.txt at `boardFile`; the best game at `bestGame` and

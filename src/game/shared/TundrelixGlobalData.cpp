@@ -75,7 +75,8 @@ void TundrelixGlobalData::startBoard(const std::wstring& url, const std::wstring
     if (!url.empty() || !name.empty()) BoardLink::choose(boardFile, url, name);
     BoardTokens::Choice choice;
     if (!BoardTokens(boardFile).chosen(choice)) return;
-    board = std::make_shared<BoardLink>(boardFile, saveFolderFile(bestGameName), saveFolderFile(BoardLink::pendingFile));
+    board = std::make_shared<BoardLink>(boardFile, saveFolderFile(bestGameName),
+                                        saveFolderFile(BoardLink::pendingFile));
 }
 
 std::wstring TundrelixGlobalData::saveFolderFile(const std::wstring& name) const {

@@ -443,8 +443,7 @@ TEST_F(TitleScreenTest, TheBoardShowsTheTopFiveInTwoColumnsAndThePlayersRankAndN
     standing.own = standing.top[0];
     standing.total = 340;
     screen->showStanding(standing);
-    EXPECT_EQ(screen->boardLeftText(),
-              L"1. Ada  5400\n2. Bo  3100\n3. WWWWWWWWWWWWWWWWWWWW  99999999996");
+    EXPECT_EQ(screen->boardLeftText(), L"1. Ada  5400\n2. Bo  3100\n3. WWWWWWWWWWWWWWWWWWWW  99999999996");
     EXPECT_EQ(screen->boardRightText(), L"4. WWWWWWWWWWWWWWWWWWWW  99999999995\nYou: #1 of 340");
     screen->draw(drawer);
     EXPECT_EQ(drawer->drawnTexts().size(), 5u);

@@ -87,7 +87,8 @@ TEST_F(BoardLinkTest, OnlyAWebAddressAndAPrintableNameOfOneToTwentyCharactersAre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8(c.url) + " / " + toUtf8(c.name));
-        EXPECT_EQ(BoardLink::choiceRefusal(c.url, c.name).empty(), c.kept) << BoardLink::choiceRefusal(c.url, c.name);
+        EXPECT_EQ(BoardLink::choiceRefusal(c.url, c.name).empty(), c.kept)
+            << BoardLink::choiceRefusal(c.url, c.name);
     }
 }
 
