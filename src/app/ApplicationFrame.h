@@ -165,6 +165,10 @@ protected:
     // The backend's destructor calls this: closes the audio device, shuts the platform down
     // and then releases the members in reverse order of their making.
     void teardown();
+    // The saves the teardown makes (keyconfig.txt on a first run, the global data's files),
+    // made now without releasing anything or touching the display: for an end that cannot
+    // run the teardown, the display gone.
+    void saveFilesNow();
 
     // Input delivery to the current state, which is read afresh for every call, so that the
     // calls after a state change go to the new state. The key and joystick operations take

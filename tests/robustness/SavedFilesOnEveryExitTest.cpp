@@ -3,7 +3,8 @@
 // save merges with the scores file as another program left it. A save folder with no room
 // left loses nothing: the old scores stay, the game goes on, and standard error says which
 // file could not be saved and why. A copy that quits after another copy saved a later game
-// keeps that game's last score.
+// keeps that game's last score. A display that goes away ends the program with status 1 after
+// the same saves, and SIGPIPE (a write to a connection that broke) ends nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,6 +87,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SignalCase>& info) {
         return programLabel(info.param.program) + sigabbrev_np(info.param.signal);
     });
+
+namespace {
+class AnEndWithoutTheDisplay : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+// The X server goes away under the title: the program makes the exit's saves before it ends
+// (the scores file, rewritten as in the test above) with status 1.
+TEST_P(AnEndWithoutTheDisplay, SavesTheFilesAsTheNormalExitDoes) {
+    auto server = std::make_unique<XvfbServer>(1280, 720);
+    ASSERT_FALSE(server->display().empty()) << "no Xvfb of its own";
+    ProgramRunner runner(GetParam(), server->display());
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    const fs::path folder = runner.saveFolder();
+    const fs::path scores = folder / "highScores.txt";
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", "320", "-h", "180"}, titleTimeoutSeconds))
+        << runner.wait(5).standardError;
+    ASSERT_TRUE(TitleScreenProbe::waitForTitle(runner, titleTimeoutSeconds))
+        << "no title screen; standard error:\n"
+        << runner.wait(5).standardError;
+    std::ofstream(scores, std::ios::binary | std::ios::trunc) << "0900\n0900 points\n";
+    server.reset();
+    const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << "; standard error:\n" << result.standardError;
+    EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+    EXPECT_EQ(fileBytes(scores), bom + "900\n900\n") << result.standardError;
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeys);
+    EXPECT_EQ(entryNames(folder), savedFiles);
+}
+
+// SIGPIPE, sent before SIGTERM, is delivered first (the lower number) and ends nothing: the
+// program then ends normally on SIGTERM. A write to a broken connection raises it.
+TEST_P(AnEndWithoutTheDisplay, NeverComesFromABrokenPipeSignal) {
+    ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
+    ProgramRunner runner(GetParam());
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", "320", "-h", "180"}, titleTimeoutSeconds))
+        << runner.wait(5).standardError;
+    ASSERT_TRUE(TitleScreenProbe::waitForTitle(runner, titleTimeoutSeconds))
+        << "no title screen; standard error:\n"
+        << runner.wait(5).standardError;
+    ASSERT_EQ(kill(runner.pid(), SIGPIPE), 0);
+    ASSERT_EQ(kill(runner.pid(), SIGTERM), 0);
+    const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "; standard error:\n"
+                               << result.standardError;
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, AnEndWithoutTheDisplay,
+                         ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return programLabel(info.param);
+                         });
 
 namespace {
 class ASecondCopy : public ::testing::TestWithParam<std::string> {};

@@ -129,8 +129,8 @@ void SDLApplication::openJoysticks() {
 
 void SDLApplication::prepareInputAndImages() {
     // The window is open, with SDL's handler for a lost X connection in place: ours goes in
-    // front of it.
-    XDisplayWatch::start();
+    // front of it, and saves what needs no display before the end.
+    XDisplayWatch::start([this] { saveFilesNow(); });
     SDL_ShowCursor(SDL_DISABLE);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
