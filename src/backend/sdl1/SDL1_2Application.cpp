@@ -2,6 +2,8 @@
 // spells differently.
 #include "backend/sdl1/SDL1_2Application.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -71,6 +73,29 @@ std::string SDL1_2Application::openWindow(int width, int height, bool windowed, 
     unsetenv("SDL_VIDEO_CENTERED");
     if (!opened) return sdlError("no OpenGL window could be opened");
     return {};
+}
+
+void SDL1_2Application::openJoysticks() {
+    SDLApplication::openJoysticks();
+    if (!fullScreen()) takeTheSizeTheWindowWasGiven();
+}
+
+void SDL1_2Application::takeTheSizeTheWindowWasGiven() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+    XWindowAttributes attributes{};
+    info.info.x11.lock_func();
+    const bool known = XGetWindowAttributes(info.info.x11.display, info.info.x11.wmwindow, &attributes) != 0;
+    info.info.x11.unlock_func();
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    if (!known || !screen || (attributes.width == screen->w && attributes.height == screen->h)) return;
+    // Handled as the resize SDL would have reported, in the loop's first look at the events.
+    SDL_Event resize{};
+    resize.type = SDL_VIDEORESIZE;
+    resize.resize.w = attributes.width;
+    resize.resize.h = attributes.height;
+    SDL_PushEvent(&resize);
 }
 
 Uint32 SDL1_2Application::videoFlags(bool fullScreen) {
