@@ -152,7 +152,8 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP: {
             const int keyCode = event.key.keysym.sym;
             const int modifierState = event.key.keysym.mod;
-            if (event.type == SDL_KEYDOWN && keyRepeated(event.key)) break;
+            if (event.type == SDL_KEYDOWN && !keysDown.insert(keyCode).second) break;  // a repeat
+            if (event.type == SDL_KEYUP) keysDown.erase(keyCode);
             // The switch is the application's own; the state never sees the press.
             if (event.type == SDL_KEYDOWN && isFullScreenSwitch(keyCode, modifierState)) {
                 toggleFullScreen();
@@ -225,6 +226,11 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
 }
 
 void SDLApplication::otherEvent(const SDL_Event&) {}
+
+void SDLApplication::keyboardFocusChanged(bool focused) {
+    if (!focused) keysDown.clear();
+    focusChanged(focused);
+}
 
 void SDLApplication::shutdownPlatform() {
     for (SDL_Joystick* joystick : joysticks)

@@ -3,6 +3,7 @@
 #include "backend/sdl1/SDL1_2Application.h"
 
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +20,12 @@ const int wheelDownButton = 5;
 // How long after a switch between window and full screen the window manager's reports of the
 // window's size are taken as echoes of the switch, in milliseconds.
 const Uint32 switchSettleMilliseconds = 1000;
+
+// SDL's X connection and window, when the video driver is X11's.
+bool x11Window(SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11;
+}
 
 }  // namespace
 
@@ -72,7 +79,17 @@ std::string SDL1_2Application::openWindow(int width, int height, bool windowed, 
     const bool opened = SDL_SetVideoMode(width, height, 0, videoFlags(!windowed)) != nullptr;
     unsetenv("SDL_VIDEO_CENTERED");
     if (!opened) return sdlError("no OpenGL window could be opened");
+    askForRepeatsAsPresses();
     return {};
+}
+
+void SDL1_2Application::askForRepeatsAsPresses() {
+    SDL_SysWMinfo info;
+    if (!x11Window(info)) return;
+    Bool supported = False;
+    info.info.x11.lock_func();
+    XkbSetDetectableAutoRepeat(info.info.x11.display, True, &supported);
+    info.info.x11.unlock_func();
 }
 
 void SDL1_2Application::openJoysticks() {
@@ -82,8 +99,7 @@ void SDL1_2Application::openJoysticks() {
 
 void SDL1_2Application::takeTheSizeTheWindowWasGiven() {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+    if (!x11Window(info)) return;
     XWindowAttributes attributes{};
     info.info.x11.lock_func();
     const bool known = XGetWindowAttributes(info.info.x11.display, info.info.x11.wmwindow, &attributes) != 0;
@@ -150,7 +166,7 @@ void SDL1_2Application::otherEvent(const SDL_Event& event) {
             break;
         case SDL_ACTIVEEVENT:
             // Pointer focus (the mouse entering and leaving) is not looked at.
-            if (event.active.state & SDL_APPINPUTFOCUS) focusChanged(event.active.gain != 0);
+            if (event.active.state & SDL_APPINPUTFOCUS) keyboardFocusChanged(event.active.gain != 0);
             if (event.active.state & SDL_APPACTIVE) minimisedChanged(event.active.gain == 0);
             break;
         default:

@@ -51,6 +51,11 @@ private:
     // drops the report; and enabling the joystick events discards every event pending by then,
     // a resize among them, after which SDL never reports that size again.
     void takeTheSizeTheWindowWasGiven();
+    // X repeats a held key as a release and a press; SDL 1.2 drops such a pair only when it
+    // finds the press already queued behind the release, and lets it through otherwise. The X
+    // server is asked to send the repeats as presses alone, which the frame's repeat rule
+    // (a press of a key already down) keeps from the state.
+    void askForRepeatsAsPresses();
     // Sets the video mode again and letterboxes the game into it.
     bool setVideoMode(int width, int height, bool fullScreen);
 
