@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "support/FileBytes.h"
+#include "support/LastSight.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 #include "support/WindowPicture.h"
@@ -317,6 +318,9 @@ protected:
             lastSeen += " (the program ended: status " + std::to_string(result.exitStatus) + ", signal " +
                         std::to_string(result.signal) + ")";
         }
+        LastSight sight;
+        if (seenAny) sight.saw(picture.rgb, picture.width, picture.height);
+        sight.report(runner, screen + " (" + lastSeen + ")");
         return false;
     }
 
@@ -344,6 +348,9 @@ protected:
             earlier = now;
             earlierAt = nowAt;
         }
+        LastSight sight;
+        sight.saw(earlier.rgb, earlier.width, earlier.height);
+        sight.report(runner, "a steady title (" + lastSeen + ")");
         return false;
     }
 
@@ -692,6 +699,11 @@ TEST_P(GameScreensEndToEndTest, InAWindowResizedTo300By600TheTitlesScoreLinesKee
             earlierTotal = total;
         }
         savePicture(title, artefact(window.name));
+        if (total <= 0) {
+            LastSight sight;
+            sight.saw(title.rgb, title.width, title.height);
+            sight.report(runner, std::string("a steady title in the ") + window.name);
+        }
         ASSERT_GT(total, 0) << "no steady title";
         ASSERT_TRUE(runner.terminate());
         runner.wait(30);

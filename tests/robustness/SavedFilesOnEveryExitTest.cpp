@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -136,6 +137,44 @@ TEST_P(AnEndWithoutTheDisplay, NeverComesFromABrokenPipeSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, AnEndWithoutTheDisplay,
+                         ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return programLabel(info.param);
+                         });
+
+namespace {
+class AGameThatSetsNoBest : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+// A best score no game reaches: the game over shows no "New High Score!", and is still seen
+// as the end of the game (the restart line and the score). The best stays, the last score is
+// the game's, and no best game is saved.
+TEST_P(AGameThatSetsNoBest, IsSeenToItsEndAndLeavesTheBestAsItWas) {
+    ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
+    ProgramRunner runner(GetParam());
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    const fs::path folder = runner.saveFolder();
+    const fs::path scores = folder / "highScores.txt";
+    fs::create_directories(folder);
+    std::ofstream(scores, std::ios::binary) << bom << "999999\n5\n";
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", std::to_string(GameOverProbe::windowWidth), "-h",
+                                        std::to_string(GameOverProbe::windowHeight)},
+                                       titleTimeoutSeconds))
+        << runner.wait(5).standardError;
+    ASSERT_TRUE(TitleScreenProbe::waitForTitle(runner, titleTimeoutSeconds)) << "no title screen";
+    ASSERT_TRUE(GameOverProbe::playUntilGameOver(runner)) << "no game over";
+    ASSERT_TRUE(runner.terminate());
+    const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    const std::string saved = fileBytes(scores);
+    EXPECT_TRUE(std::regex_match(saved, std::regex(bom + "999999\n[0-9]+\n"))) << saved;
+    std::set<std::string> expected = savedFiles;
+    expected.insert(lastGameFile);
+    EXPECT_EQ(entryNames(folder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, AGameThatSetsNoBest,
                          ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return programLabel(info.param);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <thread>
 
+#include "support/LastSight.h"
 #include "support/ProgramRunner.h"
 
 namespace {
@@ -61,9 +62,14 @@ bool ScreenChecks::waitForTitle(ProgramRunner& runner, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::vector<unsigned char> rgb;
     int width = 0, height = 0;
+    LastSight sight;
     while (std::chrono::steady_clock::now() < deadline && runner.running()) {
-        if (runner.windowPixels(rgb, width, height) && looksLikeTitle(rgb, width, height)) return true;
+        if (runner.windowPixels(rgb, width, height)) {
+            if (looksLikeTitle(rgb, width, height)) return true;
+            sight.saw(rgb, width, height);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    sight.report(runner, "the title screen");
     return false;
 }
