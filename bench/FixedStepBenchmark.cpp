@@ -12,11 +12,11 @@
 #include <memory>
 #include <thread>
 
-#include "ScaledArena.h"
 #include "frame/FramePacer.h"
 #include "frame/SteadyFrameClock.h"
-#include "game/GamePlayState.h"
-#include "game/TundrelixSounder.h"
+#include "game/play/GamePlayState.h"
+#include "game/play/ScaledArena.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
 

@@ -18,7 +18,7 @@
 
 #include "PeerDrawer.h"
 #include "SpriteScene.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/FrameReplay.h"
 #include "support/GameFrames.h"
 #include "support/TestApplication.h"

@@ -17,7 +17,7 @@
 
 #include "audio/AudioDeviceCallback.h"
 #include "backend/sdl2/SDL2_0AudioDevice.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/DiskAudioOutput.h"
 #include "support/GameSoundScript.h"
 

@@ -6,7 +6,7 @@
 #include "FuzzCheck.h"
 #include "FuzzScratchFile.h"
 #include "frame/StandardErrorSilencer.h"
-#include "game/TundrelixGlobalData.h"
+#include "game/shared/TundrelixGlobalData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzScratchFile scores("highScores.txt");

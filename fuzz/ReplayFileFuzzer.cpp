@@ -5,8 +5,8 @@
 
 #include "FuzzCheck.h"
 #include "FuzzScratchFile.h"
-#include "game/Replay.h"
-#include "game/ReplayFile.h"
+#include "game/replays/Replay.h"
+#include "game/replays/ReplayFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzScratchFile input("input.replay");

@@ -13,9 +13,19 @@ set(allowed_text atlas frame)
 set(allowed_render text atlas frame)
 set(allowed_audio frame)
 set(allowed_host render text atlas audio frame)
-set(allowed_game host render text atlas audio frame)
-set(allowed_app game host render text atlas audio frame)
+# The game's parts are layers of their own, each named by its folder below game; the files in
+# game itself (the hooks that name every state) stand on all of them.
+set(game_below host render text atlas audio frame)
+set(allowed_game/shared ${game_below})
+set(allowed_game/entities game/shared ${game_below})
+set(allowed_game/play game/entities game/shared ${game_below})
+set(allowed_game/replays game/play game/entities game/shared ${game_below})
+set(allowed_game/screens game/replays game/play game/entities game/shared ${game_below})
+set(allowed_game game/screens game/replays game/play game/entities game/shared ${game_below})
+set(allowed_app game game/screens game/replays game/play game/entities game/shared host render text atlas audio
+    frame)
 set(allowed_backend app host audio frame)
+set(allowed_verify game/replays game/play game/entities game/shared ${game_below})
 # System headers that only one layer may include.
 set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "X11/:backend" "GL/:render" "ft2build\\.h:text"
     "portaudio\\.h:audio" "vorbis/:audio")
@@ -23,10 +33,21 @@ set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "X11/:backend" "GL/:render" "ft
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+# The layer a path under src/ belongs to: its first folder, or game/<part> for a file in one
+# of the game's part folders.
+function(layer_of path out)
+  if(path MATCHES "^game/[^/]+/")
+    string(REGEX MATCH "^game/[^/]+" layer "${path}")
+  else()
+    string(REGEX MATCH "^[^/]+" layer "${path}")
+  endif()
+  set(${out} ${layer} PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(failures "")
 foreach(file ${files})
-  string(REGEX MATCH "^[^/]+" layer "${file}")
+  layer_of("${file}" layer)
   if(NOT DEFINED allowed_${layer})
     string(APPEND failures "\n  ${file}: the folder ${layer} has no row in the layer table")
     continue()
@@ -35,7 +56,7 @@ foreach(file ${files})
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
     if(line MATCHES "\"")
-      string(REGEX MATCH "^[^/]+" target "${header}")
+      layer_of("${header}" target)
       if(NOT header MATCHES "/")
         continue()  # a header beside the file, or a generated one without a folder
       endif()

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "frame/AppTitle.h"
-#include "frame/ConfigFile.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 
 namespace {
@@ -53,15 +53,27 @@ void CmdLineParams::addCommandLineOption(const std::wstring& name, const std::ws
     optionTable.push_back(CommandOption{name, longFlag, shortFlag, takesValue, L"", handler, {}, false});
 }
 
-std::string CmdLineParams::windowSizeRefusal(const std::wstring& value, int minimum) {
+std::string CmdLineParams::windowSizeRefusal(std::wstring& value, int minimum) {
     if (value == L"-1") return {};
-    const bool digits =
-        !value.empty() && value.size() <= 9 &&
-        std::all_of(value.begin(), value.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    const bool digits = !value.empty() && std::all_of(value.begin(), value.end(),
+                                                      [](wchar_t c) { return c >= L'0' && c <= L'9'; });
     if (!digits) return "not a whole number of pixels (or -1 for the display's size)";
-    if (std::stoi(value) < minimum)
-        return "smaller than the smallest usable size, " + std::to_string(minimum) + " pixels";
-    return {};
+    // Counted without a conversion that could overflow: beyond nine digits no window has a side.
+    const std::size_t first = std::min(value.find_first_not_of(L'0'), value.size());
+    if (value.size() - first > 9) return "too large a number of pixels";
+    const int number = first == value.size() ? 0 : std::stoi(value.substr(first));
+    if (number >= minimum) return {};
+    value = std::to_wstring(minimum);
+    return "smaller than the smallest usable size, " + std::to_string(minimum) + " pixels";
+}
+
+std::string CmdLineParams::checkedValue(const CommandOption& option, std::wstring& value) {
+    if (!option.check) return {};
+    const std::wstring given = value;
+    const std::string refusal = option.check(value);
+    if (refusal.empty()) return {};
+    if (value == given) return refusal + "; ignored";
+    return refusal + "; " + toUtf8(value) + ", the nearest allowed, is taken";
 }
 
 bool CmdLineParams::helpRequested(const std::vector<std::wstring>& arguments) {
@@ -77,8 +89,7 @@ bool CmdLineParams::isFlag(const std::wstring& argument) const {
 }
 
 void CmdLineParams::report(const std::string& line) const {
-    std::ostream& out = messageStream ? *messageStream : std::cerr;
-    out << toUtf8(appTitle) << ": " << line << std::endl;
+    Report::say(line);
 }
 
 std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {
@@ -103,13 +114,12 @@ std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {
             report(toUtf8(argument) + " needs a value after it; ignored");
             continue;
         }
-        const std::wstring& value = argumentList[++i];
-        if (option->check) {
-            const std::string refusal = option->check(value);
-            if (!refusal.empty()) {
-                report(toUtf8(argument) + " " + toUtf8(value) + ": " + refusal + "; ignored");
-                continue;
-            }
+        const std::wstring& typed = argumentList[++i];
+        std::wstring value = typed;
+        const std::string refusal = checkedValue(*option, value);
+        if (!refusal.empty()) {
+            report(toUtf8(argument) + " " + toUtf8(typed) + ": " + refusal);
+            if (value == typed) continue;
         }
         // A later repetition wins.
         given[option->shortFlag] = value;
@@ -118,7 +128,31 @@ std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {
 }
 
 void CmdLineParams::parse() {
+    deliver();
+    writeNewConfig();
+}
+
+void CmdLineParams::writeNewConfig() {
+    if (newConfig) newConfig->writeIfNew();
+    newConfig.reset();
+}
+
+void CmdLineParams::saveInstead(const std::wstring& name, const std::wstring& value, const std::string& why) {
+    if (!newConfig) return;
+    for (const CommandOption& option : optionTable) {
+        if (option.name != name || !option.kept) continue;
+        std::wstring& entry = newConfig->entries()[option.shortFlag];
+        if (entry == value) return;
+        report(toUtf8(configFilePath) + ": " + toUtf8(option.shortFlag) + " " + toUtf8(entry) + " is not saved (" +
+               why + "); " + toUtf8(value) + " is saved in its place");
+        entry = value;
+        return;
+    }
+}
+
+void CmdLineParams::deliver() {
     configValues.clear();
+    newConfig.reset();
     // Help is a request for this one run: the usage text is printed and nothing else is
     // read, delivered or written, not even a first config.txt.
     if (helpRequested(argumentList)) {
@@ -129,7 +163,8 @@ void CmdLineParams::parse() {
     }
     const std::map<std::wstring, std::wstring> given = readCommandLine();
 
-    ConfigFile config(configFilePath);
+    auto file = std::make_unique<ConfigFile>(configFilePath);
+    ConfigFile& config = *file;
     auto& entries = config.entries();
     for (const CommandOption& option : optionTable)
         if (option.kept) entries[option.shortFlag] = L"";
@@ -157,13 +192,14 @@ void CmdLineParams::parse() {
         } else if (!config.existed()) {
             entries[option.shortFlag] = option.defaultValue;
         } else if (option.takesValue) {
-            const std::wstring& value = entries[option.shortFlag];
-            if (value.empty()) continue;
-            const std::string refusal = option.check ? option.check(value) : std::string();
+            const std::wstring& stored = entries[option.shortFlag];
+            if (stored.empty()) continue;
+            std::wstring value = stored;
+            const std::string refusal = checkedValue(option, value);
             if (!refusal.empty()) {
-                report(toUtf8(configFilePath) + ": " + toUtf8(option.shortFlag) + " " + toUtf8(value) + ": " +
-                       refusal + "; ignored");
-                continue;
+                report(toUtf8(configFilePath) + ": " + toUtf8(option.shortFlag) + " " + toUtf8(stored) + ": " +
+                       refusal);
+                if (value == stored) continue;
             }
             configValues.insert(option.name);
             if (option.handler) option.handler->handleOption(option.name, value);
@@ -175,7 +211,7 @@ void CmdLineParams::parse() {
             }
         }
     }
-    config.writeIfNew();
+    if (!config.existed()) newConfig = std::move(file);
 }
 
 void CmdLineParams::handleOption(const std::wstring& name, const std::wstring&) {

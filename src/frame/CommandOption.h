@@ -7,8 +7,9 @@
 class CmdLineCallback;
 
 // Why a value of an option is refused ("" when it is taken); a refused value is neither
-// delivered nor saved.
-using ValueCheck = std::function<std::string(const std::wstring& value)>;
+// delivered nor saved. A check may instead put the nearest value it takes in place of the
+// refused one: that value is then delivered and saved as if it had been given.
+using ValueCheck = std::function<std::string(std::wstring& value)>;
 
 struct CommandOption {
     std::wstring name;                   // handed to the handler, e.g. "width"

@@ -15,7 +15,7 @@
 
 #include "audio/AudioDeviceCallback.h"
 #include "audio/PortAudioDevice.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/AllocationCounter.h"
 #include "support/AlsaFileSink.h"
 #include "support/GameSoundScript.h"

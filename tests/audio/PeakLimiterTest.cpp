@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/PeakLimiter.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/GameSoundScript.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "audio/PolyphonicSynth.h"
 #include "audio/SimpleSynthBatch.h"
 #include "audio/SynthParameterSets.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/GameSoundScript.h"
 
 namespace {

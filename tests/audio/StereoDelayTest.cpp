@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -121,5 +122,63 @@ TEST(StereoDelay, ASineThroughTheEchoLeavesATailWithoutASingleDroppedSample) {
         for (int f = input; f < input + tail; ++f)
             if (block[2 * f] == 0 || block[2 * f + 1] == 0) ++zeros;
         EXPECT_EQ(zeros, 0);
+    }
+}
+
+// The echo, sample by sample, against a plain computation of the rule: the write position
+// steps by one and wraps by the cycle length once it exceeds it, each frame adds its input
+// to the slot its position names (the older content scaled by the feedback), and the echo
+// is the slot the next frame will write. The model keeps every frame's position and input
+// and sums a slot's content from the frames that wrote it, so that an echo read from a
+// neighbouring slot, or a cycle cut one slot short or long, shows at the first sample it
+// touches. The game's 0.125 s at 44.1 kHz is 5512.5 samples: the cycle alternates between
+// 5512 and 5513 slots, and every echo must come from its own.
+TEST(StereoDelay, AFractionalDelayEchoesEverySampleFromItsOwnSlotAsAPlainComputationDoes) {
+    struct Case {
+        float sampleRate, seconds;
+        int halfSlots;  // the cycle length in half samples (exact in float)
+        int frames;
+    };
+    const Case cases[] = {
+        {44100, 0.125f, 11025, 3 * 5513 + 700},  // the game's player echo
+        {4, 2.625f, 21, 200},                    // 10.5 slots
+        {4, 0.25f, 2, 50},                       // one slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.halfSlots);
+        auto delay = std::make_unique<StereoDelay>();
+        delay->sampleRate = c.sampleRate;
+        delay->setDelay(c.seconds);
+        ASSERT_EQ(c.sampleRate * c.seconds * 2, static_cast<float>(c.halfSlots));
+        delay->setFeedback(0.75f);
+        // A ramp that never repeats a value within a cycle: every slot holds its own sample.
+        std::vector<float> input(2 * c.frames);
+        for (int f = 0; f < c.frames; ++f) {
+            input[2 * f] = 0.001f * static_cast<float>(f + 1);
+            input[2 * f + 1] = -0.5f + 0.0003f * static_cast<float>(f % 977);
+        }
+        std::vector<float> output = input;
+        // Blocks of uneven sizes: the position carries over from call to call.
+        for (int done = 0, size = 1; done < c.frames; done += size, size = size * 3 + 1)
+            delay->process(output.data() + 2 * done, std::min(size, c.frames - done));
+
+        // Positions in half samples: integers, so the model's steps are exact.
+        std::vector<int> slotOf(c.frames + 1);
+        int position = 0;
+        for (int f = 0; f <= c.frames; ++f) {
+            slotOf[f] = position / 2;
+            position += 2;
+            if (position > c.halfSlots) position -= c.halfSlots;
+        }
+        // What each slot holds, by channel.
+        std::map<int, float> held[2];
+        for (int f = 0; f < c.frames; ++f) {
+            for (int channel = 0; channel < 2; ++channel) {
+                float& written = held[channel][slotOf[f]];
+                written = written * 0.75f + input[2 * f + channel];
+                const float expected = 0.5f * input[2 * f + channel] + 0.5f * held[channel][slotOf[f + 1]];
+                ASSERT_NEAR(output[2 * f + channel], expected, 1e-5f) << "frame " << f << " channel " << channel;
+            }
+        }
     }
 }

@@ -10,7 +10,7 @@
 
 #include "audio/VorbisfileLoader.h"
 #include "frame/Paths.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/AudioAnalysis.h"
 #include "support/GameSoundScript.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 
 TEST(TundrelixSounderThreads, NotesStartedWhileAnotherThreadRendersComeOutCleanly) {
     auto sounder = std::make_shared<TundrelixSounder>();

@@ -1,5 +1,5 @@
 // Replays on both programs, as a player meets them: a game played with the mouse to its
-// game over leaves lastGame.replay and bestGame.replay; R on the title shows that game again
+// game over leaves lastGame.replay, and bestGame.replay when it scored above 0; R on the title shows that game again
 // under "REPLAY", the ship flying where the mouse once steered it, and Escape returns to the
 // title; and --replay plays the file by itself and ends with status 0 at its end, without a
 // word of parting.
@@ -40,11 +40,19 @@ bool showsReplay(const WindowPicture& picture) {
     return picture.whitePixels(540, 15, 740, 70) > 300;
 }
 
-// The game-over lines: "New High Score!" across the top middle, the restart line at the
-// bottom, and the score at the top left, where the title shows none.
+// The game-over lines: the restart line at the bottom, and the score at the top left, where
+// the title shows none.
 bool showsGameOver(const WindowPicture& picture) {
-    return picture.whitePixels(440, 60, 840, 120) > 800 && picture.whitePixels(280, 630, 1000, 700) > 2000 &&
-           picture.whitePixels(20, 20, 200, 80) > 100;
+    return picture.whitePixels(280, 630, 1000, 700) > 2000 && picture.whitePixels(20, 20, 200, 80) > 100;
+}
+
+// The final score in a replay file's header ("... score 42 updates ..."); -1 when there is none.
+int recordedScore(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string word;
+    while (in >> word)
+        if (word == "score" && in >> word) return std::atoi(word.c_str());
+    return -1;
 }
 
 void savePicture(WindowPicture& picture, const fs::path& png) {
@@ -98,7 +106,7 @@ TEST_P(ReplayEndToEndTest, AGameOverLeavesItsReplayWhichRShowsAndReplayPlaysToIt
     runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
     const fs::path folder = runner.saveFolder();
     fs::create_directories(folder);
-    // A best score below any game's, so that the game is the new best.
+    // A negative best reads as 0, so only a game that scores is a new best.
     std::ofstream(folder / "highScores.txt", std::ios::binary) << bom << "-1\n-1\n";
     const std::vector<std::string> window = {"-win", "-w", std::to_string(windowWidth), "-h",
                                              std::to_string(windowHeight)};
@@ -119,8 +127,12 @@ TEST_P(ReplayEndToEndTest, AGameOverLeavesItsReplayWhichRShowsAndReplayPlaysToIt
     WindowPicture over;
     ASSERT_TRUE(waitFor(runner, "game-over", 150, showsGameOver, &over)) << "no game over";
     savePicture(over, artefacts / (program + "-game-over.png"));
-    EXPECT_TRUE(fs::exists(folder / "lastGame.replay"));
-    EXPECT_TRUE(fs::exists(folder / "bestGame.replay")) << "a game over a best of -1 is the new best";
+    ASSERT_TRUE(fs::exists(folder / "lastGame.replay"));
+    const int score = recordedScore(folder / "lastGame.replay");
+    ASSERT_GE(score, 0) << "lastGame.replay has no score";
+    EXPECT_EQ(fs::exists(folder / "bestGame.replay"), score > 0) << "a game of " << score << " over a best of 0";
+    // R shows the best game; a game of 0 set none, so its replay is put there by hand.
+    if (score == 0) fs::copy_file(folder / "lastGame.replay", folder / "bestGame.replay");
 
     // Back on the title, R shows the best game: "REPLAY", and the ship flies down to where
     // the mouse once steered it and back to the middle, although the mouse now rests at the

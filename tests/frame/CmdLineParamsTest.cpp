@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "frame/CmdLineParams.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
@@ -35,12 +36,11 @@ protected:
     Calls parse(const std::vector<std::wstring>& arguments) {
         CmdLineParams params(arguments, configPath().wstring());
         params.setUsageStream(&usage);
-        params.setMessageStream(&messages);
         // The window sizes are checked as the application checks them.
-        params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler, [](const std::wstring& value) {
+        params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler, [](std::wstring& value) {
             return CmdLineParams::windowSizeRefusal(value, 320);
         });
-        params.addOption(L"height", L"--height", L"-h", true, L"-1", &handler, [](const std::wstring& value) {
+        params.addOption(L"height", L"--height", L"-h", true, L"-1", &handler, [](std::wstring& value) {
             return CmdLineParams::windowSizeRefusal(value, 180);
         });
         params.addOption(L"window", L"--window", L"-win", false, L"", &handler);
@@ -50,6 +50,7 @@ protected:
         params.addCommandLineOption(L"replay", L"--replay", L"-r", true, &handler);
         handler.calls.clear();
         params.parse();
+        messages << captured.take();
         return handler.calls;
     }
 
@@ -64,6 +65,7 @@ protected:
     RecordingHandler handler;
     std::ostringstream usage;
     std::ostringstream messages;
+    Report::Capture captured;  // the lines about bad input, moved into `messages` by parse
 };
 
 TEST_F(CmdLineParamsTest, FirstRunWithoutArgumentsWritesTheDefaults) {
@@ -176,16 +178,26 @@ TEST_F(CmdLineParamsTest, BadCommandLineInputIsReportedAndLeftOut) {
          {},
          "-w -2: not a whole number of pixels (or -1 for the display's size); ignored\n",
          defaults},
-        {{L"-w", L"99999999999"},
-         {},
-         "-w 99999999999: not a whole number of pixels (or -1 for the display's size); ignored\n",
-         defaults},
+        {{L"-w", L"99999999999"}, {}, "-w 99999999999: too large a number of pixels; ignored\n", defaults},
+        {{L"-w", L"4294967296"}, {}, "-w 4294967296: too large a number of pixels; ignored\n", defaults},
+        {{L"-h", L"2147483648"}, {}, "-h 2147483648: too large a number of pixels; ignored\n", defaults},
+        {{L"-w", L"0000000640"},
+         {{L"width", L"0000000640"}},
+         "",
+         "-a SDL\n-h -1\n-help 0\n-m 0\n-w 0000000640\n-win 0\n"},
         {{L"-w", L"319", L"-h", L"179"},
-         {},
-         "-w 319: smaller than the smallest usable size, 320 pixels; ignored\n"
-         "-h 179: smaller than the smallest usable size, 180 pixels; ignored\n",
-         defaults},
-        {{L"-w", L"0"}, {}, "-w 0: smaller than the smallest usable size, 320 pixels; ignored\n", defaults},
+         {{L"width", L"320"}, {L"height", L"180"}},
+         "-w 319: smaller than the smallest usable size, 320 pixels; 320, the nearest allowed, is taken\n"
+         "-h 179: smaller than the smallest usable size, 180 pixels; 180, the nearest allowed, is taken\n",
+         "-a SDL\n-h 180\n-help 0\n-m 0\n-w 320\n-win 0\n"},
+        {{L"-w", L"300", L"-h", L"600"},
+         {{L"width", L"320"}, {L"height", L"600"}},
+         "-w 300: smaller than the smallest usable size, 320 pixels; 320, the nearest allowed, is taken\n",
+         "-a SDL\n-h 600\n-help 0\n-m 0\n-w 320\n-win 0\n"},
+        {{L"-w", L"0"},
+         {{L"width", L"320"}},
+         "-w 0: smaller than the smallest usable size, 320 pixels; 320, the nearest allowed, is taken\n",
+         "-a SDL\n-h -1\n-help 0\n-m 0\n-w 320\n-win 0\n"},
         {{L"-w", L"320", L"-h", L"180"},
          {{L"width", L"320"}, {L"height", L"180"}},
          "",
@@ -220,15 +232,16 @@ TEST_F(CmdLineParamsTest, ARefusedValueInConfigIsReportedWithTheFileAndLeftOut) 
     fs::create_directories(configPath().parent_path());
     const std::string file = "-w abc\n-h 100\n-a ALSA\n";
     writeConfig(file);
-    EXPECT_EQ(parse({}), (Calls{{L"audioAPI", L"ALSA"}}));
+    EXPECT_EQ(parse({}), (Calls{{L"height", L"180"}, {L"audioAPI", L"ALSA"}}));
     const std::string where = "Tundrelix: " + configPath().string() + ": ";
     EXPECT_EQ(messages.str(),
-              where + "-w abc: not a whole number of pixels (or -1 for the display's size); ignored\n" +
-                  where + "-h 100: smaller than the smallest usable size, 180 pixels; ignored\n");
+              where + "-w abc: not a whole number of pixels (or -1 for the display's size); ignored\n" + where +
+                  "-h 100: smaller than the smallest usable size, 180 pixels; 180, the nearest allowed, is "
+                  "taken\n");
     EXPECT_EQ(fileBytes(configPath()), file);
     // A value from the command line wins without a word about the file's.
     messages.str("");
-    EXPECT_EQ(parse({L"-w", L"800"}), (Calls{{L"width", L"800"}, {L"audioAPI", L"ALSA"}}));
+    EXPECT_EQ(parse({L"-w", L"800"}), (Calls{{L"width", L"800"}, {L"height", L"180"}, {L"audioAPI", L"ALSA"}}));
     EXPECT_NE(messages.str().find("-h 100"), std::string::npos);
     EXPECT_EQ(messages.str().find("-w abc"), std::string::npos);
 }

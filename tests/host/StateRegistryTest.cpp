@@ -86,6 +86,15 @@ public:
 constexpr wchar_t firstName[] = L"First";
 constexpr wchar_t secondName[] = L"Second";
 
+// A state whose destructor asks for "Second", as a state that leaves for another screen
+// whenever it goes would.
+class Clinging : public Worker {
+public:
+    Clinging(Application* application, std::shared_ptr<Sounder> sounder)
+        : Worker(application, sounder, L"Clinging") {}
+    ~Clinging() override { changeState(L"Second", L""); }
+};
+
 // A state whose constructor at once asks for "Second".
 class Impatient : public Worker {
 public:
@@ -104,6 +113,7 @@ protected:
         app.registerState(L"First", &first, true);
         app.registerState(L"Second", &second, false);
         app.registerState(L"Impatient", &impatient, false);
+        app.registerState(L"Clinging", &clinging, false);
     }
 
     void click(int button) {
@@ -113,6 +123,7 @@ protected:
     NamedCreator<firstName> first;
     NamedCreator<secondName> second;
     GameStateCreator<Impatient> impatient;
+    GameStateCreator<Clinging> clinging;
     RegistryApplication app;
 };
 
@@ -193,4 +204,129 @@ TEST(StateRegistry, TheStartStateBeforeOneIsNamedIsReportedOnceAndMakesNothing) 
     std::cerr.rdbuf(previous);
     EXPECT_EQ(app.states.current(), nullptr);
     EXPECT_EQ(errors.str(), "Tundrelix: no start state is registered\n");
+}
+
+// Which creator makes the state of a name registered twice, and which name the start state
+// is when two registrations carry the flag: the first creator of a name stays, the last
+// flag wins, also when it comes with a name already registered.
+TEST(StateRegistry, TheFirstCreatorOfANameStaysAndTheLastStartFlagWins) {
+    NamedCreator<firstName> first;
+    NamedCreator<secondName> second;
+    struct Registration {
+        const wchar_t* name;
+        GameStateCreatorBase* creator;
+        bool startState;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Registration> registrations;
+        std::wstring asked;      // the name changed to
+        std::wstring madeBy;     // the name the making creator gives its state
+        std::wstring startName;  // the start state's name afterwards
+    };
+    const Case cases[] = {
+        {"one name, two creators", {{L"Play", &first, false}, {L"Play", &second, false}}, L"Play", L"First", L""},
+        {"one name, two creators, the second flagged",
+         {{L"Play", &first, false}, {L"Play", &second, true}},
+         L"-start state-",
+         L"First",
+         L"Play"},
+        {"two names flagged", {{L"A", &first, true}, {L"B", &second, true}}, L"-start state-", L"Second", L"B"},
+        {"two names flagged, the first again last",
+         {{L"A", &first, true}, {L"B", &second, true}, {L"A", &second, true}},
+         L"-start state-",
+         L"First",
+         L"A"},
+        {"a flag, then a name without one",
+         {{L"A", &first, true}, {L"B", &second, false}},
+         L"-start state-",
+         L"First",
+         L"A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        RegistryApplication app;
+        for (const Registration& r : c.registrations) app.registerState(r.name, r.creator, r.startState);
+        EXPECT_EQ(app.states.startStateName(), c.startName);
+        app.changeState(c.asked, L"");
+        ASSERT_NE(app.states.current(), nullptr);
+        EXPECT_EQ(app.states.current()->name(), c.madeBy);
+    }
+}
+
+// The registry lets go of its state: a switch the going state's destructor asks for is
+// dropped, so that no state is made inside clear() and none is left behind it.
+TEST_F(StateRegistryTest, ClearingReleasesAStateThatAsksForASwitchAsItGoesAndMakesNoOther) {
+    app.changeState(L"Clinging", L"");
+    ASSERT_EQ(app.states.current()->name(), L"Clinging");
+    events.clear();
+    app.states.clear();
+    EXPECT_EQ(app.states.current(), nullptr);
+    EXPECT_EQ(events, std::vector<std::wstring>{L"Clinging destroyed"});
+    EXPECT_EQ(liveStates, 0);
+    // Nothing was kept for later either: the registry knows no names any more.
+    ::testing::internal::CaptureStderr();
+    app.changeState(L"First", L"");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Tundrelix: no state is registered under the name \"First\"\n");
+    EXPECT_EQ(app.states.current(), nullptr);
+    EXPECT_EQ(liveStates, 0);
+
+    // And so when the registry itself goes.
+    events.clear();
+    {
+        RegistryApplication other;
+        other.registerState(L"Clinging", &clinging, true);
+        other.registerState(L"Second", &second, false);
+        other.changeState(L"-start state-", L"");
+        ASSERT_EQ(liveStates, 1);
+    }
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"Clinging made", L"Clinging destroyed"}));
+    EXPECT_EQ(liveStates, 0);
+}
+
+// The switch listener hears of every switch once, when the state that ends it is current
+// and no state's call runs: after the call that asked for it has returned, and only for the
+// last state of a chain (a constructor that asks for another state at once); a call that
+// asks for no switch is no switch.
+TEST_F(StateRegistryTest, TheSwitchListenerHearsOfEachSwitchOnceWithItsLastStateCurrent) {
+    app.states.setSwitchListener([this] {
+        events.push_back(L"listener sees " + app.states.current()->name());
+    });
+    app.changeState(L"First", L"");
+    app.changeState(L"Impatient", L"");
+    click(1);
+    // A call that asks for nothing switches nothing.
+    app.states.deliver([](GameState& state) { state.mouseMoved(TwoFloats(3.0f, 4.0f)); });
+    const std::vector<std::wstring> expected = {
+        L"First made",
+        L"listener sees First",
+        L"First destroyed",
+        L"Impatient made",
+        L"Impatient destroyed",
+        L"Second made",
+        L"listener sees Second",
+        L"Second pressed 1",
+        L"Second still here after 1 click",
+        L"Second destroyed",
+        L"Second made",
+        L"listener sees Second",
+    };
+    EXPECT_EQ(events, expected);
+}
+
+// A name registered without a creator is as good as none: asked for, it is reported once
+// and the current state stays (the first creator of a name stays even when it is none).
+TEST_F(StateRegistryTest, ANameRegisteredWithoutACreatorIsReportedAndChangesNothing) {
+    app.registerState(L"Empty", nullptr, false);
+    app.registerState(L"Empty", &second, false);
+    app.changeState(L"First", L"");
+    GameState* const before = app.states.current().get();
+    ::testing::internal::CaptureStderr();
+    app.changeState(L"Empty", L"");
+    app.changeState(L"Empty", L"");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Tundrelix: no state is registered under the name \"Empty\"\n");
+    EXPECT_EQ(app.states.current().get(), before);
 }

@@ -187,7 +187,8 @@ class ASecondCopy : public ::testing::TestWithParam<std::string> {};
 // Two copies on one save folder: this one ends a game (saved at game over), then the other
 // copy ends a later game and saves its scores. When this one quits, its exit save must not
 // put its own, older last score back: only a game ended since its last save is newer. The
-// test writes the other copy's file, so that its last score is one no game makes.
+// test writes the other copy's file, so that its last score is one the short game here never
+// reaches.
 TEST_P(ASecondCopy, ThatSavedALaterGameKeepsItsLastScoreWhenTheFirstQuits) {
     ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
     ProgramRunner runner(GetParam());
@@ -202,12 +203,12 @@ TEST_P(ASecondCopy, ThatSavedALaterGameKeepsItsLastScoreWhenTheFirstQuits) {
     ASSERT_TRUE(GameOverProbe::playUntilGameOver(runner)) << "no game over";
     const std::string afterGame = fileBytes(scores);
     ASSERT_EQ(afterGame.rfind(bom, 0), 0u) << afterGame;
-    std::ofstream(scores, std::ios::binary | std::ios::trunc) << bom << "999999\n-7\n";
+    std::ofstream(scores, std::ios::binary | std::ios::trunc) << bom << "999999\n777777\n";
     ASSERT_TRUE(runner.terminate());
     const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_EQ(fileBytes(scores), bom + "999999\n-7\n");
+    EXPECT_EQ(fileBytes(scores), bom + "999999\n777777\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ASecondCopy, ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),

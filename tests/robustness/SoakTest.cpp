@@ -34,10 +34,10 @@
 
 #include "frame/GameRandom.h"
 #include "frame/TwoFloats.h"
-#include "game/GamePlayState.h"
-#include "game/TitleScreen.h"
-#include "game/TundrelixGlobalData.h"
-#include "game/TundrelixSounder.h"
+#include "game/play/GamePlayState.h"
+#include "game/screens/TitleScreen.h"
+#include "game/shared/TundrelixGlobalData.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/NullDrawer.h"
 #include "support/TestApplication.h"
 

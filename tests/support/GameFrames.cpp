@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "frame/GameRandom.h"
-#include "game/GamePlayState.h"
-#include "game/LoadingScreen.h"
-#include "game/Player.h"
-#include "game/TitleScreen.h"
-#include "game/TundrelixSounder.h"
+#include "game/entities/Player.h"
+#include "game/play/GamePlayState.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/TitleScreen.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/HeavyArena.h"
 #include "support/TestApplication.h"
 

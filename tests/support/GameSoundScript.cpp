@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 
 float GameSoundScript::random() {
     state = state * 1664525u + 1013904223u;

@@ -2,8 +2,8 @@
 #include "support/HeavyArena.h"
 
 #include "frame/GameRandom.h"
-#include "game/GamePlayState.h"
-#include "game/TundrelixSounder.h"
+#include "game/play/GamePlayState.h"
+#include "game/shared/TundrelixSounder.h"
 
 std::shared_ptr<GamePlayState> makeHeavyArena(Application* application,
                                               std::shared_ptr<TundrelixSounder> sounder) {

@@ -9,7 +9,7 @@
 #include "audio/Sounder.h"
 #include "frame/Paths.h"
 #include "frame/TextEncoding.h"
-#include "game/TundrelixGlobalData.h"
+#include "game/shared/TundrelixGlobalData.h"
 
 // A fresh, empty folder under the system's temporary folder; "" when none can be made.
 static std::wstring makeScratchFolder() {

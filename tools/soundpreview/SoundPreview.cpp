@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frame/Paths.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "support/GameSoundScript.h"
 #include "support/WavWriter.h"
 

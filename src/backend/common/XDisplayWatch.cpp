@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "frame/AppTitle.h"
-#include "frame/TextEncoding.h"
+#include "frame/Report.h"
 
 namespace {
 
@@ -25,9 +23,7 @@ void endAtOnce() {
 }
 
 int displayLost(Display* display) {
-    std::fprintf(stderr, "%s: the display was lost (the connection to the X server broke); the game ends\n",
-                 toUtf8(appTitle).c_str());
-    std::fflush(stderr);
+    Report::say("the display was lost (the connection to the X server broke); the game ends");
     if (savesBeforeTheEnd) savesBeforeTheEnd();
     // The handlers before ours say their own lines; their exit() runs endAtOnce first of all
     // its handlers. Without the exit handler in place they are not run at all.

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -32,13 +33,14 @@
 #include "frame/FramePacer.h"
 #include "frame/InputDevice.h"
 #include "frame/KeyManager.h"
-#include "game/TundrelixSounder.h"
+#include "game/shared/TundrelixSounder.h"
 #include "host/Application.h"
 #include "host/GameState.h"
 #include "render/Drawer.h"
 #include "support/ChildProcess.h"
 #include "support/DiskAudioOutput.h"
 #include "support/FileBytes.h"
+#include "support/PrivateUserDatabase.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "support/XvfbServer.h"
@@ -275,36 +277,92 @@ TYPED_TEST_P(BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScr
     EXPECT_EQ(this->usageText, "");
 }
 
-// A size the options refuse leaves the display's size; one larger than the display is cut
-// to it, with one line that names config.txt when the size came from there.
+// A size the options refuse leaves the display's size, and one below the smallest takes the
+// smallest; one larger than the display is cut to it, with one line that names config.txt
+// when the size came from there.
 TYPED_TEST_P(BackendApplication, RefusedOrTooLargeSizesGiveTheDisplaysSize) {
     struct Case {
         const char* name;
         std::vector<std::wstring> arguments;
         std::string config;  // config.txt before the start, "" for none
         int width, height;
-        std::string message;  // the line about the size on standard error, "" for none
+        std::string message;  // the line about the window size on standard error, "" for none
+        std::string refusal;  // the line about the option's value, "" for none
     };
     const std::string tooLarge = "Tundrelix: the window size 99999 x 600";
     const std::string larger = " is larger than the display, 1920 x 1080; using the display's size\n";
+    const std::string nearest = "; 320, the nearest allowed, is taken\n";
     // The display is the test's 1920 x 1080 Xvfb.
     const Case cases[] = {
-        {"minus one", {L"-win", L"-w", L"-1", L"-h", L"200"}, "", 1920, 200, ""},
-        {"zero and negative", {L"-win", L"-w", L"0", L"-h", L"-7"}, "", 1920, 1080, ""},
-        {"not a number", {L"-win", L"-w", L"8e2", L"-h", L"120"}, "", 1920, 1080, ""},
-        {"a flag as the value", {L"-win", L"-w", L"-h", L"400"}, "", 1920, 400, ""},
+        {"minus one", {L"-win", L"-w", L"-1", L"-h", L"200"}, "", 1920, 200, "", ""},
+        {"zero and negative",
+         {L"-win", L"-w", L"0", L"-h", L"-7"},
+         "",
+         320,
+         1080,
+         "",
+         "Tundrelix: -w 0: smaller than the smallest usable size, 320 pixels" + nearest +
+             "Tundrelix: -h -7: not a whole number of pixels (or -1 for the display's size); ignored\n"},
+        {"just below the smallest width",
+         {L"-win", L"-w", L"300", L"-h", L"600"},
+         "",
+         320,
+         600,
+         "",
+         "Tundrelix: -w 300: smaller than the smallest usable size, 320 pixels" + nearest},
+        {"below the smallest height",
+         {L"-win", L"-w", L"640", L"-h", L"179"},
+         "",
+         640,
+         180,
+         "",
+         "Tundrelix: -h 179: smaller than the smallest usable size, 180 pixels; 180, the nearest allowed, is "
+         "taken\n"},
+        {"the smallest size", {L"-win", L"-w", L"320", L"-h", L"180"}, "", 320, 180, "", ""},
+        {"not a number",
+         {L"-win", L"-w", L"8e2", L"-h", L"120"},
+         "",
+         1920,
+         180,
+         "",
+         "Tundrelix: -w 8e2: not a whole number of pixels (or -1 for the display's size); ignored\n"
+         "Tundrelix: -h 120: smaller than the smallest usable size, 180 pixels; 180, the nearest allowed, is "
+         "taken\n"},
+        {"ten digits",
+         {L"-win", L"-w", L"4294967296", L"-h", L"600"},
+         "",
+         1920,
+         600,
+         "",
+         "Tundrelix: -w 4294967296: too large a number of pixels; ignored\n"},
+        {"a flag as the value",
+         {L"-win", L"-w", L"-h", L"400"},
+         "",
+         1920,
+         400,
+         "",
+         "Tundrelix: -w needs a value after it; ignored\n"},
         {"wider than the display",
          {L"-win", L"-w", L"99999", L"-h", L"600"},
          "",
          1920,
          600,
-         tooLarge + larger},
+         tooLarge + larger,
+         ""},
+        {"taller than the display",
+         {L"-win", L"-w", L"800", L"-h", L"99999"},
+         "",
+         800,
+         1080,
+         "Tundrelix: the window size 800 x 99999" + larger,
+         ""},
         {"wider than the display, from config.txt",
          {},
          "-win 1\n-w 99999\n-h 600\n",
          1920,
          600,
-         tooLarge + " (from " + (this->saveFolder() / "config.txt").string() + ")" + larger},
+         tooLarge + " (from " + (this->saveFolder() / "config.txt").string() + ")" + larger,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +387,81 @@ TYPED_TEST_P(BackendApplication, RefusedOrTooLargeSizesGiveTheDisplaysSize) {
             at == std::string::npos ? std::string() : messages.substr(at, messages.find('\n', at) + 1 - at),
             c.message)
             << messages;
+        std::string refusal;
+        for (const char* flag : {"Tundrelix: -w ", "Tundrelix: -h "}) {
+            const std::size_t line = messages.find(flag);
+            if (line != std::string::npos) refusal += messages.substr(line, messages.find('\n', line) + 1 - line);
+        }
+        EXPECT_EQ(refusal, c.refusal) << messages;
+        this->app.reset();
+    }
+}
+
+// A first config.txt keeps what worked: the size the window got and an audio API that
+// opened, with one line for each value set aside; later starts then say nothing about them.
+// A config.txt that exists stays as it is.
+TYPED_TEST_P(BackendApplication, AFirstConfigKeepsOnlyWhatWorked) {
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::string config;  // config.txt before the start, "" for none
+        std::string saved;   // config.txt after it, without its byte-order mark
+        std::string said;    // the lines about values set aside, each after the file's path
+    };
+    const std::string file = (this->saveFolder() / "config.txt").string();
+    // The display is the test's 1920 x 1080 Xvfb.
+    const Case cases[] = {
+        {"a width larger than the display",
+         {L"-win", L"-w", L"99999", L"-h", L"600"},
+         "",
+         "-a SDL\n-h 600\n-help 0\n-m 0\n-w 1920\n-win 1\n",
+         "-w 99999 is not saved (larger than the display); 1920 is saved in its place\n"},
+        {"a height larger than the display",
+         {L"-win", L"-w", L"640", L"-h", L"5000"},
+         "",
+         "-a SDL\n-h 1080\n-help 0\n-m 0\n-w 640\n-win 1\n",
+         "-h 5000 is not saved (larger than the display); 1080 is saved in its place\n"},
+        {"an audio API there is not",
+         {L"-win", L"-w", L"640", L"-h", L"360", L"-a", L"NoSuchApi"},
+         "",
+         "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n",
+         "-a NoSuchApi is not saved (it did not open); SDL is saved in its place\n"},
+        {"what worked as given",
+         {L"-win", L"-w", L"640", L"-h", L"360", L"-a", L"sdl"},
+         "",
+         "-a sdl\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n",
+         ""},
+        {"the display's size", {L"-win"}, "", "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 1\n", ""},
+        {"a config.txt that exists", {}, "-win 1\n-w 99999\n-a NoSuchApi\n", "-win 1\n-w 99999\n-a NoSuchApi\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(this->saveFolder(), ignored);
+        if (!c.config.empty()) {
+            fs::create_directories(this->saveFolder());
+            std::ofstream(this->saveFolder() / "config.txt") << c.config;
+        }
+        testing::internal::CaptureStderr();
+        this->start(c.arguments);
+        std::string messages = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(this->app->exitStatus(), 0);
+        this->app.reset();
+        const std::string bytes = fileBytes(this->saveFolder() / "config.txt");
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes, c.saved);
+        std::string said;
+        for (std::size_t at = messages.find("Tundrelix: " + file + ": "); at != std::string::npos;
+             at = messages.find("Tundrelix: " + file + ": ", at + 1)) {
+            const std::size_t from = at + ("Tundrelix: " + file + ": ").size();
+            said += messages.substr(from, messages.find('\n', from) + 1 - from);
+        }
+        EXPECT_EQ(said, c.said) << messages;
+        if (!c.config.empty()) continue;
+        // The next start takes the saved values without a word about the size.
+        testing::internal::CaptureStderr();
+        this->start({});
+        messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(messages.find("larger than the display"), std::string::npos) << messages;
         this->app.reset();
     }
 }
@@ -870,35 +1003,62 @@ TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
     EXPECT_EQ(fileBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
-// A user the user database does not know, without HOME or XDG_DATA_HOME, has no save
-// folder: the game plays, saves nothing anywhere and says so once at the start. Run in a
-// child that becomes such a user.
+// A user without HOME or XDG_DATA_HOME whom the user database does not know, or gives a
+// home folder that is no absolute path (relative, empty), has no save folder: the game
+// plays, saves nothing anywhere (not under the current folder either) and says so once at
+// the start. Run in a child that becomes such a user.
 TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhereAndTheStartSaysSo) {
-    if (getuid() != 0) GTEST_SKIP() << "needs root to become a user the database does not know";
-    const TemporaryFolder workFolder{"tundrelix-no-home-cwd"};
-    fs::permissions(workFolder.path(), fs::perms::all);
-    const ChildProcess::Result result = ChildProcess::run([&] {
-        unsetenv("HOME");
-        unsetenv("XDG_DATA_HOME");
-        if (chdir(workFolder.path().c_str()) != 0 || setgid(54321) != 0 || setuid(54321) != 0) return 10;
-        this->start({L"-win", L"-w", L"320", L"-h", L"180"});
-        if (this->app->exitStatus() != 0 || this->app->currentState() == nullptr) return 11;
-        this->app.reset();
-        return 0;
-    });
-    ASSERT_TRUE(result.exited) << "signal " << result.signal;
-    ASSERT_NE(result.exitStatus, 10) << "could not become an unknown user";
-    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-    const std::string line =
-        "Tundrelix: nothing will be saved: HOME and XDG_DATA_HOME are not set and the user database names no "
-        "home folder\n";
-    EXPECT_NE(result.standardError.find(line), std::string::npos) << result.standardError;
-    EXPECT_EQ(result.standardError.find(line), result.standardError.rfind(line)) << "said more than once";
-    // Not in the root folder, and not in the current one.
-    EXPECT_TRUE(fs::is_empty(workFolder.path()));
-    for (const char* name : {"/Tundrelix", "/config.txt", "/keyconfig.txt", "/highScores.txt"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(fs::exists(name));
+    if (getuid() != 0) GTEST_SKIP() << "needs root to become a user without a home folder";
+    struct Case {
+        const char* what;
+        const char* databaseHome;  // nullptr: a user the database does not know
+    };
+    const Case cases[] = {
+        {"a user the database does not know", nullptr},
+        {"a relative home folder", "relative"},
+        {"a relative home folder below the current one", "./home/player"},
+        {"an empty home folder", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TemporaryFolder workFolder{"tundrelix-no-home-cwd"};
+        fs::permissions(workFolder.path(), fs::perms::all);
+        const TemporaryFolder scratch;
+        const ChildProcess::Result result = ChildProcess::run([&] {
+            unsetenv("HOME");
+            unsetenv("XDG_DATA_HOME");
+            if (chdir(workFolder.path().c_str()) != 0) return 10;
+            if (c.databaseHome) {
+                if (const int failed =
+                        PrivateUserDatabase::becomeUserWithHome(c.databaseHome, scratch.file("passwd")))
+                    return failed;
+            } else if (setgid(54321) != 0 || setuid(54321) != 0) {
+                return 10;
+            }
+            this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+            if (this->app->exitStatus() != 0 || this->app->currentState() == nullptr) return 11;
+            this->app.reset();
+            return 0;
+        });
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        if (result.exitStatus == PrivateUserDatabase::cannotIsolate) {
+            std::cout << c.what << ": not tried, there is no mount namespace of its own here" << std::endl;
+            continue;
+        }
+        ASSERT_NE(result.exitStatus, 10) << "could not become an unknown user";
+        ASSERT_NE(result.exitStatus, PrivateUserDatabase::cannotBecome) << "could not become the user";
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        const std::string line =
+            "Tundrelix: nothing will be saved: HOME and XDG_DATA_HOME are not set and the user database names no "
+            "home folder\n";
+        EXPECT_NE(result.standardError.find(line), std::string::npos) << result.standardError;
+        EXPECT_EQ(result.standardError.find(line), result.standardError.rfind(line)) << "said more than once";
+        // Not in the root folder, and not in the current one.
+        EXPECT_TRUE(fs::is_empty(workFolder.path()));
+        for (const char* name : {"/Tundrelix", "/config.txt", "/keyconfig.txt", "/highScores.txt"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(fs::exists(name));
+        }
     }
 }
 
@@ -917,7 +1077,8 @@ TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
 
 REGISTER_TYPED_TEST_SUITE_P(
     BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
-    RefusedOrTooLargeSizesGiveTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
+    RefusedOrTooLargeSizesGiveTheDisplaysSize, AFirstConfigKeepsOnlyWhatWorked,
+    EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     TheProgramsOwnSignalHandlersComeBackWhenTheApplicationGoes, HelpStopsBeforeAnythingIsOpened,
     KeysReachTheStateAsTheirBoundActions, EveryPhysicalPressOfAKeyReachesTheStateOnce,
     ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,

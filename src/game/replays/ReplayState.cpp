@@ -1,0 +1,169 @@
+// ReplayState: feeding the recorded input to the real play state, the checks, and the ways out.
+#include "game/replays/ReplayState.h"
+
+#include <cmath>
+
+#include "frame/Report.h"
+#include "frame/StickDeflection.h"
+#include "frame/ThreeFloats.h"
+#include "game/shared/InputActions.h"
+#include "game/shared/StateNames.h"
+#include "game/shared/TundrelixGlobalData.h"
+#include "game/shared/TundrelixSounder.h"
+#include "host/Application.h"
+#include "render/Drawer.h"
+
+namespace {
+
+const std::wstring replayText = L"REPLAY";
+const std::wstring replayFont = L"Font0";
+const std::wstring scoreFont = L"Font1";
+const ThreeFloats white(1.0f, 1.0f, 1.0f);
+// Both on the score's baseline: "REPLAY" in the middle, the recorded score to its right.
+constexpr float replayBaseline = 64.0f;
+constexpr float recordedScoreLeft = 760.0f;
+constexpr float recordedScoreWidth = 360.0f;
+
+std::shared_ptr<const Replay> takeReplay(Application* application, ReplayRequest& request) {
+    if (application) {
+        if (auto data = std::dynamic_pointer_cast<TundrelixGlobalData>(application->globalData())) {
+            request = data->replayRequest;
+            data->replayRequest = ReplayRequest();
+        }
+    }
+    if (!request.replay) request.replay = std::make_shared<Replay>();
+    return request.replay;
+}
+
+}  // namespace
+
+ReplayStart::ReplayStart(Application* application)
+    : replay(takeReplay(application, request)),
+      host(application, replay->start.area, replay->start.randomCounter) {}
+
+ReplayState::ReplayState(Application* application, std::shared_ptr<Sounder> givenSounder)
+    : ReplayStart(application), GamePlayState(&host, std::move(givenSounder)), playback(*replay) {
+    // The scale the game was played in, where one was recorded (the choice above made the
+    // same random draw as the recorded game's).
+    bool anyPitch = false;
+    for (float pitch : replay->start.pitches) anyPitch = anyPitch || pitch != 0.0f;
+    if (sounder && anyPitch) {
+        for (int i = 0; i < PitchTable::entryCount; ++i)
+            sounder->pitches.setEntry(i, replay->start.pitches[i]);
+    }
+    const bool best = request.mode != ReplayRequest::Mode::quitAtEnd;
+    recordedScoreText = (best ? L"Best: " : L"Recorded score: ") + std::to_wstring(replay->end.score);
+}
+
+int ReplayState::replayScore() const {
+    return host.replayScores()->score.total();
+}
+
+std::wstring ReplayState::name() {
+    return replayStateName;
+}
+
+void ReplayState::update() {
+    if (leaving || viewerAway) return;
+    if (finished) {
+        if (++lingered >= lingerUpdates) leave();
+        return;
+    }
+    playNextUpdate();
+    if (!paused) {
+        pausedFor = 0;
+        return;
+    }
+    if (++pausedFor < shownPauseUpdates) return;
+    while (paused && !finished && playback.partedAt() == 0 && !leaving) playNextUpdate();
+}
+
+void ReplayState::playNextUpdate() {
+    switch (playback.playNextUpdate(*this, host)) {
+        case ReplayPlayback::Step::played:
+            return;
+        case ReplayPlayback::Step::finished:
+            finished = true;
+            return;
+        case ReplayPlayback::Step::parted:
+            part();
+            return;
+        case ReplayPlayback::Step::empty:
+            // Nothing was asked for: nothing to show.
+            leave();
+            return;
+    }
+}
+
+void ReplayState::part() {
+    Report::say("replay parted from the recording at update " + std::to_string(playback.partedAt()));
+    leave(1);
+}
+
+void ReplayState::leave(int exitStatus) {
+    leaving = true;
+    Application* real = host.application();
+    if (!real) return;
+    if (request.mode == ReplayRequest::Mode::quitAtEnd) {
+        real->quitWithStatus(exitStatus);
+        return;
+    }
+    // Last: the switch releases this state.
+    real->changeState(titleScreenName, L"");
+}
+
+void ReplayState::draw(std::shared_ptr<Drawer> drawerPointer) {
+    if (!drawerPointer) return;
+    GamePlayState::draw(drawerPointer);
+    Drawer& drawer = *drawerPointer;
+    // Over the play state's own texts, shaking with them.
+    const TwoFloats& area = drawer.virtualSize();
+    drawer.drawCachedText(replayText, replayFont, replayTextLayout, TwoFloats(0.0f, replayBaseline), area.x,
+                          TextAlignment::Centre, 1.0f, white, 1.0f);
+    drawer.drawCachedText(recordedScoreText, scoreFont, recordedScoreLayout,
+                          TwoFloats(recordedScoreLeft, replayBaseline), recordedScoreWidth,
+                          TextAlignment::Left, 1.0f, white, 1.0f);
+}
+
+void ReplayState::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
+    // Escape, and what a click does (the gamepad's A), end any showing.
+    if (request.mode == ReplayRequest::Mode::attract || action == input_actions::escape ||
+        action == input_actions::confirm)
+        leave();
+}
+
+void ReplayState::keyReleased(const std::wstring&, const std::wstring&, Modifier) {}
+
+void ReplayState::mousePressed(int, const TwoFloats&) {
+    leave();
+}
+
+void ReplayState::mouseReleased(int, const TwoFloats&) {}
+
+void ReplayState::mouseMoved(const TwoFloats& position) {
+    // The viewer's steering goes nowhere; in the attract mode a real move ends the showing.
+    if (request.mode != ReplayRequest::Mode::attract) return;
+    if (!pointerSeen) {
+        pointerSeen = true;
+        firstPointer = position;
+        return;
+    }
+    const TwoFloats d = position - firstPointer;
+    if (std::sqrt(d.x * d.x + d.y * d.y) > attractPointerReach) leave();
+}
+
+void ReplayState::mouseWheel(int) {
+    if (request.mode == ReplayRequest::Mode::attract) leave();
+}
+
+void ReplayState::joystickAxis(const std::wstring&, float value, int, int) {
+    if (request.mode == ReplayRequest::Mode::attract && stick_deflection::axisPushed(value)) leave();
+}
+
+void ReplayState::stickMoved(const TwoFloats& deflection) {
+    if (request.mode == ReplayRequest::Mode::attract && stick_deflection::pushed(deflection)) leave();
+}
+
+void ReplayState::setPaused(bool isPaused) {
+    viewerAway = isPaused;
+}
