@@ -109,7 +109,7 @@ void ReplayState::playNextUpdate() {
                 ++played;
                 const bool last = played == replay->end.updates;
                 if (host.leaveAsked() || ArenaChecksum::afterUpdate(*this) != input.check ||
-                    arena.player->hit != last) {
+                    arena.player()->hit != last) {
                     part();
                     return;
                 }
