@@ -78,7 +78,7 @@ void engineSprites(benchmark::State& state) {
     std::copy(pixels.begin(), pixels.end(), buffer);
     SceneAtlas atlas;
     drawer.createAtlasTextures(buffer, SpriteScene::regionCount * size, size, atlas);
-    drawer.setBatching(batched);
+    drawer.setTestOptions({.batching = batched});
     std::vector<std::wstring> names;
     for (int k = 0; k < SpriteScene::regionCount; ++k) names.push_back(L"Sprite" + std::to_wstring(k));
 
@@ -324,7 +324,7 @@ void replayedFrames(benchmark::State& state) {
     auto drawer = std::make_shared<DrawerClass>();
     drawer->initialise(replayWidth<fullHd>, replayHeight<fullHd>, app.settings().gameArea());
     loadGameResources(app, drawer, sounder);
-    drawer->setBatching(batched);
+    drawer->setTestOptions({.batching = batched});
     replayFrame(state, *drawer, [&] {
         context.swap();
         glFinish();
@@ -463,7 +463,7 @@ void heavyArenaDrawn(benchmark::State& state) {
         }
     }
     auto arena = makeHeavyArena(&app, sounder);
-    drawer->setBatching(batched);
+    drawer->setTestOptions({.batching = batched});
     auto drawFrame = [&] {
         drawer->beginFrame();
         arena->draw(drawer);

@@ -13,6 +13,7 @@
 #include "FuzzScratchFile.h"
 #include "frame/CmdLineCallback.h"
 #include "frame/CmdLineParams.h"
+#include "frame/Report.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ const wchar_t* const words[] = {L"-w",       L"640", L"-h", L"--height",    L"-w
 std::vector<std::pair<std::wstring, std::wstring>> parseOnce(const std::vector<std::wstring>& arguments,
                                                              const std::wstring& configPath) {
     RecordingHandler handler;
-    std::ostringstream usage, messages;
+    std::ostringstream usage;
+    // The lines about bad input, one per bad word or value, would flood the fuzzer's log.
+    Report::Capture messages;
     CmdLineParams params(arguments, configPath);
     params.setUsageStream(&usage);
-    // The lines about bad input, one per bad word or value, would flood the fuzzer's log.
-    params.setMessageStream(&messages);
     // The sizes are checked as the application checks them.
     params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler,
                      [](const std::wstring& value) { return CmdLineParams::windowSizeRefusal(value, 320); });

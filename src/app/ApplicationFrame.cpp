@@ -6,17 +6,16 @@
 #include <cmath>
 #include <csignal>
 #include <cwctype>
-#include <iostream>
 #include <iterator>
 #include <utility>
 
 #include "audio/AudioDevice.h"
 #include "audio/PortAudioDevice.h"
 #include "audio/Sounder.h"
-#include "frame/AppTitle.h"
 #include "frame/CmdLineParams.h"
 #include "frame/KeyManager.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/StickDeflection.h"
 #include "frame/TextEncoding.h"
 #include "game/screens/LoadingScreen.h"
@@ -93,8 +92,7 @@ void ApplicationFrame::setKeyManager(std::unique_ptr<KeyManager> keyManager) {
 }
 
 void ApplicationFrame::fail(const std::string& what) {
-    // One line on standard error; standard output carries only the usage text.
-    std::cerr << toUtf8(appTitle) << ": " << what << std::endl;
+    Report::say(what);
     status = 1;
     quit();
 }
@@ -135,7 +133,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
 
     const std::string noSaveFolder = saveFolderUnknownReason();
     if (!noSaveFolder.empty())
-        std::cerr << toUtf8(appTitle) << ": nothing will be saved: " << noSaveFolder << std::endl;
+        Report::say("nothing will be saved: " + noSaveFolder);
 
     gameGlobalData = appSettings.createGlobalData();
 
@@ -161,10 +159,10 @@ void ApplicationFrame::init(CmdLineParams& params) {
         const bool tooTall = displayHeight > 0 && windowHeight > displayHeight;
         if (tooWide || tooTall) {
             const bool fromConfig = (tooWide && widthFromConfig) || (tooTall && heightFromConfig);
-            std::cerr << toUtf8(appTitle) << ": the window size " << windowWidth << " x " << windowHeight
-                      << (fromConfig ? " (from " + toUtf8(configFilePath) + ")" : std::string())
-                      << " is larger than the display, " << displayWidth << " x " << displayHeight
-                      << "; using the display's size" << std::endl;
+            Report::say("the window size " + std::to_string(windowWidth) + " x " + std::to_string(windowHeight) +
+                        (fromConfig ? " (from " + toUtf8(configFilePath) + ")" : std::string()) +
+                        " is larger than the display, " + std::to_string(displayWidth) + " x " +
+                        std::to_string(displayHeight) + "; using the display's size");
             if (tooWide) windowWidth = displayWidth;
             if (tooTall) windowHeight = displayHeight;
         }
@@ -213,8 +211,7 @@ void ApplicationFrame::init(CmdLineParams& params) {
     // A machine without sound plays silently, saying so once (unless the sound was turned
     // off anyway).
     if (!device->open() && !mute)
-        std::cerr << toUtf8(appTitle) << ": no sound: " << device->failureReason() << "; playing silently"
-                  << std::endl;
+        Report::say("no sound: " + device->failureReason() + "; playing silently");
     // The SDL device learns its real format only when it opens.
     if (sdlAudio) copyFormat();
 

@@ -1,17 +1,15 @@
 // PolyphonicSynth: parameter sets for all voices, voice allocation and rendering.
 #include "audio/PolyphonicSynth.h"
 
-#include <cstdio>
 #include <string>
 
 #include "audio/SimpleSynthBatch.h"
+#include "frame/Report.h"
 
 void PolyphonicSynth::applyParameters(int count, const float* values) {
     if (count != voices[0].parameterCount()) {
-        // Standard error: standard output carries only the usage text.
-        std::fputs(
-            "PolyphonicSynth: Number of parameters in file does not match synth's number of parameters.\n",
-            stderr);
+        Report::sayAsIs(
+            "PolyphonicSynth: Number of parameters in file does not match synth's number of parameters.");
         return;
     }
     for (int i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 #include "frame/AppTitle.h"
 #include "frame/ConfigFile.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 
 namespace {
@@ -89,8 +90,7 @@ bool CmdLineParams::isFlag(const std::wstring& argument) const {
 }
 
 void CmdLineParams::report(const std::string& line) const {
-    std::ostream& out = messageStream ? *messageStream : std::cerr;
-    out << toUtf8(appTitle) << ": " << line << std::endl;
+    Report::say(line);
 }
 
 std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {

@@ -52,8 +52,6 @@ public:
     void setProgramName(const std::wstring& name) { programName = name; }
     // Where the usage text goes (standard output unless a test redirects it).
     void setUsageStream(std::ostream* stream) { usageStream = stream; }
-    // Where the lines about bad input go (standard error unless a test redirects it).
-    void setMessageStream(std::ostream* stream) { messageStream = stream; }
     // Whether the value parse delivered for the option `name` came from config.txt.
     bool fromConfigFile(const std::wstring& name) const { return configValues.count(name) != 0; }
     // The path of config.txt.
@@ -92,6 +90,5 @@ private:
     std::wstring configFilePath;
     std::wstring programName = L"tundrelix";
     std::ostream* usageStream = nullptr;
-    std::ostream* messageStream = nullptr;
     std::set<std::wstring> configValues;  // names of the options whose value came from config.txt
 };

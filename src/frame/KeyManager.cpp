@@ -2,12 +2,11 @@
 #include "frame/KeyManager.h"
 
 #include <cwctype>
-#include <iostream>
 #include <string_view>
 #include <utility>
 
-#include "frame/AppTitle.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "frame/TextFile.h"
 
@@ -115,13 +114,12 @@ void KeyManager::checkKeyNames() {
         // A file that is not a key file at all would fill the terminal: the first few lines
         // are named, the rest counted.
         if (++unknown <= maxReportedLines)
-            std::cerr << toUtf8(appTitle) << ": " << toUtf8(configFilePath) << " line " << line.number
-                      << ": \"" << toUtf8(line.key) << "\" is not a key name; the line is ignored"
-                      << std::endl;
+            Report::say(toUtf8(configFilePath) + " line " + std::to_string(line.number) + ": \"" +
+                        toUtf8(line.key) + "\" is not a key name; the line is ignored");
     }
     if (unknown > maxReportedLines)
-        std::cerr << toUtf8(appTitle) << ": " << toUtf8(configFilePath) << ": " << unknown - maxReportedLines
-                  << " more lines name no key and are ignored" << std::endl;
+        Report::say(toUtf8(configFilePath) + ": " + std::to_string(unknown - maxReportedLines) +
+                    " more lines name no key and are ignored");
     fileLines.clear();
 }
 

@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "frame/AppTitle.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 
 namespace {
@@ -312,8 +312,6 @@ bool TextFile::close() {
     writeWanted = false;
     if (reason.empty()) return true;
     // The one line that says a save was lost; the game goes on.
-    std::fprintf(stderr, "%s: could not save %s: %s\n", toUtf8(appTitle).c_str(), toUtf8(filePath).c_str(),
-                 reason.c_str());
-    std::fflush(stderr);
+    Report::say("could not save " + toUtf8(filePath) + ": " + reason);
     return false;
 }

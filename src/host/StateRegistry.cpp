@@ -1,10 +1,9 @@
 // StateRegistry: registration, the deferred switch and the report of unknown state names.
 #include "host/StateRegistry.h"
 
-#include <iostream>
 #include <utility>
 
-#include "frame/AppTitle.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 
 const std::wstring StateRegistry::startStatePlaceholder = L"-start state-";
@@ -26,13 +25,9 @@ void StateRegistry::changeState(const std::wstring& name) {
     const auto found = creators.find(wanted);
     if (found == creators.end() || !found->second) {
         // Said once per name: a state that asks every frame must not flood standard error.
-        if (reportedNames.insert(name).second) {
-            if (name == startStatePlaceholder && startState.empty())
-                std::cerr << toUtf8(appTitle) << ": no start state is registered" << std::endl;
-            else
-                std::cerr << toUtf8(appTitle) << ": no state is registered under the name \""
-                          << toUtf8(wanted) << "\"" << std::endl;
-        }
+        unknownNames.say(toUtf8(name), name == startStatePlaceholder && startState.empty()
+                                           ? "no start state is registered"
+                                           : "no state is registered under the name \"" + toUtf8(wanted) + "\"");
         return;
     }
     pending = found->second;

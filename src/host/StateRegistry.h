@@ -11,10 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "audio/Sounder.h"
+#include "frame/Report.h"
 #include "host/GameState.h"
 
 class Application;
@@ -86,5 +86,5 @@ private:
     std::function<void()> switched;
     int callDepth = 0;
     GameStateCreatorBase* pending = nullptr;  // the switch asked for during a state's call
-    std::set<std::wstring> reportedNames;     // unknown names already reported
+    Report::Once unknownNames;                // unknown names already reported
 };

@@ -96,7 +96,8 @@ public:
                            const TwoFloats& textureOrigin, const TwoFloats& textureSize,
                            const ThreeFloats& colour, float alpha) = 0;
     // Text whose layout the caller keeps: an empty layout is laid out, a filled one is drawn
-    // as it stands (empty it to change the text).
+    // as it stands (empty it to change the text). Here and in drawText an unknown font name
+    // draws nothing and is reported once on standard error, as an unknown texture is.
     virtual void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
                                 const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                                 const ThreeFloats& colour, float alpha) = 0;

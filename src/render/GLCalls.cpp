@@ -3,10 +3,7 @@
 
 #include <GL/glew.h>
 
-#include <cstdio>
-
-#include "frame/AppTitle.h"
-#include "frame/TextEncoding.h"
+#include "frame/Report.h"
 #include "render/TextureUpload.h"
 
 // The driver's explanation of a failed link, its first line only (or "no reason given").
@@ -162,9 +159,7 @@ std::uint32_t GLCalls::linkProgram(const char* vertexSource, const char* fragmen
     deleteShader(vertexShader);
     deleteShader(fragmentShader);
     if (program && !linked(program)) {
-        std::fprintf(stderr, "%s: shader program \"%s\" does not link: %s\n", toUtf8(appTitle).c_str(),
-                     name.c_str(), infoLog(program).c_str());
-        std::fflush(stderr);
+        Report::say("shader program \"" + name + "\" does not link: " + infoLog(program));
         deleteProgram(program);
         program = 0;
     }

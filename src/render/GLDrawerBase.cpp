@@ -6,17 +6,18 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
-#include "frame/AppTitle.h"
+#include "atlas/TextureAtlas.h"
 #include "frame/ImageData.h"
 #include "frame/TextEncoding.h"
 #include "render/BlendMode.h"
 #include "render/EmbeddedImages.h"
 #include "render/FontPages.h"
+#include "render/GLESProgramUniforms.h"
 #include "render/GLESTextureRecord.h"
 #include "render/GLExtensionLoader.h"
+#include "render/GLImmediateProgramUniforms.h"
 #include "render/TextureRecord.h"
 #include "render/TextureUpload.h"
 #include "text/FreetypeFontAtlas.h"
@@ -24,25 +25,27 @@
 // The fixed-function drawer draws any record with a texture; the shader drawer needs the
 // record's own quad.
 template <>
-bool GLDrawerBase<TextureRecord>::drawable(const TextureRecord& record) {
+bool GLDrawerBase<TextureRecord, GLImmediateProgramUniforms>::drawable(const TextureRecord& record) {
     return record.texture != 0;
 }
 template <>
-bool GLDrawerBase<GLESTextureRecord>::drawable(const GLESTextureRecord& record) {
+bool GLDrawerBase<GLESTextureRecord, GLESProgramUniforms>::drawable(const GLESTextureRecord& record) {
     return record.vertexArray != 0;
 }
 
-template <class Record>
-GLDrawerBase<Record>::GLDrawerBase(const GLCalls& calls) : gl(calls) {
+template <class Record, class Uniforms>
+GLDrawerBase<Record, Uniforms>::GLDrawerBase(const GLCalls& calls, const std::wstring& ownProgram)
+    : gl(calls), ownProgram(ownProgram) {
     fontCreator = FreetypeFontAtlas::Creator::instance();
     geometry.viewport = {};
 }
 
-template <class Record>
-GLDrawerBase<Record>::~GLDrawerBase() = default;
+template <class Record, class Uniforms>
+GLDrawerBase<Record, Uniforms>::~GLDrawerBase() = default;
 
-template <class Record>
-void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, const GameArea& area) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::startInitialise(int windowWidth, int windowHeight,
+                                                     const GameArea& area) {
     geometry.initialise(windowWidth, windowHeight, area.width, area.height, area.matchWindowAspect,
                         area.narrowestAspect, area.widestAspect);
     loaderReady = GLExtensionLoader::initialise();
@@ -52,15 +55,15 @@ void GLDrawerBase<Record>::startInitialise(int windowWidth, int windowHeight, co
     applyViewport(geometry.viewport);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::createDefaultLine() {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::createDefaultLine() {
     if (textures.find(defaultLineName) != textures.end()) return;
     ImageData line = decodeImage(defaultLinePng, defaultLinePngSize);
     createTexture(line.pixels, line.width, line.height, defaultLineName);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::createRenderImage() {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::createRenderImage() {
     const GLCalls::RenderImage image = gl.createRenderImage(static_cast<int>(geometry.virtualArea.x),
                                                             static_cast<int>(geometry.virtualArea.y));
     boundTexture = 0;
@@ -79,25 +82,24 @@ void GLDrawerBase<Record>::createRenderImage() {
     if (added) recordAdded(entry->second, GL_STATIC_DRAW);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::reportUnknown(const char* kind, const std::wstring& name) {
-    if (!reportedNames.emplace(kind, name).second) return;
-    std::fprintf(stderr, "%s: no %s is named \"%s\"; nothing is made for it\n", toUtf8(appTitle).c_str(),
-                 kind, toUtf8(name).c_str());
-    std::fflush(stderr);
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::reportUnknown(const char* kind, const std::wstring& name) {
+    const std::string key = std::string(kind) + "\n" + toUtf8(name);
+    unknownNames.say(
+        key, std::string("no ") + kind + " is named \"" + toUtf8(name) + "\"; nothing is made for it");
 }
 
-template <class Record>
-void GLDrawerBase<Record>::applyViewport(const DisplayGeometry::Viewport& v) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::applyViewport(const DisplayGeometry::Viewport& v) {
     glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                static_cast<int>(v.height));
 }
 
-template <class Record>
-void GLDrawerBase<Record>::reserved(std::uint32_t) {}
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::reserved(std::uint32_t) {}
 
-template <class Record>
-void GLDrawerBase<Record>::resizeWindow(int windowWidth, int windowHeight) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::resizeWindow(int windowWidth, int windowHeight) {
     // Collected quads are drawn into the viewport they were collected for.
     flushBatch();
     windowUntouched = false;
@@ -105,43 +107,63 @@ void GLDrawerBase<Record>::resizeWindow(int windowWidth, int windowHeight) {
     applyViewport(geometry.viewport);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::recordAdded(Record&, unsigned) {}
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::recordAdded(Record&, unsigned) {}
 
-template <class Record>
-void GLDrawerBase<Record>::recordsRemoved(std::uint32_t, const std::vector<Record>&) {}
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::recordsRemoved(std::uint32_t, const std::vector<Record>&) {}
 
-template <class Record>
-void GLDrawerBase<Record>::flushBatch() {}
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::regionsMade(std::vector<Record>&) {}
 
-template <class Record>
-void GLDrawerBase<Record>::setBatching(bool on) {
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::quadsReady() const {
+    return true;
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::restoreCurrentProgram() {}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::programChanged() {}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::setTestOptions(const TestOptions& chosen) {
     flushBatch();
     windowUntouched = false;
-    batchingOn = on;
+    options = chosen;
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::flushBatch() {
+    endBackgroundRun();
+    if (batch.empty()) return;
+    drawBatch();
+    batch.clear();
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::perDraw() {
+    windowUntouched = false;
+    flushBatch();
+    restoreCurrentProgram();
 }
 
 static const std::array<float, 16> identityMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-template <class Record>
-bool GLDrawerBase<Record>::coversUntouchedWindow(const TwoFloats& pos, const TwoFloats& size, float alpha,
-                                                 const std::array<float, 16>& m) const {
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::coversUntouchedWindow(const TwoFloats& pos, const TwoFloats& size,
+                                                           float alpha,
+                                                           const std::array<float, 16>& m) const {
     const DisplayGeometry::Viewport& v = geometry.viewport;
-    return windowUntouched && batchingOn && alpha >= 1.0f && blendModeSet == Blending::Normal &&
+    return windowUntouched && options.batching && alpha >= 1.0f && blendModeSet == Blending::Normal &&
            m == identityMatrix && v.x == 0 && v.y == 0 && v.width == geometry.window.x &&
            v.height == geometry.window.y && pos.x <= 0 && pos.y <= 0 &&
            pos.x + size.x >= geometry.virtualArea.x && pos.y + size.y >= geometry.virtualArea.y;
 }
 
-template <class Record>
-void GLDrawerBase<Record>::setBackgroundMerging(bool on) {
-    flushBatch();
-    windowUntouched = false;
-    backgroundMergingOn = on;
-}
-
-template <class Record>
-QuadBatch& GLDrawerBase<Record>::batchFor(std::uint32_t texture) {
+template <class Record, class Uniforms>
+QuadBatch& GLDrawerBase<Record, Uniforms>::batchFor(std::uint32_t texture) {
     if (background.active()) endBackgroundRun();
     windowUntouched = false;
     if (!batch.empty() && (batch.texture() != texture || batch.full())) flushBatch();
@@ -149,18 +171,20 @@ QuadBatch& GLDrawerBase<Record>::batchFor(std::uint32_t texture) {
     return batch;
 }
 
-template <class Record>
-bool GLDrawerBase<Record>::coversArea(const TwoFloats& pos, const TwoFloats& size,
-                                      const std::array<float, 16>& m) const {
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::coversArea(const TwoFloats& pos, const TwoFloats& size,
+                                                const std::array<float, 16>& m) const {
     return blendModeSet == Blending::Normal && m == identityMatrix && size.x > 0.0f && size.y > 0.0f &&
            pos.x <= 0.0f && pos.y <= 0.0f && pos.x + size.x >= geometry.virtualArea.x &&
            pos.y + size.y >= geometry.virtualArea.y;
 }
 
-template <class Record>
-bool GLDrawerBase<Record>::collectFill(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
-                                       float alpha, const std::array<float, 16>& m) {
-    if (!batchingOn || !backgroundMergingOn || subViewportSet || !coversArea(pos, size, m)) return false;
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::collectFill(const TwoFloats& pos, const TwoFloats& size,
+                                                 const ThreeFloats& colour, float alpha,
+                                                 const std::array<float, 16>& m) {
+    if (!options.batching || !options.backgroundMerging || subViewportSet || !coversArea(pos, size, m))
+        return false;
     if (alpha >= 1.0f) {
         // Whatever came before is drawn (it lies under the new base, hidden or not).
         flushBatch();
@@ -177,11 +201,11 @@ bool GLDrawerBase<Record>::collectFill(const TwoFloats& pos, const TwoFloats& si
     return addLayer(layer);
 }
 
-template <class Record>
-bool GLDrawerBase<Record>::collectTiled(std::uint32_t texture, const TwoFloats& pos, const TwoFloats& size,
-                                        const TwoFloats& textureOrigin, const TwoFloats& textureSize,
-                                        const ThreeFloats& colour, float alpha,
-                                        const std::array<float, 16>& m) {
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::collectTiled(std::uint32_t texture, const TwoFloats& pos,
+                                                  const TwoFloats& size, const TwoFloats& textureOrigin,
+                                                  const TwoFloats& textureSize, const ThreeFloats& colour,
+                                                  float alpha, const std::array<float, 16>& m) {
     if (!background.active() || !coversArea(pos, size, m)) return false;
     // The texture coordinates are linear across the rectangle: their values at the area's
     // corners stand for the whole draw.
@@ -195,18 +219,30 @@ bool GLDrawerBase<Record>::collectTiled(std::uint32_t texture, const TwoFloats& 
     layer.rgba = {colour.x, colour.y, colour.z, alpha};
     layer.tiled = true;
     if (!addLayer(layer)) return false;
-    if (repeatingTextures.insert(texture).second) {
-        // Nothing is collected in the batch during a run: the wrap mode can change at once.
-        glBindTexture(GL_TEXTURE_2D, texture);
-        boundTexture = texture;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
+    // Nothing is collected in the batch during a run: the wrap mode changes at once.
+    if (repeatingTextures.find(texture) == repeatingTextures.end()) makeRepeating(texture);
     return true;
 }
 
-template <class Record>
-bool GLDrawerBase<Record>::addLayer(const BackgroundRun::Layer& layer) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::makeRepeating(std::uint32_t texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture = texture;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    repeatingTextures.insert(texture);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::repeatWhenTiled(std::uint32_t texture, bool newlyBound) {
+    if (!newlyBound && !repeatingTextures.insert(texture).second) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    repeatingTextures.insert(texture);
+}
+
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::addLayer(const BackgroundRun::Layer& layer) {
     if (background.layerCount() >= mergeableLayers() || background.full() || !layerMergeable(layer)) {
         endBackgroundRun();
         return false;
@@ -215,8 +251,8 @@ bool GLDrawerBase<Record>::addLayer(const BackgroundRun::Layer& layer) {
     return true;
 }
 
-template <class Record>
-void GLDrawerBase<Record>::endBackgroundRun() {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::endBackgroundRun() {
     if (!background.active()) return;
     const BackgroundRun run = background;
     background.end();
@@ -228,8 +264,8 @@ void GLDrawerBase<Record>::endBackgroundRun() {
     batchRun(run);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::batchRun(const BackgroundRun& run) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::batchRun(const BackgroundRun& run) {
     const TwoFloats& area = geometry.virtualArea;
     const Affine2D identity;
     const ThreeFloats& c = run.baseColour();
@@ -243,31 +279,31 @@ void GLDrawerBase<Record>::batchRun(const BackgroundRun& run) {
     }
 }
 
-template <class Record>
-int GLDrawerBase<Record>::mergeableLayers() const {
+template <class Record, class Uniforms>
+int GLDrawerBase<Record, Uniforms>::mergeableLayers() const {
     return 0;
 }
 
-template <class Record>
-bool GLDrawerBase<Record>::layerMergeable(const BackgroundRun::Layer&) const {
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::layerMergeable(const BackgroundRun::Layer&) const {
     return true;
 }
 
-template <class Record>
-bool GLDrawerBase<Record>::drawMergedBackground(const BackgroundRun&) {
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::drawMergedBackground(const BackgroundRun&) {
     return false;
 }
 
-template <class Record>
-void GLDrawerBase<Record>::clearWindowTo(const ThreeFloats& colour) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::clearWindowTo(const ThreeFloats& colour) {
     glClearColor(colour.x, colour.y, colour.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     windowUntouched = false;
 }
 
-template <class Record>
-void GLDrawerBase<Record>::createWhiteTexture() {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::createWhiteTexture() {
     if (whiteTexture) return;
     const unsigned char white[4] = {255, 255, 255, 255};
     whiteTexture = TextureUpload::createPlainTexture(white, 1, 1);
@@ -275,9 +311,9 @@ void GLDrawerBase<Record>::createWhiteTexture() {
     boundTexture = 0;
 }
 
-template <class Record>
-void GLDrawerBase<Record>::createTexture(unsigned char* pixels, int width, int height,
-                                         const std::wstring& name) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::createTexture(unsigned char* pixels, int width, int height,
+                                                   const std::wstring& name) {
     flushBatch();
     Record record;
     bool made = TextureUpload::uploadImage(pixels, width, height, record);
@@ -293,8 +329,35 @@ void GLDrawerBase<Record>::createTexture(unsigned char* pixels, int width, int h
     recordAdded(entry->second, GL_STATIC_DRAW);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::deleteTexture(const std::wstring& name) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::createAtlasTextures(unsigned char* pixels, int width, int height,
+                                                         const TextureAtlas& atlas) {
+    flushBatch();
+    TextureRecord whole;
+    const bool made = TextureUpload::uploadImage(pixels, width, height, whole);
+    boundTexture = 0;
+    if (!made) return;
+    std::vector<Record> records;
+    for (int k = 0; k < atlas.regionCount && atlas.regions; ++k) {
+        Record record;
+        static_cast<TextureRecord&>(record) = TextureUpload::regionRecord(whole, atlas.regions[k]);
+        records.push_back(record);
+    }
+    regionsMade(records);
+    int entered = 0;
+    for (std::size_t k = 0; k < records.size(); ++k)
+        if (textures.emplace(atlas.regions[k].name, records[k]).second) ++entered;
+    if (entered == 0) {
+        // No region names the texture (none given, or every name taken): nothing could
+        // ever draw or delete it, so it goes now with whatever the drawer made for it.
+        GLuint texture = whole.texture;
+        glDeleteTextures(1, &texture);
+        recordsRemoved(0, records);
+    }
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::deleteTexture(const std::wstring& name) {
     auto found = textures.find(name);
     if (found == textures.end()) return;
     if (found->second.texture != 0) {
@@ -307,8 +370,8 @@ void GLDrawerBase<Record>::deleteTexture(const std::wstring& name) {
     recordsRemoved(0, removed);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::deletePage(std::uint32_t texture) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::deletePage(std::uint32_t texture) {
     if (texture == 0) return;
     flushBatch();
     std::vector<Record> removed;
@@ -327,9 +390,54 @@ void GLDrawerBase<Record>::deletePage(std::uint32_t texture) {
     recordsRemoved(texture, removed);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::loadFont(const std::wstring& fileName, float pixelSize,
-                                    const std::wstring& fontName) {
+template <class Record, class Uniforms>
+bool GLDrawerBase<Record, Uniforms>::createShaderProgram(const std::wstring& vertexSource,
+                                                         const std::wstring& fragmentSource,
+                                                         const std::wstring& name) {
+    if (!supports(DrawerFeature::ShaderPrograms) || !gl.programsAvailable()) return false;
+    const std::uint32_t program = gl.linkProgram(toUtf8(vertexSource).c_str(), toUtf8(fragmentSource).c_str(),
+                                                 Uniforms::attributes, toUtf8(name));
+    if (program == 0) return false;
+    // A program replacing the current one is selected again, with its own uniforms.
+    if (programs.enter(gl, name, program)) useShaderProgram(name);
+    return true;
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::registerUniform(const std::wstring& uniformName) {
+    programs.registerUniform(gl, uniformName);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::deleteShaderProgram(const std::wstring& name) {
+    if (!name.empty() && programs.currentName() == name) flushBatch();
+    if (!programs.remove(gl, name)) return;
+    // The current program went: nothing is current any more.
+    if (gl.programsAvailable()) gl.useProgram(0);
+    programChanged();
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::useShaderProgram(const std::wstring& name) {
+    flushBatch();
+    windowUntouched = false;
+    // Drawing goes on with the drawer's own program when the name is unknown.
+    if (!programs.select(name.empty() ? ownProgram : name, ownProgram)) reportUnknown("shader program", name);
+    if (gl.programsAvailable()) gl.useProgram(programs.current().program);
+    programChanged();
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::setUniform(const std::wstring& uniformName, float value) {
+    const int* location = programs.registered(uniformName);
+    if (!location || !gl.programsAvailable()) return;
+    perDraw();
+    gl.uniform1f(*location, value);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::loadFont(const std::wstring& fileName, float pixelSize,
+                                              const std::wstring& fontName) {
     if (fonts.find(fontName) != fonts.end()) return;
     FontEntry& entry = fonts[fontName];
     if (!FontPages::open(entry, fontCreator, fileName, pixelSize, fontName)) {
@@ -343,8 +451,8 @@ void GLDrawerBase<Record>::loadFont(const std::wstring& fileName, float pixelSiz
     entry.pages.push_back(entry.currentPage);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::unloadFont(const std::wstring& fontName) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::unloadFont(const std::wstring& fontName) {
     auto found = fonts.find(fontName);
     if (found == fonts.end()) return;
     if (found->second.reduced) dropReducedFont(found->second);
@@ -352,11 +460,11 @@ void GLDrawerBase<Record>::unloadFont(const std::wstring& fontName) {
     fonts.erase(found);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::textPagesChanged() {}
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::textPagesChanged() {}
 
-template <class Record>
-float GLDrawerBase<Record>::reducedPixelSize(float pixelSize) const {
+template <class Record, class Uniforms>
+float GLDrawerBase<Record, Uniforms>::reducedPixelSize(float pixelSize) const {
     if (geometry.virtualArea.x <= 0.0f || geometry.viewport.width <= 0.0f) return 0.0f;
     const float scale = geometry.viewport.width / geometry.virtualArea.x;
     if (scale >= reducedTextBelowScale) return 0.0f;
@@ -364,8 +472,9 @@ float GLDrawerBase<Record>::reducedPixelSize(float pixelSize) const {
     return reduced < pixelSize ? reduced : 0.0f;
 }
 
-template <class Record>
-void GLDrawerBase<Record>::openReducedFont(FontEntry& font, const std::wstring& fontName, float pixelSize) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::openReducedFont(FontEntry& font, const std::wstring& fontName,
+                                                     float pixelSize) {
     flushBatch();
     font.reduced = std::make_unique<FontEntry>();
     FontEntry& reduced = *font.reduced;
@@ -382,15 +491,15 @@ void GLDrawerBase<Record>::openReducedFont(FontEntry& font, const std::wstring& 
     reduced.pages.push_back(reduced.currentPage);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::dropReducedFont(FontEntry& font) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::dropReducedFont(FontEntry& font) {
     for (std::uint32_t page : font.reduced->pages) deletePage(page);
     font.reduced.reset();
     textPagesChanged();
 }
 
-template <class Record>
-void GLDrawerBase<Record>::addStandIn(FontEntry& font, const PlacedGlyph& glyph) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::addStandIn(FontEntry& font, const PlacedGlyph& glyph) {
     glyphName.assign(reducedGlyphNames);
     glyphName += glyph.regionName;
     if (textures.find(glyphName) != textures.end()) return;
@@ -448,8 +557,8 @@ void GLDrawerBase<Record>::addStandIn(FontEntry& font, const PlacedGlyph& glyph)
     if (entered) recordAdded(entry->second, GL_STATIC_DRAW);
 }
 
-template <class Record>
-typename GLDrawerBase<Record>::GlyphRecords GLDrawerBase<Record>::glyphRecordsFor(
+template <class Record, class Uniforms>
+typename GLDrawerBase<Record, Uniforms>::GlyphRecords GLDrawerBase<Record, Uniforms>::glyphRecordsFor(
     FontEntry& font, const std::wstring& fontName, const TextLayout& layout) {
     static const std::wstring ownGlyphs;
     const float wanted = reducedPixelSize(font.pixelSize);
@@ -462,9 +571,9 @@ typename GLDrawerBase<Record>::GlyphRecords GLDrawerBase<Record>::glyphRecordsFo
     return GlyphRecords{&reducedGlyphNames, font.pixelSize / wanted};
 }
 
-template <class Record>
-GlyphMap::iterator GLDrawerBase<Record>::glyphMissing(wchar_t character, GlyphMap& glyphs,
-                                                      const std::wstring& fontName) {
+template <class Record, class Uniforms>
+GlyphMap::iterator GLDrawerBase<Record, Uniforms>::glyphMissing(wchar_t character, GlyphMap& glyphs,
+                                                                const std::wstring& fontName) {
     auto found = fonts.find(fontName);
     if (found == fonts.end()) return glyphs.end();
     // The glyph's pixels go into a page that collected quads may sample.
@@ -480,8 +589,25 @@ GlyphMap::iterator GLDrawerBase<Record>::glyphMissing(wchar_t character, GlyphMa
     return glyphs.find(character);
 }
 
-template <class Record>
-void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::beginFrame() {
+    flushBatch();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    windowUntouched = true;
+    modelview.loadIdentity();
+    frameBegun();
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::endFrame() {
+    flushBatch();
+    boundTexture = 0;
+    modelview.clearSaved();
+    frameEnded();
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::readScreenPixels(std::vector<unsigned char>& out) {
     flushBatch();
     glFinish();
     int width = static_cast<int>(geometry.window.x);
@@ -495,8 +621,8 @@ void GLDrawerBase<Record>::readScreenPixels(std::vector<unsigned char>& out) {
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out.data());
 }
 
-template <class Record>
-void GLDrawerBase<Record>::setBlendMode(Blending mode) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::setBlendMode(Blending mode) {
     flushBatch();
     blendModeSet = mode;
     if (mode == Blending::Normal || mode == Blending::Additive) {
@@ -508,29 +634,29 @@ void GLDrawerBase<Record>::setBlendMode(Blending mode) {
     if (found != blendModes.end() && found->second) found->second->apply();
 }
 
-template <class Record>
-void GLDrawerBase<Record>::registerBlendMode(Blending id, BlendMode* mode) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::registerBlendMode(Blending id, BlendMode* mode) {
     blendModes.emplace(id, mode);
 }
 
-template <class Record>
-Record* GLDrawerBase<Record>::lineTexture(const std::wstring& name) {
+template <class Record, class Uniforms>
+Record* GLDrawerBase<Record, Uniforms>::lineTexture(const std::wstring& name) {
     auto found = textures.find(name);
     if (found == textures.end()) found = textures.find(defaultLineName);
     if (found == textures.end() || !drawable(found->second)) return nullptr;
     return &found->second;
 }
 
-template <class Record>
-TextureRecord* GLDrawerBase<Record>::findTexture(const std::wstring& name) {
+template <class Record, class Uniforms>
+TextureRecord* GLDrawerBase<Record, Uniforms>::findTexture(const std::wstring& name) {
     auto found = textures.find(name);
     return found == textures.end() ? nullptr : &found->second;
 }
 
-template <class Record>
-void GLDrawerBase<Record>::drawGlyphs(const TextLayout& layout, const GlyphRecords& records,
-                                      const TwoFloats& pos, float scale, const ThreeFloats& colour,
-                                      float alpha) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::drawGlyphs(const TextLayout& layout, const GlyphRecords& records,
+                                                const TwoFloats& pos, float scale, const ThreeFloats& colour,
+                                                float alpha) {
     const TwoFloats origin = pos - TwoFloats(records.margin * scale, records.margin * scale);
     for (const PlacedGlyph& glyph : layout) {
         const std::wstring* name = &glyph.regionName;
@@ -543,27 +669,213 @@ void GLDrawerBase<Record>::drawGlyphs(const TextLayout& layout, const GlyphRecor
     }
 }
 
-template <class Record>
-void GLDrawerBase<Record>::drawText(const std::wstring& text, const std::wstring& fontName,
-                                    const TwoFloats& pos, float maxWidth, TextAlignment alignment,
-                                    float scale, const ThreeFloats& colour, float alpha) {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::drawText(const std::wstring& text, const std::wstring& fontName,
+                                              const TwoFloats& pos, float maxWidth, TextAlignment alignment,
+                                              float scale, const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
+    if (font == fonts.end()) return reportUnknown("font", fontName);
     ownLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
     drawGlyphs(ownLayout, glyphRecordsFor(font->second, fontName, ownLayout), pos, scale, colour, alpha);
 }
 
-template <class Record>
-std::wstring GLDrawerBase<Record>::renderImageName() {
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::addRecordQuad(QuadBatch& batch, const MatrixStack::Matrix& matrix,
+                                                   const TextureRecord& r, const float rgba[4]) {
+    batch.addRect(Affine2D::fromColumnMajor(matrix), 0.0f, 0.0f, r.width, r.height, r.texLeft, r.texTop,
+                  r.texLeft + r.texWidth, r.texTop + r.texHeight, rgba, rgba);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::drawSprite(const std::wstring& name, const TwoFloats& pos,
+                                                const TwoFloats& scale, const ThreeFloats& colour,
+                                                float alpha) {
+    const Record& record = lookUp(name);
+    if (!drawable(record)) return;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        addRecordQuad(batchFor(record.texture),
+                      modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x, scale.y), record, rgba);
+        return;
+    }
+    perDraw();
+    drawSpriteAlone(record, pos, scale, colour, alpha);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::drawSpriteRotated(const std::wstring& name, const TwoFloats& pos,
+                                                       float angle, const TwoFloats& pivot,
+                                                       const TwoFloats& scale, const ThreeFloats& colour,
+                                                       float alpha) {
+    const Record& record = lookUp(name);
+    if (!drawable(record)) return;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        addRecordQuad(batchFor(record.texture),
+                      modelview.placed(pos.x, pos.y, angle, pivot.x, pivot.y, scale.x, scale.y), record,
+                      rgba);
+        return;
+    }
+    perDraw();
+    drawRotatedAlone(record, pos, angle, pivot, scale, colour, alpha);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::drawSpritePart(const std::wstring& name, const TwoFloats& pos,
+                                                    const TwoFloats& offset, const TwoFloats& fraction,
+                                                    const TwoFloats& scale, const ThreeFloats& colour,
+                                                    float alpha) {
+    const Record& record = lookUp(name);
+    if (record.texture == 0 || !quadsReady()) return;
+    PartWindow part;
+    part.left = record.texLeft + record.texWidth * offset.x;
+    part.top = record.texTop + record.texHeight * offset.y;
+    part.right = part.left + record.texWidth * fraction.x;
+    part.bottom = part.top + record.texHeight * fraction.y;
+    part.fraction = fraction;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        const MatrixStack::Matrix m =
+            modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x * record.width * fraction.x,
+                             scale.y * record.height * fraction.y);
+        batchFor(record.texture)
+            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, part.left, part.top, part.right,
+                     part.bottom, rgba, rgba);
+        return;
+    }
+    perDraw();
+    drawPartAlone(record, pos, part, scale, colour, alpha);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::drawTiled(const std::wstring& name, const TwoFloats& pos,
+                                               const TwoFloats& size, const TwoFloats& textureOrigin,
+                                               const TwoFloats& textureSize, const ThreeFloats& colour,
+                                               float alpha) {
+    const Record& record = lookUp(name);
+    if (record.texture == 0 || !quadsReady()) return;
+    if (!batchable()) {
+        perDraw();
+        drawTiledAlone(record, pos, size, textureOrigin, textureSize, colour, alpha);
+        return;
+    }
+    if (collectTiled(record.texture, pos, size, textureOrigin, textureSize, colour, alpha,
+                     modelview.current()))
+        return;
+    if (repeatingTextures.find(record.texture) == repeatingTextures.end()) {
+        // The wrap mode changes on the texture itself, under quads collected before.
+        flushBatch();
+        makeRepeating(record.texture);
+    }
+    const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+    const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
+    const TwoFloats end = textureOrigin + textureSize;
+    batchFor(record.texture)
+        .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, textureOrigin.x, textureOrigin.y,
+                 end.x, end.y, rgba, rgba);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::drawLine(const std::wstring& textureName, const TwoFloats& from,
+                                              const TwoFloats& to, const ThreeFloats& colour, float alpha) {
+    const TwoFloats d = to - from;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length <= 0.0f) return;
+    const Record* record = lineTexture(textureName);
+    if (!record) return;
+    if (batchable()) {
+        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+        batchLine(batchFor(record->texture), *record, from, to, length, rgba);
+        return;
+    }
+    perDraw();
+    drawLineAlone(*record, from, to, colour, alpha);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::fillRect(const TwoFloats& pos, const TwoFloats& size,
+                                              const ThreeFloats& colour, float alpha) {
+    if (!quadsReady()) return;
+    if (!batchable()) {
+        perDraw();
+        fillAlone(pos, size, colour, alpha);
+        return;
+    }
+    if (collectFill(pos, size, colour, alpha, modelview.current())) return;
+    if (batch.empty() && coversUntouchedWindow(pos, size, alpha, modelview.current())) {
+        clearWindowTo(colour);
+        return;
+    }
+    const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
+    const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
+    batchFor(whiteTexture)
+        .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, rgba, rgba);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::fillRectGradient(const TwoFloats& pos, const TwoFloats& size,
+                                                      const ThreeFloats& topColour,
+                                                      const ThreeFloats& bottomColour, float topAlpha,
+                                                      float bottomAlpha) {
+    if (!quadsReady()) return;
+    const float top[4] = {topColour.x, topColour.y, topColour.z, topAlpha};
+    const float bottom[4] = {bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha};
+    if (!batchable()) {
+        perDraw();
+        fillGradientAlone(pos, size, top, bottom);
+        return;
+    }
+    const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
+    batchFor(whiteTexture)
+        .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, top, bottom);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
+    perDraw();
+    subViewportSet = true;
+    applyViewport(geometry.subViewport(pos, size));
+    projectArea(size.x, size.y);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::resetViewport() {
+    perDraw();
+    subViewportSet = false;
+    applyViewport(geometry.viewport);
+    projectArea(geometry.virtualArea.x, geometry.virtualArea.y);
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::beginRenderToImage() {
+    if (!frameBuffer) return;
+    perDraw();
+    renderImageBound = true;
+    gl.bindFramebuffer(frameBuffer);
+    glViewport(0, 0, static_cast<int>(geometry.virtualArea.x), static_cast<int>(geometry.virtualArea.y));
+    projectRenderImage();
+}
+
+template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::endRenderToImage() {
+    if (!frameBuffer) return;
+    perDraw();
+    renderImageBound = false;
+    gl.bindFramebuffer(0);
+    resetViewport();
+}
+
+template <class Record, class Uniforms>
+std::wstring GLDrawerBase<Record, Uniforms>::renderImageName() {
     return frameBufferImageName;
 }
 
-template <class Record>
-TwoFloats GLDrawerBase<Record>::segmentNormal(const TwoFloats& p, const TwoFloats& q) {
+template <class Record, class Uniforms>
+TwoFloats GLDrawerBase<Record, Uniforms>::segmentNormal(const TwoFloats& p, const TwoFloats& q) {
     TwoFloats n(q.y - p.y, -(q.x - p.x));
     float length = std::sqrt(n.x * n.x + n.y * n.y);
     return length > 0.0f ? n / length : TwoFloats();
 }
 
-template class GLDrawerBase<TextureRecord>;
-template class GLDrawerBase<GLESTextureRecord>;
+template class GLDrawerBase<TextureRecord, GLImmediateProgramUniforms>;
+template class GLDrawerBase<GLESTextureRecord, GLESProgramUniforms>;

@@ -59,10 +59,7 @@ bool glesDrawerUsable() {
            GLExtensionLoader::hasExtension("GL_ARB_vertex_array_object");
 }
 
-GLESDrawer::GLESDrawer() : GLDrawerBase(GLCalls::core()) {
-    programs[L""] = ProgramEntry{};
-    currentProgram = &programs[L""];
-}
+GLESDrawer::GLESDrawer() : GLDrawerBase(GLCalls::core(), defaultShaderName) {}
 
 GLESDrawer::~GLESDrawer() = default;
 
@@ -97,15 +94,11 @@ void GLESDrawer::makeQuadBuffer(const std::vector<float>& vertices, std::uint32_
     vertexBuffer = buffer;
 }
 
-void GLESDrawer::makeRecordQuad(GLESTextureRecord& record, unsigned usage) {
+void GLESDrawer::recordAdded(GLESTextureRecord& record, unsigned bufferUsage) {
     std::vector<float> vertices;
     appendQuad(vertices, record);
-    makeQuadBuffer(vertices, record.vertexArray, record.vertexBuffer, usage);
+    makeQuadBuffer(vertices, record.vertexArray, record.vertexBuffer, bufferUsage);
     record.firstVertex = 0;
-}
-
-void GLESDrawer::recordAdded(GLESTextureRecord& record, unsigned bufferUsage) {
-    makeRecordQuad(record, bufferUsage);
 }
 
 void GLESDrawer::textPagesChanged() {
@@ -139,8 +132,7 @@ void GLESDrawer::initialise(int windowWidth, int windowHeight, const GameArea& a
         createBatchObjects();
     }
     if (supports(DrawerFeature::RenderImage)) createRenderImage();
-    setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
-    uploadProjection();
+    projectArea(geometry.virtualArea.x, geometry.virtualArea.y);
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
@@ -227,8 +219,9 @@ void GLESDrawer::createBatchObjects() {
     }
     glUseProgram(textured);
     glUniform1i(glGetUniformLocation(textured, "batchTexture"), 0);
-    glUseProgram(currentProgram->program);
+    glUseProgram(programs.current().program);
     boundBatchProgram = nullptr;
+    batchReady = true;
 
     GLuint ids[3];
     glGenVertexArrays(1, &ids[0]);
@@ -255,13 +248,11 @@ void GLESDrawer::createBatchObjects() {
     boundVertexArray = 0;
 }
 
-bool GLESDrawer::batchable() const {
-    return batchingOn && batchPrograms[0].program != 0 && currentProgramName == defaultShaderName;
+bool GLESDrawer::quadsReady() const {
+    return unitQuadArray != 0 && colourQuadArray != 0;
 }
 
-void GLESDrawer::flushBatch() {
-    endBackgroundRun();
-    if (batch.empty()) return;
+void GLESDrawer::drawBatch() {
     // Colour quads need no texture: their program fetches none.
     BatchProgram& program = batchPrograms[batch.texture() == whiteTexture ? 1 : 0];
     if (boundBatchProgram != &program) {
@@ -282,15 +273,21 @@ void GLESDrawer::flushBatch() {
         boundTexture = batch.texture();
     }
     glDrawElements(GL_TRIANGLES, batch.quadCount() * 6, GL_UNSIGNED_SHORT, nullptr);
-    batch.clear();
 }
 
-void GLESDrawer::perDraw() {
-    windowUntouched = false;
-    flushBatch();
+void GLESDrawer::restoreCurrentProgram() {
     if (!boundBatchProgram) return;
-    glUseProgram(currentProgram->program);
+    glUseProgram(programs.current().program);
     boundBatchProgram = nullptr;
+}
+
+void GLESDrawer::programChanged() {
+    boundBatchProgram = nullptr;
+    // The new program's uniforms are unknown: colour, texture flag and modelview are set
+    // again by the next draw.
+    colourKnown = false;
+    boundTexture = 0;
+    modelviewDirty = true;
 }
 
 // Grows the ribbon's vertex list and buffers to hold the given number of vertices.
@@ -313,119 +310,23 @@ void GLESDrawer::growRibbon(int vertices) {
                  ribbonVertices.data(), GL_STREAM_DRAW);
 }
 
-void GLESDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
-                                     const TextureAtlas& atlas) {
-    flushBatch();
-    TextureRecord whole;
-    bool made = TextureUpload::uploadImage(pixels, width, height, whole);
-    boundTexture = 0;
-    if (!made) return;
+void GLESDrawer::regionsMade(std::vector<GLESTextureRecord>& records) {
+    if (records.empty()) return;
     // All region quads in one buffer, region k at first vertex 4k.
-    std::vector<GLESTextureRecord> records;
     std::vector<float> vertices;
-    for (int k = 0; k < atlas.regionCount && atlas.regions; ++k) {
-        GLESTextureRecord record;
-        static_cast<TextureRecord&>(record) = TextureUpload::regionRecord(whole, atlas.regions[k]);
-        record.firstVertex = 4 * k;
-        appendQuad(vertices, record);
-        records.push_back(record);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        records[k].firstVertex = static_cast<std::int32_t>(4 * k);
+        appendQuad(vertices, records[k]);
     }
     std::uint32_t vertexArray = 0, vertexBuffer = 0;
-    if (!vertices.empty()) makeQuadBuffer(vertices, vertexArray, vertexBuffer, GL_STATIC_DRAW);
-    int entered = 0;
-    for (int k = 0; k < static_cast<int>(records.size()); ++k) {
-        records[k].vertexArray = vertexArray;
-        records[k].vertexBuffer = vertexBuffer;
-        if (textures.emplace(atlas.regions[k].name, records[k]).second) ++entered;
-    }
-    if (entered == 0) {
-        // No region names the texture (none given, or every name taken): nothing could
-        // ever draw or delete it, so it goes now with its quads.
-        GLuint texture = whole.texture, array = vertexArray, buffer = vertexBuffer;
-        glDeleteTextures(1, &texture);
-        if (array) glDeleteVertexArrays(1, &array);
-        if (buffer) glDeleteBuffers(1, &buffer);
+    makeQuadBuffer(vertices, vertexArray, vertexBuffer, GL_STATIC_DRAW);
+    for (GLESTextureRecord& record : records) {
+        record.vertexArray = vertexArray;
+        record.vertexBuffer = vertexBuffer;
     }
 }
 
-bool GLESDrawer::createShaderProgram(const std::wstring& vertexSource, const std::wstring& fragmentSource,
-                                     const std::wstring& name) {
-    if (!supports(DrawerFeature::ShaderPrograms)) return false;
-    GLuint program =
-        gl.linkProgram(toUtf8(vertexSource).c_str(), toUtf8(fragmentSource).c_str(),
-                       {"kvbVertexPosition", "kvbBaseTexCoords", "kvbVertexColour"}, toUtf8(name));
-    if (program == 0) return false;
-
-    ProgramEntry entry;
-    entry.program = program;
-    entry.projectionMatrix = glGetUniformLocation(program, "kvbProjectionMatrix");
-    entry.modelviewMatrix = glGetUniformLocation(program, "kvbModelviewMatrix");
-    entry.colour = glGetUniformLocation(program, "kvbColour");
-    entry.baseTexture = glGetUniformLocation(program, "kvbBaseTexture");
-    entry.textureExists = glGetUniformLocation(program, "kvbTextureExists");
-    entry.useVertexColour = glGetUniformLocation(program, "kvbUseVertexColour");
-    ProgramEntry& slot = programs[name];
-    if (slot.program) glDeleteProgram(slot.program);
-    slot = entry;
-    if (currentProgram == &slot) useShaderProgram(name);
-    return true;
-}
-
-void GLESDrawer::registerUniform(const std::wstring& uniformName) {
-    if (!currentProgram->program) return;
-    currentProgram->uniforms[uniformName] =
-        glGetUniformLocation(currentProgram->program, toUtf8(uniformName).c_str());
-}
-
-void GLESDrawer::deleteShaderProgram(const std::wstring& name) {
-    auto found = programs.find(name);
-    if (found == programs.end() || name.empty()) return;
-    if (found->second.program) glDeleteProgram(found->second.program);
-    if (currentProgram == &found->second) {
-        // Nothing is current any more: the entry that means no program takes over.
-        flushBatch();
-        boundBatchProgram = nullptr;
-        currentProgramName.clear();
-        currentProgram = &programs[L""];
-        glUseProgram(0);
-        colourKnown = false;
-    }
-    programs.erase(found);
-}
-
-void GLESDrawer::useShaderProgram(const std::wstring& name) {
-    flushBatch();
-    windowUntouched = false;
-    auto found = programs.find(name.empty() ? defaultShaderName : name);
-    if (found == programs.end()) {
-        // Drawing goes on with the default program.
-        reportUnknown("shader program", name);
-        found = programs.find(defaultShaderName);
-        if (found == programs.end()) found = programs.find(L"");
-    }
-    currentProgramName = found->first;
-    currentProgram = &found->second;
-    if (loaderReady && glUseProgram) glUseProgram(currentProgram->program);
-    boundBatchProgram = nullptr;
-    // The new program's uniforms are unknown: colour, texture flag and modelview are set
-    // again by the next draw.
-    colourKnown = false;
-    boundTexture = 0;
-    modelviewDirty = true;
-}
-
-void GLESDrawer::setUniform(const std::wstring& uniformName, float value) {
-    auto found = currentProgram->uniforms.find(uniformName);
-    if (found == currentProgram->uniforms.end()) return;
-    perDraw();
-    glUniform1f(found->second, value);
-}
-
-void GLESDrawer::beginFrame() {
-    flushBatch();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    windowUntouched = true;
-    modelview.loadIdentity();
+void GLESDrawer::frameBegun() {
     // With the batch program bound the current program's uniform is written when a per-draw
     // operation next needs it.
     if (boundBatchProgram)
@@ -434,12 +335,20 @@ void GLESDrawer::beginFrame() {
         uploadModelview();
 }
 
-void GLESDrawer::endFrame() {
-    flushBatch();
-    boundTexture = 0;
-    modelview.clearSaved();
+void GLESDrawer::frameEnded() {
     textCache.endFrame();
     GLErrors::check("GLESDrawer::endFrame");
+}
+
+void GLESDrawer::projectArea(float width, float height) {
+    setOrthographic(0.0f, width, height, 0.0f);
+    uploadProjection();
+}
+
+void GLESDrawer::projectRenderImage() {
+    modelview.loadIdentity();
+    uploadModelview();
+    projectArea(geometry.virtualArea.x, geometry.virtualArea.y);
 }
 
 void GLESDrawer::setOrthographic(float left, float right, float bottom, float top) {
@@ -464,13 +373,13 @@ void GLESDrawer::setOrthographic(float left, float right, float bottom, float to
 }
 
 void GLESDrawer::uploadProjection() {
-    if (currentProgram->projectionMatrix >= 0)
-        glUniformMatrix4fv(currentProgram->projectionMatrix, 1, GL_FALSE, projection.data());
+    if (uniforms().projectionMatrix >= 0)
+        glUniformMatrix4fv(uniforms().projectionMatrix, 1, GL_FALSE, projection.data());
 }
 
 void GLESDrawer::uploadModelview() {
-    if (currentProgram->modelviewMatrix >= 0)
-        glUniformMatrix4fv(currentProgram->modelviewMatrix, 1, GL_FALSE, modelview.data());
+    if (uniforms().modelviewMatrix >= 0)
+        glUniformMatrix4fv(uniforms().modelviewMatrix, 1, GL_FALSE, modelview.data());
     modelviewDirty = false;
 }
 
@@ -490,17 +399,17 @@ void GLESDrawer::bindVertexArray(std::uint32_t vertexArray) {
 void GLESDrawer::setColour(float r, float g, float b, float a) {
     if (colourKnown && colourSet[0] == r && colourSet[1] == g && colourSet[2] == b && colourSet[3] == a)
         return;
-    if (currentProgram->colour >= 0) glUniform4f(currentProgram->colour, r, g, b, a);
+    if (uniforms().colour >= 0) glUniform4f(uniforms().colour, r, g, b, a);
     colourSet = {r, g, b, a};
     colourKnown = true;
 }
 
 void GLESDrawer::setTextureExists(float value) {
-    if (currentProgram->textureExists >= 0) glUniform1f(currentProgram->textureExists, value);
+    if (uniforms().textureExists >= 0) glUniform1f(uniforms().textureExists, value);
 }
 
 void GLESDrawer::setUseVertexColour(float value) {
-    if (currentProgram->useVertexColour >= 0) glUniform1f(currentProgram->useVertexColour, value);
+    if (uniforms().useVertexColour >= 0) glUniform1f(uniforms().useVertexColour, value);
 }
 
 // Uploads a sprite's modelview (see MatrixStack::placed) as the modelview uniform, without
@@ -508,8 +417,8 @@ void GLESDrawer::setUseVertexColour(float value) {
 void GLESDrawer::uploadSpriteModelview(float x, float y, float angle, const TwoFloats& pivot,
                                        const TwoFloats& scale) {
     spriteModelview = modelview.placed(x, y, angle, pivot.x, pivot.y, scale.x, scale.y);
-    if (currentProgram->modelviewMatrix >= 0)
-        glUniformMatrix4fv(currentProgram->modelviewMatrix, 1, GL_FALSE, spriteModelview.data());
+    if (uniforms().modelviewMatrix >= 0)
+        glUniformMatrix4fv(uniforms().modelviewMatrix, 1, GL_FALSE, spriteModelview.data());
     // The uniform now holds the sprite's matrix, not the stack's.
     modelviewDirty = true;
 }
@@ -522,41 +431,15 @@ void GLESDrawer::drawRecordQuad(const GLESTextureRecord& record, const ThreeFloa
     glDrawArrays(GL_TRIANGLE_STRIP, record.firstVertex, 4);
 }
 
-// The record's rectangle through the matrix into the batch, with its texture window.
-static void addRecordQuad(QuadBatch& batch, const MatrixStack::Matrix& matrix, const TextureRecord& r,
-                          const float rgba[4]) {
-    batch.addRect(Affine2D::fromColumnMajor(matrix), 0.0f, 0.0f, r.width, r.height, r.texLeft, r.texTop,
-                  r.texLeft + r.texWidth, r.texTop + r.texHeight, rgba, rgba);
-}
-
-void GLESDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
-                            const ThreeFloats& colour, float alpha) {
-    const GLESTextureRecord& record = lookUp(name);
-    if (record.vertexArray == 0) return;
-    if (batchable()) {
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        addRecordQuad(batchFor(record.texture),
-                      modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x, scale.y), record, rgba);
-        return;
-    }
-    perDraw();
+void GLESDrawer::drawSpriteAlone(const GLESTextureRecord& record, const TwoFloats& pos,
+                                 const TwoFloats& scale, const ThreeFloats& colour, float alpha) {
     uploadSpriteModelview(pos.x, pos.y, 0.0f, TwoFloats(0.0f, 0.0f), scale);
     drawRecordQuad(record, colour, alpha);
 }
 
-void GLESDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
-                                   const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
-                                   float alpha) {
-    const GLESTextureRecord& record = lookUp(name);
-    if (record.vertexArray == 0) return;
-    if (batchable()) {
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        addRecordQuad(batchFor(record.texture),
-                      modelview.placed(pos.x, pos.y, angle, pivot.x, pivot.y, scale.x, scale.y), record,
-                      rgba);
-        return;
-    }
-    perDraw();
+void GLESDrawer::drawRotatedAlone(const GLESTextureRecord& record, const TwoFloats& pos, float angle,
+                                  const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
+                                  float alpha) {
     uploadSpriteModelview(pos.x, pos.y, angle, pivot, scale);
     drawRecordQuad(record, colour, alpha);
 }
@@ -573,76 +456,31 @@ void GLESDrawer::drawUnitQuad(const float* texCoords, const ThreeFloats& colour,
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void GLESDrawer::drawSpritePart(const std::wstring& name, const TwoFloats& pos, const TwoFloats& offset,
-                                const TwoFloats& fraction, const TwoFloats& scale, const ThreeFloats& colour,
-                                float alpha) {
-    const GLESTextureRecord& record = lookUp(name);
-    if (record.texture == 0 || unitQuadArray == 0) return;
-    float left = record.texLeft + record.texWidth * offset.x;
-    float top = record.texTop + record.texHeight * offset.y;
-    float right = left + record.texWidth * fraction.x;
-    float bottom = top + record.texHeight * fraction.y;
-    if (batchable()) {
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        const MatrixStack::Matrix m =
-            modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x * record.width * fraction.x,
-                             scale.y * record.height * fraction.y);
-        batchFor(record.texture)
-            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, left, top, right, bottom, rgba,
-                     rgba);
-        return;
-    }
-    perDraw();
-    const float texCoords[8] = {left, top, left, bottom, right, top, right, bottom};
+void GLESDrawer::drawPartAlone(const GLESTextureRecord& record, const TwoFloats& pos, const PartWindow& part,
+                               const TwoFloats& scale, const ThreeFloats& colour, float alpha) {
+    const float texCoords[8] = {part.left,  part.top, part.left,  part.bottom,
+                                part.right, part.top, part.right, part.bottom};
     modelview.push();
     modelview.translate(pos.x, pos.y, 0.0f);
-    modelview.scale(scale.x * record.width * fraction.x, scale.y * record.height * fraction.y, 1.0f);
+    modelview.scale(scale.x * record.width * part.fraction.x, scale.y * record.height * part.fraction.y,
+                    1.0f);
     bindTexture(record.texture);
     drawUnitQuad(texCoords, colour, alpha);
     modelview.pop();
     modelviewDirty = true;
 }
 
-void GLESDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
-                           const TwoFloats& textureOrigin, const TwoFloats& textureSize,
-                           const ThreeFloats& colour, float alpha) {
-    const GLESTextureRecord& record = lookUp(name);
-    if (record.texture == 0 || unitQuadArray == 0) return;
-    float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
-    if (batchable()) {
-        if (collectTiled(record.texture, pos, size, textureOrigin, textureSize, colour, alpha,
-                         modelview.current()))
-            return;
-        if (repeatingTextures.insert(record.texture).second) {
-            // The wrap mode changes on the texture itself, under quads collected before.
-            flushBatch();
-            glBindTexture(GL_TEXTURE_2D, record.texture);
-            boundTexture = record.texture;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        }
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
-        batchFor(record.texture)
-            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, ox, oy, ox + sx, oy + sy, rgba,
-                     rgba);
-        return;
-    }
-    perDraw();
-    const float texCoords[8] = {ox, oy, ox, oy + sy, ox + sx, oy, ox + sx, oy + sy};
+void GLESDrawer::drawTiledAlone(const GLESTextureRecord& record, const TwoFloats& pos, const TwoFloats& size,
+                                const TwoFloats& textureOrigin, const TwoFloats& textureSize,
+                                const ThreeFloats& colour, float alpha) {
+    const float ox = textureOrigin.x, oy = textureOrigin.y, ex = ox + textureSize.x, ey = oy + textureSize.y;
+    const float texCoords[8] = {ox, oy, ox, ey, ex, oy, ex, ey};
     modelview.push();
     modelview.translate(pos.x, pos.y, 0.0f);
     modelview.scale(size.x, size.y, 1.0f);
-    bool newlyBound = record.texture != boundTexture;
+    const bool newlyBound = record.texture != boundTexture;
     bindTexture(record.texture);
-    // The wrap mode is switched to repeat on the texture itself and stays so. It is also
-    // set when the texture was already bound by another operation, so that tiling does not
-    // depend on what was drawn before it in the frame.
-    if (newlyBound || repeatingTextures.insert(record.texture).second) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        repeatingTextures.insert(record.texture);
-    }
+    repeatWhenTiled(record.texture, newlyBound);
     drawUnitQuad(texCoords, colour, alpha);
     modelview.pop();
     modelviewDirty = true;
@@ -652,7 +490,7 @@ void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fo
                                 const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
                                 const ThreeFloats& colour, float alpha) {
     auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
+    if (font == fonts.end()) return reportUnknown("font", fontName);
     const bool laidOut = layout.empty();
     if (laidOut) {
         // Laid out at scale 1; the whole block is scaled when drawn.
@@ -686,38 +524,34 @@ void GLESDrawer::drawCachedText(const std::wstring& text, const std::wstring& fo
     entry->age = 0;
 }
 
-void GLESDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
-                          const ThreeFloats& colour, float alpha) {
-    GLESTextureRecord* record = lineTexture(textureName);
-    if (!record) return;
-    TwoFloats d = to - from;
-    float length = std::sqrt(d.x * d.x + d.y * d.y);
-    // Turns the quad's +y axis onto the direction from -> to.
-    float angle = std::atan2(d.x, d.y);
-    float half = lineWidthUnits * 0.5f;
-    if (batchable()) {
-        scratch.load(modelview.current());
-        scratch.translate(from.x - half, from.y, 0.0f);
-        scratch.translate(half, 0.0f, 0.0f);
-        scratch.rotate(angle);
-        scratch.translate(-half, 0.0f, 0.0f);
-        scratch.scale(1.0f, length / lineWidthUnits, 0.0f);
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        addRecordQuad(batchFor(record->texture), scratch.current(), *record, rgba);
-        return;
-    }
-    perDraw();
+// Turns the record's quad (lineWidthUnits wide, its +y axis along the line) onto the band.
+void GLESDrawer::placeLine(MatrixStack& m, const TwoFloats& from, const TwoFloats& to) {
+    const TwoFloats d = to - from;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const float half = lineWidthUnits * 0.5f;
+    m.translate(from.x - half, from.y, 0.0f);
+    m.translate(half, 0.0f, 0.0f);
+    m.rotate(std::atan2(d.x, d.y));
+    m.translate(-half, 0.0f, 0.0f);
+    m.scale(1.0f, length / lineWidthUnits, 0.0f);
+}
+
+void GLESDrawer::batchLine(QuadBatch& quads, const GLESTextureRecord& record, const TwoFloats& from,
+                           const TwoFloats& to, float, const float rgba[4]) {
+    scratch.load(modelview.current());
+    placeLine(scratch, from, to);
+    addRecordQuad(quads, scratch.current(), record, rgba);
+}
+
+void GLESDrawer::drawLineAlone(const GLESTextureRecord& record, const TwoFloats& from, const TwoFloats& to,
+                               const ThreeFloats& colour, float alpha) {
     modelview.push();
-    modelview.translate(from.x - half, from.y, 0.0f);
-    modelview.translate(half, 0.0f, 0.0f);
-    modelview.rotate(angle);
-    modelview.translate(-half, 0.0f, 0.0f);
-    modelview.scale(1.0f, length / lineWidthUnits, 0.0f);
+    placeLine(modelview, from, to);
     uploadModelview();
-    bindTexture(record->texture);
-    bindVertexArray(record->vertexArray);
+    bindTexture(record.texture);
+    bindVertexArray(record.vertexArray);
     setColour(colour.x, colour.y, colour.z, alpha);
-    glDrawArrays(GL_TRIANGLE_STRIP, record->firstVertex, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, record.firstVertex, 4);
     modelview.pop();
     modelviewDirty = true;
 }
@@ -760,23 +594,8 @@ void GLESDrawer::drawRibbon(const std::wstring& textureName, const std::vector<T
     setUseVertexColour(0.0f);
 }
 
-void GLESDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
-                          float alpha) {
-    if (colourQuadArray == 0) return;
-    if (batchable()) {
-        if (collectFill(pos, size, colour, alpha, modelview.current())) return;
-        if (batch.empty() && coversUntouchedWindow(pos, size, alpha, modelview.current())) {
-            clearWindowTo(colour);
-            return;
-        }
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
-        batchFor(whiteTexture)
-            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, rgba,
-                     rgba);
-        return;
-    }
-    perDraw();
+void GLESDrawer::fillAlone(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                           float alpha) {
     modelview.push();
     modelview.translate(pos.x, pos.y, 0.0f);
     modelview.scale(size.x, size.y, 1.0f);
@@ -793,18 +612,8 @@ void GLESDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const Thr
     modelviewDirty = true;
 }
 
-void GLESDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& topColour,
-                                  const ThreeFloats& bottomColour, float topAlpha, float bottomAlpha) {
-    if (colourQuadArray == 0) return;
-    const float t[4] = {topColour.x, topColour.y, topColour.z, topAlpha};
-    const float b[4] = {bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha};
-    if (batchable()) {
-        const MatrixStack::Matrix m = modelview.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, size.x, size.y);
-        batchFor(whiteTexture)
-            .addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, t, b);
-        return;
-    }
-    perDraw();
+void GLESDrawer::fillGradientAlone(const TwoFloats& pos, const TwoFloats& size, const float t[4],
+                                   const float b[4]) {
     const float colours[16] = {t[0], t[1], t[2], t[3], b[0], b[1], b[2], b[3],
                                t[0], t[1], t[2], t[3], b[0], b[1], b[2], b[3]};
     modelview.push();
@@ -843,40 +652,6 @@ void GLESDrawer::rotateAbout(float angle, const TwoFloats& centre) {
         modelviewDirty = true;
     else
         uploadModelview();
-}
-
-void GLESDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
-    perDraw();
-    subViewportSet = true;
-    applyViewport(geometry.subViewport(pos, size));
-    setOrthographic(0.0f, size.x, size.y, 0.0f);
-    uploadProjection();
-}
-
-void GLESDrawer::resetViewport() {
-    perDraw();
-    subViewportSet = false;
-    applyViewport(geometry.viewport);
-    setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
-    uploadProjection();
-}
-
-void GLESDrawer::beginRenderToImage() {
-    if (!frameBuffer) return;
-    perDraw();
-    gl.bindFramebuffer(frameBuffer);
-    modelview.loadIdentity();
-    uploadModelview();
-    glViewport(0, 0, static_cast<int>(geometry.virtualArea.x), static_cast<int>(geometry.virtualArea.y));
-    setOrthographic(0.0f, geometry.virtualArea.x, geometry.virtualArea.y, 0.0f);
-    uploadProjection();
-}
-
-void GLESDrawer::endRenderToImage() {
-    if (!frameBuffer) return;
-    perDraw();
-    gl.bindFramebuffer(0);
-    resetViewport();
 }
 
 // The background pass's shaders for a number of layers: each layer's texture coordinates
@@ -950,7 +725,7 @@ GLESDrawer::BackgroundProgram& GLESDrawer::backgroundProgram(int layers) {
         p.tints[k] = glGetUniformLocation(p.program, ("tint" + n).c_str());
         glUniform1i(glGetUniformLocation(p.program, ("layer" + n).c_str()), k);
     }
-    glUseProgram(currentProgram->program);
+    glUseProgram(programs.current().program);
     boundBatchProgram = nullptr;
     if (!backgroundArray) {
         // Two triangles split along the same diagonal as a batched quad's, so that every
@@ -999,7 +774,7 @@ bool GLESDrawer::drawMergedBackground(const BackgroundRun& run) {
     glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glEnable(GL_BLEND);
-    glUseProgram(currentProgram->program);
+    glUseProgram(programs.current().program);
     boundBatchProgram = nullptr;
     return true;
 }

@@ -9,10 +9,11 @@
 // and glyphs are not drawn one by one but collected (QuadBatch) and drawn by programs of the
 // drawer's own that take colour from the vertices (one for textured quads, one that fetches
 // no texture for colour quads), one call per run of quads on one texture. A user program,
-// ribbons and kept text go through the per-draw path above, which setBatching(false)
-// selects for everything (the reference the batch is compared with). The application picks
-// this drawer whenever glesDrawerUsable() holds. The texture table, fonts and the other
-// parts both drawers share are GLDrawerBase's.
+// ribbons and kept text go through the per-draw path above, which the test option that
+// turns batching off selects for everything (the reference the batch is compared with). The
+// application picks this drawer whenever glesDrawerUsable() holds. The texture table,
+// programs, fonts, the batched half of the drawing calls and the other parts both drawers
+// share are GLDrawerBase's.
 #pragma once
 
 #include <array>
@@ -22,60 +23,85 @@
 #include <vector>
 
 #include "render/GLDrawerBase.h"
-#include "render/GLDrawerOperations.h"
+#include "render/GLESProgramUniforms.h"
 #include "render/GLESTextureRecord.h"
 #include "render/MatrixStack.h"
 #include "render/QuadBatch.h"
 #include "render/TextGeometryCache.h"
 
-class GLESDrawer : public GLDrawerBase<GLESTextureRecord> {
+class GLESDrawer : public GLDrawerBase<GLESTextureRecord, GLESProgramUniforms> {
 public:
     GLESDrawer();
     ~GLESDrawer() override;
     GLESDrawer(const GLESDrawer&) = delete;
     GLESDrawer& operator=(const GLESDrawer&) = delete;
 
-    GL_DRAWER_OPERATIONS
+    // The Drawer operations this drawer has its own way of doing (GLDrawerBase does the rest).
+    void initialise(int windowWidth, int windowHeight, const GameArea& area) override;
+    void drawCachedText(const std::wstring& text, const std::wstring& fontName, TextLayout& layout,
+                        const TwoFloats& pos, float maxWidth, TextAlignment alignment, float scale,
+                        const ThreeFloats& colour, float alpha) override;
+    void drawRibbon(const std::wstring& textureName, const std::vector<TwoFloats>& points,
+                    const std::vector<float>& halfWidths, const std::vector<ThreeFloats>& colours,
+                    const std::vector<float>& alphas) override;
+    void translate(const TwoFloats& offset) override;
+    void rotateAbout(float angle, const TwoFloats& centre) override;
+    bool supports(DrawerFeature feature) override;
 
     // For inspection: vertices the ribbon buffers hold, and the kept-text cache.
     int ribbonCapacity() const { return static_cast<int>(ribbonVertices.size() / ribbonFloatsPerVertex); }
     const TextGeometryCache& textGeometry() const { return textCache; }
 
 private:
-    // A linked program and the locations of the six standard uniforms (-1: absent).
-    struct ProgramEntry {
-        std::uint32_t program = 0;
-        int projectionMatrix = -1;
-        int modelviewMatrix = -1;
-        int colour = -1;
-        int baseTexture = -1;
-        int textureExists = -1;
-        int useVertexColour = -1;
-        std::map<std::wstring, int> uniforms;
-    };
     static constexpr int ribbonFloatsPerVertex = 6;  // x, y, r, g, b, a
     static constexpr int ribbonInitialVertices = 128;
 
-    void makeQuadBuffer(const std::vector<float>& vertices, std::uint32_t& vertexArray,
-                        std::uint32_t& vertexBuffer, unsigned usage);
-    void makeRecordQuad(GLESTextureRecord& record, unsigned usage);
-    // Gives a new record its own quad.
+    // GLDrawerBase's hooks (see there).
+    bool quadsReady() const override;
+    void drawBatch() override;
+    void restoreCurrentProgram() override;
+    void programChanged() override;
+    void frameBegun() override;
+    void frameEnded() override;
+    void projectArea(float width, float height) override;
+    void projectRenderImage() override;
+    void drawSpriteAlone(const GLESTextureRecord& record, const TwoFloats& pos, const TwoFloats& scale,
+                         const ThreeFloats& colour, float alpha) override;
+    void drawRotatedAlone(const GLESTextureRecord& record, const TwoFloats& pos, float angle,
+                          const TwoFloats& pivot, const TwoFloats& scale, const ThreeFloats& colour,
+                          float alpha) override;
+    void drawPartAlone(const GLESTextureRecord& record, const TwoFloats& pos, const PartWindow& part,
+                       const TwoFloats& scale, const ThreeFloats& colour, float alpha) override;
+    void drawTiledAlone(const GLESTextureRecord& record, const TwoFloats& pos, const TwoFloats& size,
+                        const TwoFloats& textureOrigin, const TwoFloats& textureSize,
+                        const ThreeFloats& colour, float alpha) override;
+    void drawLineAlone(const GLESTextureRecord& record, const TwoFloats& from, const TwoFloats& to,
+                       const ThreeFloats& colour, float alpha) override;
+    void fillAlone(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                   float alpha) override;
+    void fillGradientAlone(const TwoFloats& pos, const TwoFloats& size, const float top[4],
+                           const float bottom[4]) override;
+    void batchLine(QuadBatch& quads, const GLESTextureRecord& record, const TwoFloats& from,
+                   const TwoFloats& to, float length, const float rgba[4]) override;
+    // Gives a new record its own quad, and a new atlas's regions one buffer of quads.
     void recordAdded(GLESTextureRecord& record, unsigned bufferUsage) override;
+    void regionsMade(std::vector<GLESTextureRecord>& records) override;
     // Deletes the removed records' quads and forgets kept text drawn from the texture.
     void recordsRemoved(std::uint32_t texture, const std::vector<GLESTextureRecord>& removed) override;
     // Forgets all kept text: it is built again from the glyph records now drawn.
     void textPagesChanged() override;
-    void createSharedArrays();
-    // The batch programs, their vertex array and buffers.
-    void createBatchObjects();
-    // True when the next quad is collected instead of drawn on its own.
-    bool batchable() const;
-    void flushBatch() override;
     // The merged background pass: a program per layer count, made when first needed.
     int mergeableLayers() const override;
     bool drawMergedBackground(const BackgroundRun& run) override;
-    // Draws what is collected and binds the current program again for a per-draw operation.
-    void perDraw();
+
+    void makeQuadBuffer(const std::vector<float>& vertices, std::uint32_t& vertexArray,
+                        std::uint32_t& vertexBuffer, unsigned usage);
+    void createSharedArrays();
+    // The batch programs, their vertex array and buffers.
+    void createBatchObjects();
+    // The line's placement on the record's quad: the matrix m (the current modelview) turned
+    // onto the band from `from` to `to`.
+    static void placeLine(MatrixStack& m, const TwoFloats& from, const TwoFloats& to);
     void growRibbon(int vertices);
     void uploadProjection();
     void uploadModelview();
@@ -88,13 +114,10 @@ private:
     void uploadSpriteModelview(float x, float y, float angle, const TwoFloats& pivot, const TwoFloats& scale);
     void drawRecordQuad(const GLESTextureRecord& record, const ThreeFloats& colour, float alpha);
     void drawUnitQuad(const float* texCoords, const ThreeFloats& colour, float alpha);
-
-    std::map<std::wstring, ProgramEntry> programs;
-    std::wstring currentProgramName;
-    ProgramEntry* currentProgram = nullptr;
+    // The current program's own uniforms.
+    const GLESProgramUniforms& uniforms() const { return programs.current().standard; }
 
     std::array<float, 16> projection{};
-    MatrixStack modelview;
     // The last sprite's modelview (the stack's matrix times the sprite's own placement).
     std::array<float, 16> spriteModelview{};
 

@@ -9,6 +9,8 @@
 #include <GL/glew.h>
 
 #include <cstdio>
+
+#include "frame/Report.h"
 #endif
 
 class GLErrors {
@@ -16,8 +18,11 @@ public:
     // Prints and clears every pending GL error (debug builds only).
     static void check([[maybe_unused]] const char* where) {
 #ifndef NDEBUG
-        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
-            std::fprintf(stderr, "GL error 0x%04x at %s\n", error, where);
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+            char line[160];
+            std::snprintf(line, sizeof line, "GL error 0x%04x at %s", error, where);
+            Report::sayAsIs(line);
+        }
 #endif
     }
 };

@@ -20,9 +20,9 @@ static constexpr float degreesPerRadian = 57.295776f;
 // Half the width of the band drawLine draws, in game units.
 static constexpr float lineHalfWidthUnits = 4.0f;
 
-GLImmediateDrawer::GLImmediateDrawer() : GLDrawerBase(GLCalls::extensions()) {
-    programs[L""] = ProgramEntry{};
-    currentProgram = &programs[L""];
+// Drawing is batched while no program is current; the batch needs nothing made first.
+GLImmediateDrawer::GLImmediateDrawer() : GLDrawerBase(GLCalls::extensions(), L"") {
+    batchReady = true;
 }
 
 GLImmediateDrawer::~GLImmediateDrawer() = default;
@@ -31,10 +31,7 @@ void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const Game
     startInitialise(windowWidth, windowHeight, area);
 
     if (loaderReady) createRenderImage();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, geometry.virtualArea.x, geometry.virtualArea.y, 0.0);
-    glMatrixMode(GL_MODELVIEW);
+    projectArea(geometry.virtualArea.x, geometry.virtualArea.y);
     glLoadIdentity();
 
     glShadeModel(GL_SMOOTH);
@@ -78,93 +75,11 @@ void GLImmediateDrawer::initialise(int windowWidth, int windowHeight, const Game
     GLErrors::check("GLImmediateDrawer::initialise");
 }
 
-void GLImmediateDrawer::createAtlasTextures(unsigned char* pixels, int width, int height,
-                                            const TextureAtlas& atlas) {
-    flushBatch();
-    TextureRecord whole;
-    bool made = TextureUpload::uploadImage(pixels, width, height, whole);
-    boundTexture = 0;
-    if (!made) return;
-    int entered = 0;
-    for (int k = 0; k < atlas.regionCount && atlas.regions; ++k)
-        if (textures.emplace(atlas.regions[k].name, TextureUpload::regionRecord(whole, atlas.regions[k]))
-                .second)
-            ++entered;
-    if (entered == 0) {
-        // No region names the texture (none given, or every name taken): nothing could
-        // ever draw or delete it, so it goes now.
-        GLuint texture = whole.texture;
-        glDeleteTextures(1, &texture);
-    }
-}
-
-bool GLImmediateDrawer::createShaderProgram(const std::wstring& vertexSource,
-                                            const std::wstring& fragmentSource, const std::wstring& name) {
-    if (!supports(DrawerFeature::ShaderPrograms) || !gl.programsAvailable()) return false;
-    GLuint program =
-        gl.linkProgram(toUtf8(vertexSource).c_str(), toUtf8(fragmentSource).c_str(), {}, toUtf8(name));
-    if (program == 0) return false;
-
-    ProgramEntry& slot = programs[name];
-    if (slot.program) gl.deleteProgram(slot.program);
-    slot = ProgramEntry{};
-    slot.program = program;
-    slot.base = gl.uniformLocation(program, "base");
-    if (currentProgram == &slot) useShaderProgram(name);
-    return true;
-}
-
-void GLImmediateDrawer::registerUniform(const std::wstring& uniformName) {
-    if (!currentProgram->program) return;
-    currentProgram->uniforms[uniformName] =
-        gl.uniformLocation(currentProgram->program, toUtf8(uniformName).c_str());
-}
-
-void GLImmediateDrawer::deleteShaderProgram(const std::wstring& name) {
-    auto found = programs.find(name);
-    if (found == programs.end() || name.empty()) return;
-    if (found->second.program) gl.deleteProgram(found->second.program);
-    if (currentProgram == &found->second) {
-        // Back to the fixed pipeline.
-        flushBatch();
-        currentProgramName.clear();
-        currentProgram = &programs[L""];
-        if (gl.programsAvailable()) gl.useProgram(0);
-    }
-    programs.erase(found);
-}
-
-void GLImmediateDrawer::useShaderProgram(const std::wstring& name) {
-    flushBatch();
-    windowUntouched = false;
-    auto found = programs.find(name);
-    if (found == programs.end()) {
-        // Drawing goes on with the fixed pipeline.
-        reportUnknown("shader program", name);
-        found = programs.find(L"");
-    }
-    currentProgramName = found->first;
-    currentProgram = &found->second;
-    if (gl.programsAvailable()) gl.useProgram(currentProgram->program);
-}
-
-void GLImmediateDrawer::setUniform(const std::wstring& uniformName, float value) {
-    auto found = currentProgram->uniforms.find(uniformName);
-    if (found == currentProgram->uniforms.end() || !gl.programsAvailable()) return;
-    gl.uniform1f(found->second, value);
-}
-
-void GLImmediateDrawer::beginFrame() {
-    flushBatch();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    windowUntouched = true;
+void GLImmediateDrawer::frameBegun() {
     glLoadIdentity();
-    model.loadIdentity();
 }
 
-void GLImmediateDrawer::flushBatch() {
-    endBackgroundRun();
-    if (batch.empty()) return;
+void GLImmediateDrawer::drawBatch() {
     // Colour quads need no texture: texturing is off while they are drawn.
     const bool untextured = batch.texture() == whiteTexture;
     if (untextured)
@@ -204,12 +119,9 @@ void GLImmediateDrawer::flushBatch() {
     }
     glPopMatrix();
     if (untextured) glEnable(GL_TEXTURE_2D);
-    batch.clear();
 }
 
-void GLImmediateDrawer::endFrame() {
-    flushBatch();
-    boundTexture = 0;
+void GLImmediateDrawer::frameEnded() {
     GLErrors::check("GLImmediateDrawer::endFrame");
 }
 
@@ -222,7 +134,8 @@ bool GLImmediateDrawer::bindTexture(std::uint32_t texture, bool selectUnit) {
 }
 
 void GLImmediateDrawer::prepareTextured(const ThreeFloats& colour, float alpha) {
-    if (!currentProgramName.empty() && currentProgram->base >= 0) gl.uniform1i(currentProgram->base, 0);
+    const int base = programs.current().standard.base;
+    if (!programs.currentName().empty() && base >= 0) gl.uniform1i(base, 0);
     glColor4f(colour.x, colour.y, colour.z, alpha);
 }
 
@@ -248,17 +161,8 @@ static void sendQuad(float w, float h, float left, float top, float right, float
     glEnd();
 }
 
-void GLImmediateDrawer::drawSprite(const std::wstring& name, const TwoFloats& pos, const TwoFloats& scale,
-                                   const ThreeFloats& colour, float alpha) {
-    const TextureRecord& r = lookUp(name);
-    if (r.texture == 0) return;
-    if (batchable()) {
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        const MatrixStack::Matrix m = model.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x, scale.y);
-        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, r.width, r.height, r.texLeft,
-                                    r.texTop, r.texLeft + r.texWidth, r.texTop + r.texHeight, rgba, rgba);
-        return;
-    }
+void GLImmediateDrawer::drawSpriteAlone(const TextureRecord& r, const TwoFloats& pos, const TwoFloats& scale,
+                                        const ThreeFloats& colour, float alpha) {
     glPushMatrix();
     glTranslatef(pos.x, pos.y, 0.0f);
     glScalef(scale.x, scale.y, 1.0f);
@@ -268,18 +172,9 @@ void GLImmediateDrawer::drawSprite(const std::wstring& name, const TwoFloats& po
     glPopMatrix();
 }
 
-void GLImmediateDrawer::drawSpriteRotated(const std::wstring& name, const TwoFloats& pos, float angle,
-                                          const TwoFloats& pivot, const TwoFloats& scale,
-                                          const ThreeFloats& colour, float alpha) {
-    const TextureRecord& r = lookUp(name);
-    if (r.texture == 0) return;
-    if (batchable()) {
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        const MatrixStack::Matrix m = model.placed(pos.x, pos.y, angle, pivot.x, pivot.y, scale.x, scale.y);
-        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, r.width, r.height, r.texLeft,
-                                    r.texTop, r.texLeft + r.texWidth, r.texTop + r.texHeight, rgba, rgba);
-        return;
-    }
+void GLImmediateDrawer::drawRotatedAlone(const TextureRecord& r, const TwoFloats& pos, float angle,
+                                         const TwoFloats& pivot, const TwoFloats& scale,
+                                         const ThreeFloats& colour, float alpha) {
     TwoFloats centre = pivot * scale;
     glPushMatrix();
     glTranslatef(pos.x, pos.y, 0.0f);
@@ -293,61 +188,23 @@ void GLImmediateDrawer::drawSpriteRotated(const std::wstring& name, const TwoFlo
     glPopMatrix();
 }
 
-void GLImmediateDrawer::drawSpritePart(const std::wstring& name, const TwoFloats& pos,
-                                       const TwoFloats& offset, const TwoFloats& fraction,
-                                       const TwoFloats& scale, const ThreeFloats& colour, float alpha) {
-    const TextureRecord& r = lookUp(name);
-    if (r.texture == 0) return;
-    float left = r.texLeft + r.texWidth * offset.x;
-    float top = r.texTop + r.texHeight * offset.y;
-    if (batchable()) {
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        const MatrixStack::Matrix m = model.placed(pos.x, pos.y, 0.0f, 0.0f, 0.0f, scale.x, scale.y);
-        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(m), 0.0f, 0.0f, r.width * fraction.x,
-                                    r.height * fraction.y, left, top, left + r.texWidth * fraction.x,
-                                    top + r.texHeight * fraction.y, rgba, rgba);
-        return;
-    }
+void GLImmediateDrawer::drawPartAlone(const TextureRecord& r, const TwoFloats& pos, const PartWindow& part,
+                                      const TwoFloats& scale, const ThreeFloats& colour, float alpha) {
     glPushMatrix();
     glTranslatef(pos.x, pos.y, 0.0f);
     glScalef(scale.x, scale.y, 1.0f);
     bindTexture(r.texture, true);
     prepareTextured(colour, alpha);
-    sendQuad(r.width * fraction.x, r.height * fraction.y, left, top, left + r.texWidth * fraction.x,
-             top + r.texHeight * fraction.y);
+    sendQuad(r.width * part.fraction.x, r.height * part.fraction.y, part.left, part.top, part.right,
+             part.bottom);
     glPopMatrix();
 }
 
-void GLImmediateDrawer::drawTiled(const std::wstring& name, const TwoFloats& pos, const TwoFloats& size,
-                                  const TwoFloats& textureOrigin, const TwoFloats& textureSize,
-                                  const ThreeFloats& colour, float alpha) {
-    const TextureRecord& r = lookUp(name);
-    if (r.texture == 0) return;
-    float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
-    if (batchable()) {
-        if (collectTiled(r.texture, pos, size, textureOrigin, textureSize, colour, alpha, model.current()))
-            return;
-        if (repeatingTextures.insert(r.texture).second) {
-            // The wrap mode changes on the texture itself, under quads collected before.
-            flushBatch();
-            bindTexture(r.texture, true);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        }
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        batchFor(r.texture).addRect(Affine2D::fromColumnMajor(model.current()), pos.x, pos.y, pos.x + size.x,
-                                    pos.y + size.y, ox, oy, ox + sx, oy + sy, rgba, rgba);
-        return;
-    }
-    bool newlyBound = bindTexture(r.texture, true);
-    // The wrap mode is switched to repeat on the texture itself and stays so. It is also
-    // set when the texture was already bound by another operation, so that tiling does not
-    // depend on what was drawn before it in the frame.
-    if (newlyBound || repeatingTextures.insert(r.texture).second) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        repeatingTextures.insert(r.texture);
-    }
+void GLImmediateDrawer::drawTiledAlone(const TextureRecord& r, const TwoFloats& pos, const TwoFloats& size,
+                                       const TwoFloats& textureOrigin, const TwoFloats& textureSize,
+                                       const ThreeFloats& colour, float alpha) {
+    const float ox = textureOrigin.x, oy = textureOrigin.y, sx = textureSize.x, sy = textureSize.y;
+    repeatWhenTiled(r.texture, bindTexture(r.texture, true));
     prepareTextured(colour, alpha);
     glBegin(GL_QUADS);
     glTexCoord2f(ox, oy);
@@ -366,41 +223,44 @@ void GLImmediateDrawer::drawCachedText(const std::wstring& text, const std::wstr
                                        TextAlignment alignment, float scale, const ThreeFloats& colour,
                                        float alpha) {
     auto font = fonts.find(fontName);
-    if (font == fonts.end()) return;
+    if (font == fonts.end()) return reportUnknown("font", fontName);
     // Laid out at the scale of the call that fills it; a kept layout keeps that scale.
     if (layout.empty()) layout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, this);
     drawGlyphs(layout, glyphRecordsFor(font->second, fontName, layout), pos, scale, colour, alpha);
 }
 
-void GLImmediateDrawer::drawLine(const std::wstring& textureName, const TwoFloats& from, const TwoFloats& to,
-                                 const ThreeFloats& colour, float alpha) {
-    TwoFloats d = to - from;
-    float length = std::sqrt(d.x * d.x + d.y * d.y);
-    if (length <= 0.0f) return;
-    TextureRecord* r = lineTexture(textureName);
-    if (!r) return;
-    TwoFloats n = TwoFloats(-d.y, d.x) * (lineHalfWidthUnits / length);
-    TwoFloats a = from + n, b = to + n, c = to - n, e = from - n;
-    if (batchable()) {
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        const float x[4] = {a.x, b.x, c.x, e.x}, y[4] = {a.y, b.y, c.y, e.y};
-        const float u[4] = {0.0f, 0.0f, 1.0f, 1.0f}, v[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-        const float* const colours[4] = {rgba, rgba, rgba, rgba};
-        batchFor(r->texture).add(Affine2D::fromColumnMajor(model.current()), x, y, u, v, colours);
-        return;
-    }
-    bindTexture(r->texture, false);
+GLImmediateDrawer::LineCorners GLImmediateDrawer::lineCorners(const TwoFloats& from, const TwoFloats& to,
+                                                              float length) {
+    const TwoFloats d = to - from;
+    const TwoFloats n = TwoFloats(-d.y, d.x) * (lineHalfWidthUnits / length);
+    return {from + n, to + n, to - n, from - n};
+}
+
+// The whole texture: u across the band, v along it.
+void GLImmediateDrawer::batchLine(QuadBatch& quads, const TextureRecord&, const TwoFloats& from,
+                                  const TwoFloats& to, float length, const float rgba[4]) {
+    const LineCorners k = lineCorners(from, to, length);
+    const float x[4] = {k.a.x, k.b.x, k.c.x, k.e.x}, y[4] = {k.a.y, k.b.y, k.c.y, k.e.y};
+    const float u[4] = {0.0f, 0.0f, 1.0f, 1.0f}, v[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    const float* const colours[4] = {rgba, rgba, rgba, rgba};
+    quads.add(Affine2D::fromColumnMajor(modelview.current()), x, y, u, v, colours);
+}
+
+void GLImmediateDrawer::drawLineAlone(const TextureRecord& r, const TwoFloats& from, const TwoFloats& to,
+                                      const ThreeFloats& colour, float alpha) {
+    const TwoFloats d = to - from;
+    const LineCorners k = lineCorners(from, to, std::sqrt(d.x * d.x + d.y * d.y));
+    bindTexture(r.texture, false);
     prepareTextured(colour, alpha);
-    // The whole texture: u across the band, v along it.
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(a.x, a.y);
+    glVertex2f(k.a.x, k.a.y);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(b.x, b.y);
+    glVertex2f(k.b.x, k.b.y);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(c.x, c.y);
+    glVertex2f(k.c.x, k.c.y);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(e.x, e.y);
+    glVertex2f(k.e.x, k.e.y);
     glEnd();
 }
 
@@ -413,8 +273,7 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
     if (n < 4) return;
     TextureRecord* r = lineTexture(textureName);
     if (!r) return;
-    flushBatch();
-    windowUntouched = false;
+    perDraw();
     bindTexture(r->texture, false);
     prepareTextured(colours[0], alphas[0]);
     TwoFloats previous = segmentNormal(points[0], points[1]);
@@ -446,20 +305,8 @@ void GLImmediateDrawer::drawRibbon(const std::wstring& textureName, const std::v
     glEnd();
 }
 
-void GLImmediateDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
-                                 float alpha) {
-    if (batchable()) {
-        if (collectFill(pos, size, colour, alpha, model.current())) return;
-        if (batch.empty() && coversUntouchedWindow(pos, size, alpha, model.current())) {
-            clearWindowTo(colour);
-            return;
-        }
-        const float rgba[4] = {colour.x, colour.y, colour.z, alpha};
-        batchFor(whiteTexture)
-            .addRect(Affine2D::fromColumnMajor(model.current()), pos.x, pos.y, pos.x + size.x, pos.y + size.y,
-                     0.5f, 0.5f, 0.5f, 0.5f, rgba, rgba);
-        return;
-    }
+void GLImmediateDrawer::fillAlone(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& colour,
+                                  float alpha) {
     if (glActiveTexture) glActiveTexture(GL_TEXTURE0);
     unbindTexture();
     glColor4f(colour.x, colour.y, colour.z, alpha);
@@ -471,23 +318,14 @@ void GLImmediateDrawer::fillRect(const TwoFloats& pos, const TwoFloats& size, co
     glEnd();
 }
 
-void GLImmediateDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& size,
-                                         const ThreeFloats& topColour, const ThreeFloats& bottomColour,
-                                         float topAlpha, float bottomAlpha) {
-    if (batchable()) {
-        const float top[4] = {topColour.x, topColour.y, topColour.z, topAlpha};
-        const float bottom[4] = {bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha};
-        batchFor(whiteTexture)
-            .addRect(Affine2D::fromColumnMajor(model.current()), pos.x, pos.y, pos.x + size.x, pos.y + size.y,
-                     0.5f, 0.5f, 0.5f, 0.5f, top, bottom);
-        return;
-    }
+void GLImmediateDrawer::fillGradientAlone(const TwoFloats& pos, const TwoFloats& size, const float top[4],
+                                          const float bottom[4]) {
     unbindTexture();
     glBegin(GL_QUADS);
-    glColor4f(topColour.x, topColour.y, topColour.z, topAlpha);
+    glColor4fv(top);
     glVertex2f(pos.x, pos.y);
     glVertex2f(pos.x + size.x, pos.y);
-    glColor4f(bottomColour.x, bottomColour.y, bottomColour.z, bottomAlpha);
+    glColor4fv(bottom);
     glVertex2f(pos.x + size.x, pos.y + size.y);
     glVertex2f(pos.x, pos.y + size.y);
     glEnd();
@@ -496,64 +334,32 @@ void GLImmediateDrawer::fillRectGradient(const TwoFloats& pos, const TwoFloats& 
 // Collected quads carry the transform they were drawn under, so moving it needs no flush.
 void GLImmediateDrawer::translate(const TwoFloats& offset) {
     glTranslatef(offset.x, offset.y, 0.0f);
-    model.translate(offset.x, offset.y, 0.0f);
+    modelview.translate(offset.x, offset.y, 0.0f);
 }
 
 void GLImmediateDrawer::rotateAbout(float angle, const TwoFloats& centre) {
     glTranslatef(centre.x, centre.y, 0.0f);
     glRotatef(angle * degreesPerRadian, 0.0f, 0.0f, 1.0f);
     glTranslatef(-centre.x, -centre.y, 0.0f);
-    model.translate(centre.x, centre.y, 0.0f);
-    model.rotate(-angle);
-    model.translate(-centre.x, -centre.y, 0.0f);
+    modelview.translate(centre.x, centre.y, 0.0f);
+    modelview.rotate(-angle);
+    modelview.translate(-centre.x, -centre.y, 0.0f);
 }
 
-void GLImmediateDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size) {
-    flushBatch();
-    subViewportSet = true;
-    windowUntouched = false;
-    applyViewport(geometry.subViewport(pos, size));
+void GLImmediateDrawer::projectArea(float width, float height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0.0, size.x, size.y, 0.0);
+    gluOrtho2D(0.0, width, height, 0.0);
     glMatrixMode(GL_MODELVIEW);
 }
 
-void GLImmediateDrawer::projectGameArea() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, geometry.virtualArea.x, geometry.virtualArea.y, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void GLImmediateDrawer::resetViewport() {
-    flushBatch();
-    subViewportSet = false;
-    applyViewport(geometry.viewport);
-    projectGameArea();
-}
-
-void GLImmediateDrawer::beginRenderToImage() {
-    if (!frameBuffer) return;
-    flushBatch();
-    windowUntouched = false;
-    renderImageBound = true;
-    gl.bindFramebuffer(frameBuffer);
+void GLImmediateDrawer::projectRenderImage() {
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glViewport(0, 0, static_cast<int>(geometry.virtualArea.x), static_cast<int>(geometry.virtualArea.y));
     // y upwards, so that the image drawn back with drawSprite shows upright.
     gluOrtho2D(0.0, geometry.virtualArea.x, 0.0, geometry.virtualArea.y);
     glMatrixMode(GL_MODELVIEW);
-}
-
-void GLImmediateDrawer::endRenderToImage() {
-    if (!frameBuffer) return;
-    flushBatch();
-    renderImageBound = false;
-    gl.bindFramebuffer(0);
-    resetViewport();
 }
 
 // The merged background pass on the fixed pipeline. Units 0 to n (n layers) are chained:

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "frame/CmdLineParams.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
@@ -35,7 +36,6 @@ protected:
     Calls parse(const std::vector<std::wstring>& arguments) {
         CmdLineParams params(arguments, configPath().wstring());
         params.setUsageStream(&usage);
-        params.setMessageStream(&messages);
         // The window sizes are checked as the application checks them.
         params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler, [](std::wstring& value) {
             return CmdLineParams::windowSizeRefusal(value, 320);
@@ -50,6 +50,7 @@ protected:
         params.addCommandLineOption(L"replay", L"--replay", L"-r", true, &handler);
         handler.calls.clear();
         params.parse();
+        messages << captured.take();
         return handler.calls;
     }
 
@@ -64,6 +65,7 @@ protected:
     RecordingHandler handler;
     std::ostringstream usage;
     std::ostringstream messages;
+    Report::Capture captured;  // the lines about bad input, moved into `messages` by parse
 };
 
 TEST_F(CmdLineParamsTest, FirstRunWithoutArgumentsWritesTheDefaults) {

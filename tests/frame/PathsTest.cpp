@@ -11,6 +11,7 @@
 
 #include "frame/Paths.h"
 #include "support/ChildProcess.h"
+#include "support/PrivateUserDatabase.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -187,6 +188,50 @@ TEST(Paths, FontFoldersAreSearchedInTheUsersThenTheSystemsOrder) {
 
 TEST(Paths, ExeFolderIsTheFolderOfTheRunningProgram) {
     EXPECT_EQ(exeFolder(), wide(fs::read_symlink("/proc/self/exe").parent_path()));
+}
+
+}  // namespace
+
+namespace {
+
+// A home folder the user database gives that is not an absolute path is no home folder:
+// with neither variable set, nothing would otherwise be saved under whatever the current
+// folder is. An absolute one, of the same private database, is used (the rows' control).
+TEST(Paths, AHomeFolderFromTheUserDatabaseThatIsNotAbsoluteIsNotUsed) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to make a user database entry of its own";
+    struct Case {
+        const char* home;
+        std::wstring dataFolder;  // "" for none
+    };
+    const Case cases[] = {
+        {"/home/tundrelix-test", L"/home/tundrelix-test/.local/share"},
+        {"relative", L""},
+        {"", L""},
+        {"./here", L""},
+        {"~", L""},
+        {"relative/with/slashes/", L""},
+    };
+    const TemporaryFolder scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home);
+        const ChildProcess::Result result = ChildProcess::run([&] {
+            unsetenv("HOME");
+            unsetenv("XDG_DATA_HOME");
+            if (const int failed = PrivateUserDatabase::becomeUserWithHome(c.home, scratch.file("passwd")))
+                return failed;
+            if (appDataFolder() != c.dataFolder) return 11;
+            if (saveFolder() != (c.dataFolder.empty() ? L"" : c.dataFolder + L"/Tundrelix")) return 12;
+            if (saveFilePath(L"config.txt") != (c.dataFolder.empty() ? L"" : c.dataFolder + L"/Tundrelix/config.txt"))
+                return 13;
+            if (saveFolderUnknownReason().empty() != !c.dataFolder.empty()) return 14;
+            if (fontFolders().size() != (c.dataFolder.empty() ? 2u : 4u)) return 15;
+            return 0;
+        });
+        ASSERT_TRUE(result.exited);
+        if (result.exitStatus == PrivateUserDatabase::cannotIsolate)
+            GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    }
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ void expectEveryPathDrawsTheSameFrames() {
             SCOPED_TRACE(frame.name + " into the " + target.name);
             GLTestContext::Picture pictures[3];
             for (int p = 0; p < 3; ++p) {
-                drawer->setBatching(paths[p].batching);
-                drawer->setBackgroundMerging(paths[p].merging);
+                drawer->setTestOptions(
+                    {.batching = paths[p].batching, .backgroundMerging = paths[p].merging});
                 if (target.renderImage) drawer->beginRenderToImage();
                 replay.replay(frame.calls, *drawer);
                 if (target.renderImage) {

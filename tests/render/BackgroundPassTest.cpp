@@ -10,15 +10,14 @@
 
 #include "render/DrawerUnderTest.h"
 #include "render/GLCallCounter.h"
-#include "render/GLESDrawer.h"
-#include "render/GLImmediateDrawer.h"
 
 namespace {
 
 // Chooses the merged background pass (the default) or the plain batch for either drawer.
 void setBackgroundMerging(Drawer& drawer, bool on) {
-    if (auto* shader = dynamic_cast<GLESDrawer*>(&drawer)) shader->setBackgroundMerging(on);
-    if (auto* fixed = dynamic_cast<GLImmediateDrawer*>(&drawer)) fixed->setBackgroundMerging(on);
+    GLDrawerTestOptions options = testOptions(drawer);
+    options.backgroundMerging = on;
+    setTestOptions(drawer, options);
 }
 
 // The three ways a picture can be drawn.

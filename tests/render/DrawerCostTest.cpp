@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(context->ok()) << context->error();
         const GameArea area{640, 360, false};
         drawer.initialise(640, 360, area);
-        drawer.setBatching(false);
+        drawer.setTestOptions({.batching = false});
         // Two 16 x 16 regions of one 32 x 16 atlas.
         SideBySideAtlas atlas(L"First", L"Second", L"Pair");
         drawer.createAtlasTextures(solidImage(32, 16, {255, 255, 255, 255}), 32, 16, atlas);
@@ -177,7 +177,7 @@ TEST(FixedFunctionDrawerCostTest, SpritesTouchUniformsOnlyWhenAProgramIsCurrent)
     auto drawer = std::make_shared<GLImmediateDrawer>();
     const GameArea area{320, 180, false};
     drawer->initialise(320, 180, area);
-    drawer->setBatching(false);
+    drawer->setTestOptions({.batching = false});
     drawer->createTexture(solidImage(16, 16, {255, 255, 255, 255}), 16, 16, L"Alone");
     ASSERT_TRUE(drawer->createShaderProgram(baseVertexSource, baseFragmentSource, L"Base"));
     drawer->beginFrame();

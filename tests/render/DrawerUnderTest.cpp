@@ -16,9 +16,21 @@ std::string drawerKindName(const testing::TestParamInfo<DrawerKind>& info) {
     return info.param == DrawerKind::Shader ? "ShaderDrawer" : "FixedFunctionDrawer";
 }
 
+GLDrawerTestOptions testOptions(Drawer& drawer) {
+    if (auto* shader = dynamic_cast<GLESDrawer*>(&drawer)) return shader->testOptions();
+    if (auto* fixed = dynamic_cast<GLImmediateDrawer*>(&drawer)) return fixed->testOptions();
+    return {};
+}
+
+void setTestOptions(Drawer& drawer, const GLDrawerTestOptions& options) {
+    if (auto* shader = dynamic_cast<GLESDrawer*>(&drawer)) shader->setTestOptions(options);
+    if (auto* fixed = dynamic_cast<GLImmediateDrawer*>(&drawer)) fixed->setTestOptions(options);
+}
+
 void setBatching(Drawer& drawer, bool on) {
-    if (auto* shader = dynamic_cast<GLESDrawer*>(&drawer)) shader->setBatching(on);
-    if (auto* fixed = dynamic_cast<GLImmediateDrawer*>(&drawer)) fixed->setBatching(on);
+    GLDrawerTestOptions options = testOptions(drawer);
+    options.batching = on;
+    setTestOptions(drawer, options);
 }
 
 unsigned char* makeImage(int width, int height, const std::function<Rgba(int, int)>& pixel) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "render/Drawer.h"
+#include "render/GLDrawerBase.h"
 #include "support/GLTestContext.h"
 
 enum class DrawerKind { Shader, FixedFunction };
@@ -18,6 +19,9 @@ enum class DrawerKind { Shader, FixedFunction };
 // Makes a drawer of the kind; GLImmediateDrawer is constructed directly.
 std::shared_ptr<Drawer> makeDrawer(DrawerKind kind);
 std::string drawerKindName(const testing::TestParamInfo<DrawerKind>& info);
+// The test options of either drawer (see GLDrawerTestOptions), and setting them.
+GLDrawerTestOptions testOptions(Drawer& drawer);
+void setTestOptions(Drawer& drawer, const GLDrawerTestOptions& options);
 // Chooses the batched path (the default) or the per-draw path of either drawer.
 void setBatching(Drawer& drawer, bool on);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "render/Drawer.h"
 #include "render/GLESDrawer.h"
@@ -459,6 +460,35 @@ TEST_P(DrawerText, FontsThatAreMissingDamagedOrUnloadedDrawNothing) {
                                    white, 1);
               }).countLit(),
               0);
+}
+
+TEST_P(DrawerText, AnUnknownFontNameIsReportedOnceAndDrawsNothing) {
+    drawer->loadFont(L"LeagueGothic", 32, L"Font1");
+    const ThreeFloats white(1, 1, 1);
+    Report::Capture captured;
+    for (int round = 0; round < 2; ++round) {
+        TextLayout kept;
+        const GLTestContext::Picture picture = frame([&] {
+            drawer->drawText(L"Score: 10", L"Nowhere", TwoFloats(10, 100), 600, TextAlignment::Left, 1, white,
+                             1);
+            drawer->drawCachedText(L"Score: 10", L"Elsewhere", kept, TwoFloats(10, 200), 600,
+                                   TextAlignment::Left, 1, white, 1);
+            drawer->drawCachedText(L"Score: 10", L"Nowhere", kept, TwoFloats(10, 300), 600,
+                                   TextAlignment::Left, 1, white, 1);
+        });
+        EXPECT_EQ(picture.countLit(), 0);
+        EXPECT_TRUE(kept.empty());
+        // The font that is there draws, and says nothing.
+        EXPECT_GT(frame([&] {
+                      drawer->drawText(L"Pickup", L"Font1", TwoFloats(10, 100), 600, TextAlignment::Left, 1,
+                                       white, 1);
+                  }).countLit(),
+                  100);
+    }
+    EXPECT_EQ(captured.take(),
+              "Tundrelix: no font is named \"Nowhere\"; nothing is made for it\n"
+              "Tundrelix: no font is named \"Elsewhere\"; nothing is made for it\n");
+    EXPECT_EQ(drawer->findTexture(L"NowhereP"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

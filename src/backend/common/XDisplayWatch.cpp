@@ -3,10 +3,7 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdio>
-
-#include "frame/AppTitle.h"
-#include "frame/TextEncoding.h"
+#include "frame/Report.h"
 
 namespace {
 
@@ -14,9 +11,7 @@ XIOErrorHandler handedOnTo = nullptr;
 bool started = false;
 
 int displayLost(Display* display) {
-    std::fprintf(stderr, "%s: the display was lost (the connection to the X server broke); the game ends\n",
-                 toUtf8(appTitle).c_str());
-    std::fflush(stderr);
+    Report::say("the display was lost (the connection to the X server broke); the game ends");
     // Xlib's own handler ends the process; one that returns would be followed by Xlib's exit.
     return handedOnTo ? handedOnTo(display) : 0;
 }

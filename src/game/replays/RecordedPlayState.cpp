@@ -1,11 +1,8 @@
 // RecordedPlayState: the recording hooks around the play state and the save at game over.
 #include "game/replays/RecordedPlayState.h"
 
-#include <iostream>
-
-#include "frame/AppTitle.h"
 #include "frame/GameRandom.h"
-#include "frame/TextEncoding.h"
+#include "frame/Report.h"
 #include "game/replays/ArenaChecksum.h"
 #include "game/replays/ReplayFile.h"
 #include "game/shared/TundrelixGlobalData.h"
@@ -46,7 +43,7 @@ void RecordedPlayState::update() {
 
 void RecordedPlayState::giveUp() {
     recordingOn = false;
-    std::cerr << toUtf8(appTitle) << ": this game is too long to keep as a replay" << std::endl;
+    Report::say("this game is too long to keep as a replay");
 }
 
 void RecordedPlayState::finish(int bestBefore) {

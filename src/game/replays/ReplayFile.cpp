@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <vector>
 
-#include "frame/AppTitle.h"
 #include "frame/CmdLineParams.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "frame/TextFile.h"
 #include "game/replays/Replay.h"
@@ -380,6 +379,6 @@ bool ReplayFile::read(const std::wstring& path, Replay& replay, std::string& err
 bool ReplayFile::load(const std::wstring& path, Replay& replay) {
     std::string error;
     if (read(path, replay, error)) return true;
-    std::cerr << toUtf8(appTitle) << ": cannot play " << toUtf8(path) << ": " << error << std::endl;
+    Report::say("cannot play " + toUtf8(path) + ": " + error);
     return false;
 }

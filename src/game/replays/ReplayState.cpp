@@ -2,11 +2,9 @@
 #include "game/replays/ReplayState.h"
 
 #include <cmath>
-#include <iostream>
 
-#include "frame/AppTitle.h"
+#include "frame/Report.h"
 #include "frame/StickDeflection.h"
-#include "frame/TextEncoding.h"
 #include "frame/ThreeFloats.h"
 #include "game/replays/ArenaChecksum.h"
 #include "game/shared/InputActions.h"
@@ -140,7 +138,7 @@ void ReplayState::playNextUpdate() {
 
 void ReplayState::part() {
     parted = played == 0 ? 1 : played;
-    std::cerr << toUtf8(appTitle) << ": replay parted from the recording at update " << parted << std::endl;
+    Report::say("replay parted from the recording at update " + std::to_string(parted));
     leave(1);
 }
 

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <climits>
 #include <cwctype>
-#include <iostream>
 #include <utility>
 
-#include "frame/AppTitle.h"
 #include "frame/Paths.h"
+#include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "frame/TextFile.h"
 
@@ -78,15 +77,13 @@ bool TundrelixGlobalData::keepUnreadableFile() {
     const std::wstring aside = scoresFilePath + unreadableSuffix;
     std::string reason;
     if (!TextFile::copyBytes(scoresFilePath, aside, reason)) {
-        std::cerr << toUtf8(appTitle) << ": " << toUtf8(scoresFilePath)
-                  << " holds no scores that can be read, and it could not be kept as " << toUtf8(aside)
-                  << ": " << reason << "; it is left as it is" << std::endl;
+        Report::say(toUtf8(scoresFilePath) + " holds no scores that can be read, and it could not be kept as " +
+                    toUtf8(aside) + ": " + reason + "; it is left as it is");
         return false;
     }
     keptAside = true;
-    std::cerr << toUtf8(appTitle) << ": " << toUtf8(scoresFilePath)
-              << " holds no scores that can be read; it is kept as " << toUtf8(aside)
-              << " and a new one is written" << std::endl;
+    Report::say(toUtf8(scoresFilePath) + " holds no scores that can be read; it is kept as " + toUtf8(aside) +
+                " and a new one is written");
     return true;
 }
 

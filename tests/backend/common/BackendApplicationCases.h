@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -39,6 +40,7 @@
 #include "support/ChildProcess.h"
 #include "support/DiskAudioOutput.h"
 #include "support/FileBytes.h"
+#include "support/PrivateUserDatabase.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "support/XvfbServer.h"
@@ -898,35 +900,62 @@ TYPED_TEST_P(BackendApplication, AFirstRunLeavesItsThreeFilesBehind) {
     EXPECT_EQ(fileBytes(this->saveFolder() / "highScores.txt"), bom + "0\n0\n");
 }
 
-// A user the user database does not know, without HOME or XDG_DATA_HOME, has no save
-// folder: the game plays, saves nothing anywhere and says so once at the start. Run in a
-// child that becomes such a user.
+// A user without HOME or XDG_DATA_HOME whom the user database does not know, or gives a
+// home folder that is no absolute path (relative, empty), has no save folder: the game
+// plays, saves nothing anywhere (not under the current folder either) and says so once at
+// the start. Run in a child that becomes such a user.
 TYPED_TEST_P(BackendApplication, WithoutAKnownHomeNothingIsSavedAnywhereAndTheStartSaysSo) {
-    if (getuid() != 0) GTEST_SKIP() << "needs root to become a user the database does not know";
-    const TemporaryFolder workFolder{"tundrelix-no-home-cwd"};
-    fs::permissions(workFolder.path(), fs::perms::all);
-    const ChildProcess::Result result = ChildProcess::run([&] {
-        unsetenv("HOME");
-        unsetenv("XDG_DATA_HOME");
-        if (chdir(workFolder.path().c_str()) != 0 || setgid(54321) != 0 || setuid(54321) != 0) return 10;
-        this->start({L"-win", L"-w", L"320", L"-h", L"180"});
-        if (this->app->exitStatus() != 0 || this->app->currentState() == nullptr) return 11;
-        this->app.reset();
-        return 0;
-    });
-    ASSERT_TRUE(result.exited) << "signal " << result.signal;
-    ASSERT_NE(result.exitStatus, 10) << "could not become an unknown user";
-    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-    const std::string line =
-        "Tundrelix: nothing will be saved: HOME and XDG_DATA_HOME are not set and the user database names no "
-        "home folder\n";
-    EXPECT_NE(result.standardError.find(line), std::string::npos) << result.standardError;
-    EXPECT_EQ(result.standardError.find(line), result.standardError.rfind(line)) << "said more than once";
-    // Not in the root folder, and not in the current one.
-    EXPECT_TRUE(fs::is_empty(workFolder.path()));
-    for (const char* name : {"/Tundrelix", "/config.txt", "/keyconfig.txt", "/highScores.txt"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(fs::exists(name));
+    if (getuid() != 0) GTEST_SKIP() << "needs root to become a user without a home folder";
+    struct Case {
+        const char* what;
+        const char* databaseHome;  // nullptr: a user the database does not know
+    };
+    const Case cases[] = {
+        {"a user the database does not know", nullptr},
+        {"a relative home folder", "relative"},
+        {"a relative home folder below the current one", "./home/player"},
+        {"an empty home folder", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TemporaryFolder workFolder{"tundrelix-no-home-cwd"};
+        fs::permissions(workFolder.path(), fs::perms::all);
+        const TemporaryFolder scratch;
+        const ChildProcess::Result result = ChildProcess::run([&] {
+            unsetenv("HOME");
+            unsetenv("XDG_DATA_HOME");
+            if (chdir(workFolder.path().c_str()) != 0) return 10;
+            if (c.databaseHome) {
+                if (const int failed =
+                        PrivateUserDatabase::becomeUserWithHome(c.databaseHome, scratch.file("passwd")))
+                    return failed;
+            } else if (setgid(54321) != 0 || setuid(54321) != 0) {
+                return 10;
+            }
+            this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+            if (this->app->exitStatus() != 0 || this->app->currentState() == nullptr) return 11;
+            this->app.reset();
+            return 0;
+        });
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        if (result.exitStatus == PrivateUserDatabase::cannotIsolate) {
+            std::cout << c.what << ": not tried, there is no mount namespace of its own here" << std::endl;
+            continue;
+        }
+        ASSERT_NE(result.exitStatus, 10) << "could not become an unknown user";
+        ASSERT_NE(result.exitStatus, PrivateUserDatabase::cannotBecome) << "could not become the user";
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        const std::string line =
+            "Tundrelix: nothing will be saved: HOME and XDG_DATA_HOME are not set and the user database names no "
+            "home folder\n";
+        EXPECT_NE(result.standardError.find(line), std::string::npos) << result.standardError;
+        EXPECT_EQ(result.standardError.find(line), result.standardError.rfind(line)) << "said more than once";
+        // Not in the root folder, and not in the current one.
+        EXPECT_TRUE(fs::is_empty(workFolder.path()));
+        for (const char* name : {"/Tundrelix", "/config.txt", "/keyconfig.txt", "/highScores.txt"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(fs::exists(name));
+        }
     }
 }
 

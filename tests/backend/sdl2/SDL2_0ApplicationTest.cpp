@@ -241,6 +241,94 @@ TEST_F(Sdl2Application, AGamepadSteersByItsStickAndDirectionPadAndItsButtonsReac
     EXPECT_FALSE(app->quitRequested());
 }
 
+// A game controller's events as SDL sends them, made by the test: so that a pad can go
+// without letting go of what it held first, as one pulled out in the middle of a report may.
+SDL_Event padAxisEvent(SDL_JoystickID pad, SDL_GameControllerAxis axis, int value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.which = pad;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = static_cast<Sint16>(value);
+    return event;
+}
+
+SDL_Event padButtonEvent(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.which = pad;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+// Removal names the pad's instance, addition its device index.
+SDL_Event padDeviceEvent(bool added, int which) {
+    SDL_Event event{};
+    event.type = added ? SDL_CONTROLLERDEVICEADDED : SDL_CONTROLLERDEVICEREMOVED;
+    event.cdevice.which = which;
+    return event;
+}
+
+// A pad pulled out while its direction pad or stick is held, and plugged in again, steers
+// nothing until the player moves it, and then by that move alone: what it held when it went
+// is forgotten.
+TEST_F(Sdl2Application, APadPulledOutWhileHeldAndPluggedInAgainSteersOnlyOnceItIsMoved) {
+    start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(app->exitStatus(), 0);
+    record();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(pad.device));
+    pumpUntil(1000, 300);  // the device-added events open it, as a game controller
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(pad.device);
+    struct Row {
+        const char* what;
+        std::vector<SDL_Event> held;
+        SDL_Event moved;
+        std::wstring movedTo;
+        SDL_Event letGo;
+    };
+    const Row table[] = {
+        {"the direction pad held, then the stick moved",
+         {padButtonEvent(id, SDL_CONTROLLER_BUTTON_DPAD_UP, true),
+          padButtonEvent(id, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)},
+         padAxisEvent(id, SDL_CONTROLLER_AXIS_LEFTX, 16384),
+         L"0.50,0.00",
+         padAxisEvent(id, SDL_CONTROLLER_AXIS_LEFTX, 0)},
+        {"the direction pad held, then pressed another way",
+         {padButtonEvent(id, SDL_CONTROLLER_BUTTON_DPAD_UP, true)},
+         padButtonEvent(id, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true),
+         L"1.00,0.00",
+         padButtonEvent(id, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)},
+        {"the stick held, then moved across",
+         {padAxisEvent(id, SDL_CONTROLLER_AXIS_LEFTX, 26214), padAxisEvent(id, SDL_CONTROLLER_AXIS_LEFTY, -16384)},
+         padAxisEvent(id, SDL_CONTROLLER_AXIS_LEFTX, -16384),
+         L"-0.50,0.00",
+         padAxisEvent(id, SDL_CONTROLLER_AXIS_LEFTX, 0)},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        for (SDL_Event event : row.held) app->handleEvent(event);
+        ASSERT_NE(app->stickDeflection(), TwoFloats());
+        eventLog().clear();
+        SDL_Event event = padDeviceEvent(false, id);
+        app->handleEvent(event);
+        event = padDeviceEvent(true, pad.device);
+        app->handleEvent(event);
+        // Back, and not moved: it steers nothing.
+        EXPECT_EQ(app->stickDeflection(), TwoFloats());
+        EXPECT_EQ(eventLog(), (std::vector<std::wstring>{L"1 stickMoved 0.00,0.00", L"1 device keyboard and mouse"}));
+        eventLog().clear();
+        event = row.moved;
+        app->handleEvent(event);
+        EXPECT_EQ(eventLog(), (std::vector<std::wstring>{L"1 device gamepad", L"1 stickMoved " + row.movedTo}));
+        event = row.letGo;
+        app->handleEvent(event);
+        EXPECT_EQ(app->stickDeflection(), TwoFloats());
+    }
+    EXPECT_FALSE(app->quitRequested());
+}
+
 TEST_F(Sdl2Application, AGamepadPlaysTheRealGameStartPausesAndPullingItOutLeavesTheMouse) {
     start({L"-win", L"-w", L"320", L"-h", L"180"});
     ASSERT_EQ(app->exitStatus(), 0);
