@@ -94,7 +94,12 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
     director.placeOpeningArrangement(gameSize());
     setMousePosition(director.openingSnapshot.anchor);
 
-    if (sounder) sounder->choosePitches();
+    // The scale is one random draw. A game without sound (a replay proven without a window)
+    // makes the same draw, so that its randomness goes on as the recorded game's did.
+    if (sounder)
+        sounder->choosePitches();
+    else
+        gameRandom().random();
     if (gameData) gameData->score.resetAll();
     scoreText.reserve(32);
 }

@@ -6,7 +6,6 @@
 #include "frame/Report.h"
 #include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
-#include "game/replays/ArenaChecksum.h"
 #include "game/shared/InputActions.h"
 #include "game/shared/StateNames.h"
 #include "game/shared/TundrelixGlobalData.h"
@@ -43,7 +42,7 @@ ReplayStart::ReplayStart(Application* application)
       host(application, replay->start.area, replay->start.randomCounter) {}
 
 ReplayState::ReplayState(Application* application, std::shared_ptr<Sounder> givenSounder)
-    : ReplayStart(application), GamePlayState(&host, std::move(givenSounder)), cursor(*replay) {
+    : ReplayStart(application), GamePlayState(&host, std::move(givenSounder)), playback(*replay) {
     // The scale the game was played in, where one was recorded (the choice above made the
     // same random draw as the recorded game's).
     bool anyPitch = false;
@@ -76,69 +75,28 @@ void ReplayState::update() {
         return;
     }
     if (++pausedFor < shownPauseUpdates) return;
-    while (paused && !finished && parted == 0 && !leaving) playNextUpdate();
+    while (paused && !finished && playback.partedAt() == 0 && !leaving) playNextUpdate();
 }
 
 void ReplayState::playNextUpdate() {
-    Replay::Input input;
-    while (cursor.next(input)) {
-        switch (input.kind) {
-            case Replay::Kind::target:
-                GamePlayState::mouseMoved(input.position);
-                break;
-            case Replay::Kind::keyPressed:
-                GamePlayState::keyPressed(*input.action, *input.key, input.modifier);
-                break;
-            case Replay::Kind::keyReleased:
-                GamePlayState::keyReleased(*input.action, *input.key, input.modifier);
-                break;
-            case Replay::Kind::mousePressed:
-                GamePlayState::mousePressed(input.button, input.position);
-                break;
-            case Replay::Kind::mouseReleased:
-                GamePlayState::mouseReleased(input.button, input.position);
-                break;
-            case Replay::Kind::paused:
-            case Replay::Kind::resumed:
-                GamePlayState::setPaused(input.kind == Replay::Kind::paused);
-                break;
-            case Replay::Kind::update: {
-                GamePlayState::update();
-                ++played;
-                const bool last = played == replay->end.updates;
-                if (host.leaveAsked() || ArenaChecksum::afterUpdate(*this) != input.check ||
-                    arena.player()->hit != last) {
-                    part();
-                    return;
-                }
-                if (last) {
-                    const int score = replayScore();
-                    if (score != replay->end.score || ArenaChecksum::arena(*this) != replay->end.checksum) {
-                        part();
-                        return;
-                    }
-                    finished = true;
-                }
-                return;
-            }
-        }
-        // A recorded input that asked to leave the game (none of a real recording does).
-        if (host.leaveAsked()) {
+    switch (playback.playNextUpdate(*this, host)) {
+        case ReplayPlayback::Step::played:
+            return;
+        case ReplayPlayback::Step::finished:
+            finished = true;
+            return;
+        case ReplayPlayback::Step::parted:
             part();
             return;
-        }
+        case ReplayPlayback::Step::empty:
+            // Nothing was asked for: nothing to show.
+            leave();
+            return;
     }
-    // Nothing was asked for: nothing to show.
-    if (replay->end.updates == 0) {
-        leave();
-        return;
-    }
-    part();
 }
 
 void ReplayState::part() {
-    parted = played == 0 ? 1 : played;
-    Report::say("replay parted from the recording at update " + std::to_string(parted));
+    Report::say("replay parted from the recording at update " + std::to_string(playback.partedAt()));
     leave(1);
 }
 

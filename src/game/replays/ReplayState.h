@@ -22,6 +22,7 @@
 #include "game/play/GamePlayState.h"
 #include "game/replays/Replay.h"
 #include "game/replays/ReplayHost.h"
+#include "game/replays/ReplayPlayback.h"
 #include "game/shared/ReplayRequest.h"
 #include "text/TextLayout.h"
 
@@ -73,11 +74,11 @@ public:
     // The replayed game's score as it stands.
     int replayScore() const;
     // Recorded updates played so far.
-    std::uint32_t updatesPlayed() const { return played; }
+    std::uint32_t updatesPlayed() const { return playback.played(); }
     // The last recorded update has been played and matched the recording.
     bool reachedEnd() const { return finished; }
     // The update at which the replay parted from the recording, 0 while it has not.
-    std::uint32_t partedAt() const { return parted; }
+    std::uint32_t partedAt() const { return playback.partedAt(); }
 
 private:
     // Plays the recorded input up to and including the next update.
@@ -89,9 +90,7 @@ private:
     // played to its end or the viewer left it). The state may be gone when this returns.
     void leave(int exitStatus = 0);
 
-    Replay::Cursor cursor;
-    std::uint32_t played = 0;
-    std::uint32_t parted = 0;
+    ReplayPlayback playback;
     bool finished = false;
     bool leaving = false;
     bool viewerAway = false;

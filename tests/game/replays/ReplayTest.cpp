@@ -77,7 +77,7 @@ protected:
     // pressed as `steps` say (no input reaches the game while the window is away), the
     // pickups are flown into and their chords pressed, and from update `attackFrom` the ship
     // is steered into the nearest enemy. The state is drawn after
-    // every `updatesPerDrawing`-th update. Returns at the game-over update.
+    // every `updatesPerDrawing`-th update (never for 0). Returns at the game-over update.
     Outcome playRecorded(int updatesPerDrawing = 1) {
         // One state at a time, as in the program: the last one goes before the next is made.
         recorded.reset();
@@ -121,7 +121,7 @@ protected:
             if (update % 97 == 50) recorded->mousePressed(1, pointer);
             if (update % 97 == 51) recorded->mouseReleased(1, pointer);
             recorded->update();
-            if (update % updatesPerDrawing == 0) recorded->draw(drawer);
+            if (updatesPerDrawing > 0 && update % updatesPerDrawing == 0) recorded->draw(drawer);
             if (recorded->arena.player()->hit)
                 return {data->score.total(), recorded->replay().updates(), ArenaChecksum::arena(*recorded)};
         }
@@ -182,7 +182,7 @@ protected:
             replaying->mouseMoved(TwoFloats(static_cast<float>(update % 1280), 10.0f));
             replaying->stickMoved(TwoFloats(update % 2 == 0 ? 1.0f : -1.0f, 0.5f));
             replaying->update();
-            if (update % updatesPerDrawing == 0) replaying->draw(drawer);
+            if (updatesPerDrawing > 0 && update % updatesPerDrawing == 0) replaying->draw(drawer);
         }
         return {replaying->replayScore(), replaying->updatesPlayed(), ArenaChecksum::arena(*replaying)};
     }
@@ -392,13 +392,14 @@ TEST_F(ReplayTest, AFileWithOneTargetChangedPartsAtTheUpdateThatFirstUsedItAndSa
 }
 
 // The determinism guard: the same script drawn after every, every third and every fourth
-// update records the same game, and each recording replays to the same checksum in an
-// application whose window (and so game area and drawing area) has another shape.
+// update, or never at all, records the same game, and each recording replays (drawn at the
+// same rhythm, or never) to the same checksum in an application whose window (and so game
+// area and drawing area) has another shape.
 TEST_F(ReplayTest, TheDrawingRhythmAndTheWindowShapeChangeNothingInARecordedGame) {
     data->highScore = -1;
     const Outcome once = playRecorded(1);
     const Replay reference = recorded->replay();
-    for (int updatesPerDrawing : {1, 3, 4}) {
+    for (int updatesPerDrawing : {1, 3, 4, 0}) {
         SCOPED_TRACE(updatesPerDrawing);
         const Outcome played = playRecorded(updatesPerDrawing);
         EXPECT_EQ(played.checksum, once.checksum);
