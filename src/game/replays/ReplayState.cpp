@@ -157,7 +157,7 @@ void ReplayState::mouseWheel(int) {
 }
 
 void ReplayState::joystickAxis(const std::wstring&, float value, int, int) {
-    if (request.mode == ReplayRequest::Mode::attract && std::fabs(value) > 0.5f) leave();
+    if (request.mode == ReplayRequest::Mode::attract && stick_deflection::axisPushed(value)) leave();
 }
 
 void ReplayState::stickMoved(const TwoFloats& deflection) {

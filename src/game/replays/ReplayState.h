@@ -63,8 +63,9 @@ public:
     void mouseReleased(int button, const TwoFloats& position) override;
     void mouseMoved(const TwoFloats& position) override;
     void mouseWheel(int direction) override;
+    // The viewer's stick steers nothing either; pushed beyond the dead zone play uses (on an
+    // axis alone or as a deflection) in the attract mode, it ends the showing.
     void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override;
-    // The viewer's stick steers nothing either; pushed in the attract mode, it ends the showing.
     void stickMoved(const TwoFloats& deflection) override;
     // The viewer's window went away: the replay stands still (the recorded pauses are the
     // replayed game's own).

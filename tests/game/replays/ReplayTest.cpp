@@ -466,6 +466,8 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         stick,
         pushedStick,
         restingStick,
+        slightAxis,    // one raw axis just beyond the dead zone play uses
+        driftingAxis,  // one raw axis within it
         end,
         parting  // a recording whose score the game does not reach: it parts at its last update
     };
@@ -498,6 +500,9 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         {Mode::watch, Input::pushedStick, false, false},
         {Mode::attract, Input::pushedStick, true, false},
         {Mode::attract, Input::restingStick, false, false},
+        {Mode::attract, Input::slightAxis, true, false},
+        {Mode::attract, Input::driftingAxis, false, false},
+        {Mode::watch, Input::slightAxis, false, false},
         {Mode::quitAtEnd, Input::confirm, false, true},
         {Mode::watch, Input::parting, true, false},
         {Mode::attract, Input::parting, true, false},
@@ -550,6 +555,13 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
                 break;
             case Input::restingStick:
                 shown->stickMoved(TwoFloats(0.1f, 0.05f));
+                break;
+            case Input::slightAxis:
+                shown->joystickAxis(L"", -0.3f, 0, 1);
+                break;
+            case Input::driftingAxis:
+                shown->joystickAxis(L"", 0.15f, 0, 0);
+                shown->joystickAxis(L"", -0.15f, 0, 1);
                 break;
             case Input::end:
                 for (std::uint32_t i = 0; i < replay->end.updates + ReplayState::lingerUpdates; ++i)
