@@ -133,6 +133,7 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedEachWithItsReason) {
         {"a negative score", header("2", "1", "44a00000 44340000", "43800000", "-5"), "its score"},
         {"no updates", header("0"), "its count of updates"},
         {"an absurd count", header("99999999999"), "its count of updates"},
+        {"a day and one update", header("5184001"), "its count of updates"},
         {"a checksum too short", header("2", "1", "44a00000 44340000", "43800000", "7", "abc"),
          "its checksum"},
         {"fewer updates than counted", header("3") + "u 2 aabb\n", "it ends after 2 of its 3 updates"},
@@ -275,4 +276,17 @@ TEST_F(ReplayFileTest, IdleStretchesAroundTheRunCountersLimitReadBackUpdateForUp
         }
         EXPECT_TRUE(back == replay);
     }
+}
+
+// A replay keeps a day of updates (README's limit, at 60 a second) and refuses the next one.
+TEST_F(ReplayFileTest, AReplayKeepsADayOfUpdatesAndNoMore) {
+    constexpr std::uint32_t aDay = 24u * 60u * 60u * 60u;
+    Replay replay;
+    bool allKept = true;
+    for (std::uint32_t update = 0; update < aDay; ++update)
+        allKept = replay.addUpdate(static_cast<std::uint8_t>(update)) && allKept;
+    EXPECT_TRUE(allKept);
+    EXPECT_EQ(replay.updates(), aDay);
+    EXPECT_FALSE(replay.addUpdate(0));
+    EXPECT_EQ(replay.updates(), aDay);
 }
