@@ -108,7 +108,7 @@ void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handle
     params.addOption(L"height", L"--height", L"-h", true, L"-1", handler, heightCheck);
     params.addOption(L"window", L"--window", L"-win", false, L"", handler);
     params.addOption(L"mute", L"--mute", L"-m", false, L"", handler);
-    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", handler);
+    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, defaultAudioApi, handler);
     params.addOption(L"help", L"--help", L"-help", false, L"", handler);
     // A recorded game to play, for this run only: the game takes it from the settings.
     params.addCommandLineOption(L"replay", L"--replay", L"-r", true, handler);
@@ -116,7 +116,8 @@ void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handle
 
 void ApplicationFrame::init(CmdLineParams& params) {
     addOptions(params, this);
-    params.parse();
+    // A first config.txt is written once the window and the sound are open, with what worked.
+    params.deliver();
     if (help) return;
     widthFromConfig = params.fromConfigFile(L"width");
     heightFromConfig = params.fromConfigFile(L"height");
@@ -153,6 +154,8 @@ void ApplicationFrame::init(CmdLineParams& params) {
     {
         int displayWidth = 0, displayHeight = 0;
         displaySize(displayWidth, displayHeight);
+        askedWidth = windowWidth;
+        askedHeight = windowHeight;
         if (windowWidth == -1) windowWidth = displayWidth;
         if (windowHeight == -1) windowHeight = displayHeight;
         const bool tooWide = displayWidth > 0 && windowWidth > displayWidth;
@@ -210,10 +213,11 @@ void ApplicationFrame::init(CmdLineParams& params) {
     copyFormat();
     // A machine without sound plays silently, saying so once (unless the sound was turned
     // off anyway).
-    if (!device->open() && !mute)
-        Report::say("no sound: " + device->failureReason() + "; playing silently");
+    const bool audioOpened = device->open();
+    if (!audioOpened && !mute) Report::say("no sound: " + device->failureReason() + "; playing silently");
     // The SDL device learns its real format only when it opens.
     if (sdlAudio) copyFormat();
+    saveFirstConfig(params, audioOpened);
 
     prepareInputAndImages();
 
@@ -224,6 +228,22 @@ void ApplicationFrame::init(CmdLineParams& params) {
         loading->setColours(c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z, c[3].x,
                             c[3].y, c[3].z);
     }
+}
+
+void ApplicationFrame::saveFirstConfig(CmdLineParams& params, bool audioOpened) {
+    // A size larger than the display is saved as the size the window got, so that later
+    // starts do not cut it again; -1 stays the display's size wherever the game runs.
+    const auto saveSize = [&](const wchar_t* name, int asked, int got) {
+        if (asked != -1 && asked != got)
+            params.saveInstead(name, std::to_wstring(got), "larger than the display");
+    };
+    saveSize(L"width", askedWidth, windowWidth);
+    saveSize(L"height", askedHeight, windowHeight);
+    // An audio API that did not open would silence every later start; the default is saved
+    // in its place (when the default itself failed, it stays as it was given).
+    if (!audioOpened && !isSdlAudioApi(audioApi))
+        params.saveInstead(L"audioAPI", defaultAudioApi, "it did not open");
+    params.writeNewConfig();
 }
 
 void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {

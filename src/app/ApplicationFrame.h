@@ -197,6 +197,9 @@ private:
     // Draws the current state and swaps.
     void drawAndSwap();
     void fail(const std::string& what);
+    // Writes a first config.txt with what worked in place of what did not: the size the
+    // window got, and the default audio API when the one given did not open.
+    void saveFirstConfig(CmdLineParams& params, bool audioOpened);
     // Tells the current state whether it is paused, when that differs from what it was told.
     void notifyPaused();
     // One call on the current state per action in the action list, or one with the action
@@ -231,9 +234,12 @@ private:
     bool quitFlag = false;
     int windowWidth = -1;   // pixels; -1: the primary display's width
     int windowHeight = -1;  // pixels; -1: the primary display's height
+    int askedWidth = -1;    // the size the options asked for, before it was cut to the display
+    int askedHeight = -1;
     bool windowedMode = false;
     bool mute = false;
-    std::wstring audioApi = L"SDL";
+    static constexpr const wchar_t* defaultAudioApi = L"SDL";
+    std::wstring audioApi = defaultAudioApi;
     bool help = false;
     // Whether the width and height came from config.txt, which a message about them names.
     bool widthFromConfig = false;
