@@ -453,7 +453,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     refreshScoreText(gameData ? gameData->score.total() : 0);
     drawer.drawText(scoreText, scoreFont, scorePosition, scoreWidth, alignLeft, 1.0f, white, 1.0f);
 
-    if (arena.player()->hit) {
+    if (arena.player()->hit && playerPrompts) {
         if (newHighScore) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);

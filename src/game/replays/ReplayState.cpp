@@ -18,11 +18,18 @@ namespace {
 const std::wstring replayText = L"REPLAY";
 const std::wstring replayFont = L"Font0";
 const std::wstring scoreFont = L"Font1";
+// What ends a showing, as the viewer's device gives it.
+const std::wstring keyEndText = L"Click or [Escape] to End the Replay";
+const std::wstring padEndText = L"Press A or [Back] to End the Replay";
 const ThreeFloats white(1.0f, 1.0f, 1.0f);
-// Both on the score's baseline: "REPLAY" in the middle, the recorded score to its right.
+// The viewer's lines, clear of the play state's texts at every shape of the game area (1280
+// wide, 548 to 960 high): "REPLAY" in the middle on the score's baseline, between the score
+// at the top left and the ability panel at the top right; the recorded score under it, above
+// the words of the centre; and what ends the showing at the bottom, where the restart line
+// (not drawn in a replay) would be, below the band of a pause even on the shortest area.
 constexpr float replayBaseline = 64.0f;
-constexpr float recordedScoreLeft = 760.0f;
-constexpr float recordedScoreWidth = 360.0f;
+constexpr float recordedScoreBaseline = 100.0f;
+constexpr float endLineAboveBottom = 16.0f;
 
 std::shared_ptr<const Replay> takeReplay(Application* application, ReplayRequest& request) {
     if (application) {
@@ -51,6 +58,8 @@ ReplayState::ReplayState(Application* application, std::shared_ptr<Sounder> give
         for (int i = 0; i < PitchTable::entryCount; ++i)
             sounder->pitches.setEntry(i, replay->start.pitches[i]);
     }
+    // The game-over screen as the player saw it, without the lines that speak to the player.
+    playerPrompts = false;
     const bool best = request.mode != ReplayRequest::Mode::quitAtEnd;
     recordedScoreText = (best ? L"Best: " : L"Recorded score: ") + std::to_wstring(replay->end.score);
 }
@@ -66,6 +75,9 @@ std::wstring ReplayState::name() {
 void ReplayState::update() {
     if (leaving || viewerAway) return;
     if (finished) {
+        // The game-over screen goes on as the player saw it: the debris, the blobs, the word
+        // and the background move on, without input.
+        GamePlayState::update();
         if (++lingered >= lingerUpdates) leave();
         return;
     }
@@ -121,8 +133,20 @@ void ReplayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     drawer.drawCachedText(replayText, replayFont, replayTextLayout, TwoFloats(0.0f, replayBaseline), area.x,
                           TextAlignment::Centre, 1.0f, white, 1.0f);
     drawer.drawCachedText(recordedScoreText, scoreFont, recordedScoreLayout,
-                          TwoFloats(recordedScoreLeft, replayBaseline), recordedScoreWidth,
-                          TextAlignment::Left, 1.0f, white, 1.0f);
+                          TwoFloats(0.0f, recordedScoreBaseline), area.x, TextAlignment::Centre, 1.0f, white,
+                          1.0f);
+    drawer.drawCachedText(endText(inputDevice), scoreFont, endTextLayout,
+                          TwoFloats(0.0f, area.y - endLineAboveBottom), area.x, TextAlignment::Centre, 1.0f,
+                          white, 1.0f);
+}
+
+const std::wstring& ReplayState::endText(InputDevice device) {
+    return device == InputDevice::gamepad ? padEndText : keyEndText;
+}
+
+void ReplayState::inputDeviceChanged(InputDevice device) {
+    if (device != inputDevice) endTextLayout.clear();
+    GamePlayState::inputDeviceChanged(device);
 }
 
 void ReplayState::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {

@@ -4,7 +4,9 @@
 // the game's own speed, under the word "REPLAY" with the recorded score. The viewer's
 // steering goes nowhere; what ends the showing depends on who asked for it (ReplayRequest):
 // Escape or a click after R on the title, any input in the attract mode, and the end of
-// the game, two seconds after its last update. A replay from the command line quits the
+// the game: after its last recorded update the play state goes on updating without input for
+// two seconds, so the game-over screen is the one the player saw (less the lines that speak
+// to the player: a new best, how to restart). A replay from the command line quits the
 // program instead of returning to the title: with status 0 when it played to its end or the
 // viewer left it, 1 when it parted from the recording.
 //
@@ -55,8 +57,12 @@ public:
     // The recorded input up to the next recorded update, that update and its check; after a
     // second of a recorded pause, the rest of the pause at once.
     void update() override;
-    // The play state, "REPLAY" and the recorded score.
+    // The play state without its lines for the player, and the viewer's: "REPLAY", the
+    // recorded score and what ends the showing.
     void draw(std::shared_ptr<Drawer> drawer) override;
+    // The line that says what ends the showing, for the device used last.
+    static const std::wstring& endText(InputDevice device);
+    void inputDeviceChanged(InputDevice device) override;
     void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     void keyReleased(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     void mousePressed(int button, const TwoFloats& position) override;
@@ -102,4 +108,5 @@ private:
     std::wstring recordedScoreText;
     TextLayout replayTextLayout;
     TextLayout recordedScoreLayout;
+    TextLayout endTextLayout;
 };
