@@ -708,3 +708,31 @@ TEST_F(ReplayTest, AWindowTakenAwayDuringAPauseAskedForWithStartIsRecordedAndRep
     EXPECT_EQ(ArenaChecksum::arena(*replaying), played.checksum);
     EXPECT_EQ(pausedCalls, 60 - 1);
 }
+
+// The viewer's window taken away in the middle of a replay stands the replay still: no
+// recorded update is played and the replayed game is not paused by it (its pauses are the
+// recorded ones); back, the replay goes on from where it stood to the recorded end.
+TEST_F(ReplayTest, TheViewersWindowTakenAwayStandsTheReplayStillAndItGoesOnToTheSameEnd) {
+    data->highScore = -1;
+    const Outcome played = playRecorded();
+    auto replay = std::make_shared<Replay>(recorded->replay());
+    data->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::watch};
+    recorded.reset();
+    app.changeState(replayStateName, L"");
+    replaying = std::dynamic_pointer_cast<ReplayState>(app.currentState());
+    ASSERT_TRUE(replaying);
+    for (int i = 0; i < 300; ++i) replaying->update();
+    const std::uint32_t before = replaying->updatesPlayed();
+    ASSERT_GT(before, 0u);
+    replaying->setPaused(true);
+    for (int i = 0; i < 2000; ++i) replaying->update();
+    EXPECT_EQ(replaying->updatesPlayed(), before);
+    EXPECT_FALSE(replaying->paused);
+    EXPECT_TRUE(app.stateChanges.empty() || app.stateChanges.back().first != L"TitleScreen");
+    replaying->setPaused(false);
+    for (int i = 0; i < 25000 && !replaying->reachedEnd() && replaying->partedAt() == 0; ++i) replaying->update();
+    EXPECT_TRUE(replaying->reachedEnd());
+    EXPECT_EQ(replaying->partedAt(), 0u);
+    EXPECT_EQ(replaying->updatesPlayed(), played.updates);
+    EXPECT_EQ(ArenaChecksum::arena(*replaying), played.checksum);
+}
