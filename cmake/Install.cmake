@@ -1,12 +1,13 @@
 # The desktop layout of an install and the Debian package.
 #
-#   prefix/lib/tundrelix/       both programs, with their "fonts" and "pitches" folders
-#   prefix/bin/                 links to the two programs (exeFolder resolves the link, so
+#   prefix/lib/tundrelix/       both game programs, with their "fonts" and "pitches" folders,
+#                               and the replay verifier tundrelix-verify
+#   prefix/bin/                 links to the three programs (exeFolder resolves the link, so
 #                               the programs find their folders through it)
 #   prefix/share/applications/  the desktop entry (starts the SDL 2 program)
 #   prefix/share/icons/hicolor/ the icon at 16, 32, 48 and 256 pixels
 #   prefix/share/doc/tundrelix/ README, the licence and the font's licence
-#   prefix/share/man/man6/      the manual pages of both programs (cmake/ManPages.cmake)
+#   prefix/share/man/man6/      the manual pages of the three programs (cmake/ManPages.cmake)
 #   prefix/share/metainfo/      the AppStream description for software centres
 #
 # The Debian package moves the links to /usr/games and links the font to the font package's
@@ -14,7 +15,7 @@
 # The programs, fonts and pitches are installed by their own subsystems' CMakeLists.txt.
 
 # Relative links, so that the tree still works when it is moved or packaged under DESTDIR.
-foreach(program tundrelix-sdl1 tundrelix-sdl2)
+foreach(program tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify)
   install(CODE "
     set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
     set(bin \"\${prefix}/${CMAKE_INSTALL_BINDIR}\")
@@ -63,7 +64,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "every few seconds an invisible editor copies, cuts, pastes and undoes the"
   "enemies and mines, announcing each edit with a big word and a note. Pickups"
   "give you editing powers of your own. Every sound is synthesised as you play."
-  "Two programs: tundrelix-sdl2 on SDL 2 and tundrelix-sdl1 on SDL 1.2.")
+  "Two programs: tundrelix-sdl2 on SDL 2 and tundrelix-sdl1 on SDL 1.2; and"
+  "tundrelix-verify, which proves a recorded game's score without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -22,6 +22,8 @@ packages=(
   fonts-bebas-neue
   # tests: a virtual display, synthetic input, image tools, desktop entry checks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # tests: a JSON reader for the verifier's --json lines
+  nlohmann-json3-dev
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
   # a small window manager, for the test that switches SDL 2 to full screen and back (a bare
   # X server has nobody to carry out a full-screen request)

@@ -18,8 +18,8 @@ bash "$root/scripts/install-deps.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_TESTS=OFF
 fi
-cmake --build "$build" --parallel "$(nproc)" --target tundrelix-sdl1 tundrelix-sdl2 tundrelix_fonts tundrelix_pitches \
-  tundrelix-sdl1_man tundrelix-sdl2_man
+cmake --build "$build" --parallel "$(nproc)" --target tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify tundrelix_fonts \
+  tundrelix_pitches tundrelix-sdl1_man tundrelix-sdl2_man tundrelix-verify_man
 rm -f "$build"/tundrelix_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(realpath "$(ls "$build"/tundrelix_*.deb)")
@@ -50,7 +50,8 @@ lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian re
 
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "$deb"
 app=org.tundrelix.Tundrelix
-for path in /usr/games/tundrelix-sdl1 /usr/games/tundrelix-sdl2 /usr/lib/tundrelix/fonts /usr/lib/tundrelix/pitches \
+for path in /usr/games/tundrelix-sdl1 /usr/games/tundrelix-sdl2 /usr/games/tundrelix-verify \
+  /usr/share/man/man6/tundrelix-verify.6.gz /usr/lib/tundrelix/fonts /usr/lib/tundrelix/pitches \
   /usr/share/applications/$app.desktop /usr/share/metainfo/$app.metainfo.xml \
   /usr/share/icons/hicolor/256x256/apps/tundrelix.png /usr/share/man/man6/tundrelix-sdl1.6.gz \
   /usr/share/man/man6/tundrelix-sdl2.6.gz /usr/share/doc/tundrelix/README.md /usr/share/doc/tundrelix/copyright \
@@ -65,7 +66,7 @@ font=/usr/lib/tundrelix/fonts/LeagueGothic.otf
 [ -f "$font" ] || fail "$font leads nowhere: $(readlink "$font")"
 dpkg -S "$(readlink -f "$font")" | grep -q '^fonts-bebas-neue:' || fail "$font is not the font package's file"
 # The manual pages render as man shows them, with every groff warning on and none given.
-for page in tundrelix-sdl1 tundrelix-sdl2; do
+for page in tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings=w -E UTF-8 -l -Tutf8 -Z \
     "/usr/share/man/man6/$page.6.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page of $page warns: $warnings"
@@ -83,6 +84,23 @@ done
 number=$(head -n 1 "$work/xvfb.number")
 [ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 display=":$number"
+
+# The verifier, as a service runs it: no display, no audio device, no window library. It
+# links none of OpenGL, SDL, X or the audio device's libraries, and refuses a file it cannot
+# play in one line with status 2.
+verifier=/usr/games/tundrelix-verify
+linked=$(readelf -d "$(readlink -f "$verifier")" | grep NEEDED || true)
+for library in libGL libSDL libX11 libportaudio libasound; do
+  if printf '%s\n' "$linked" | grep -q "\[$library"; then fail "tundrelix-verify links $library"; fi
+done
+out=$(env -u DISPLAY HOME="$work" "$verifier" --version) || fail "tundrelix-verify --version failed"
+printf '%s\n' "$out" | grep -qx 'Tundrelix [0-9.]* (replay verifier)' || fail "tundrelix-verify --version printed: $out"
+printf 'not a replay\n' >"$work/stranger.replay"
+status=0
+out=$(env -u DISPLAY HOME="$work" "$verifier" "$work/stranger.replay") || status=$?
+[ "$status" -eq 2 ] || fail "tundrelix-verify ended with status $status on a stranger's file"
+[ "$out" = "$work/stranger.replay: refused: it is not a replay" ] || fail "tundrelix-verify printed: $out"
+echo "tundrelix-verify: --version and a refused file without a display"
 
 for program in tundrelix-sdl1 tundrelix-sdl2; do
   home="$work/home-$program"

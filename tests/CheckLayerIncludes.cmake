@@ -25,6 +25,7 @@ set(allowed_game game/screens game/replays game/play game/entities game/shared $
 set(allowed_app game game/screens game/replays game/play game/entities game/shared host render text atlas audio
     frame)
 set(allowed_backend app host audio frame)
+set(allowed_verify game/replays game/play game/entities game/shared ${game_below})
 # System headers that only one layer may include.
 set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "X11/:backend" "GL/:render" "ft2build\\.h:text"
     "portaudio\\.h:audio" "vorbis/:audio")

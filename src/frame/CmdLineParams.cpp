@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "frame/AppTitle.h"
-#include "frame/ConfigFile.h"
 #include "frame/Paths.h"
 #include "frame/Report.h"
 #include "frame/TextEncoding.h"
@@ -129,7 +128,31 @@ std::map<std::wstring, std::wstring> CmdLineParams::readCommandLine() const {
 }
 
 void CmdLineParams::parse() {
+    deliver();
+    writeNewConfig();
+}
+
+void CmdLineParams::writeNewConfig() {
+    if (newConfig) newConfig->writeIfNew();
+    newConfig.reset();
+}
+
+void CmdLineParams::saveInstead(const std::wstring& name, const std::wstring& value, const std::string& why) {
+    if (!newConfig) return;
+    for (const CommandOption& option : optionTable) {
+        if (option.name != name || !option.kept) continue;
+        std::wstring& entry = newConfig->entries()[option.shortFlag];
+        if (entry == value) return;
+        report(toUtf8(configFilePath) + ": " + toUtf8(option.shortFlag) + " " + toUtf8(entry) + " is not saved (" +
+               why + "); " + toUtf8(value) + " is saved in its place");
+        entry = value;
+        return;
+    }
+}
+
+void CmdLineParams::deliver() {
     configValues.clear();
+    newConfig.reset();
     // Help is a request for this one run: the usage text is printed and nothing else is
     // read, delivered or written, not even a first config.txt.
     if (helpRequested(argumentList)) {
@@ -140,7 +163,8 @@ void CmdLineParams::parse() {
     }
     const std::map<std::wstring, std::wstring> given = readCommandLine();
 
-    ConfigFile config(configFilePath);
+    auto file = std::make_unique<ConfigFile>(configFilePath);
+    ConfigFile& config = *file;
     auto& entries = config.entries();
     for (const CommandOption& option : optionTable)
         if (option.kept) entries[option.shortFlag] = L"";
@@ -187,7 +211,7 @@ void CmdLineParams::parse() {
             }
         }
     }
-    config.writeIfNew();
+    if (!config.existed()) newConfig = std::move(file);
 }
 
 void CmdLineParams::handleOption(const std::wstring& name, const std::wstring&) {

@@ -3,7 +3,8 @@
 // Components register options (addOption) with a handler; parse then delivers each option's
 // effective value: from the command line if the flag is there, else from config.txt in the
 // save folder. On a first run (no config.txt) parse writes config.txt with the values in
-// effect, so that later runs without arguments behave the same. The "help" option belongs to
+// effect, so that later runs without arguments behave the same; the program delivers first
+// and writes once it knows which values worked (deliver, saveInstead, writeNewConfig). The "help" option belongs to
 // CmdLineParams itself and prints the usage text; with help asked for nothing is read or
 // written. "--version" / "-v" is no option of the table: the program entry answers it before
 // anything else starts (versionRequested), and help too (helpRequested).
@@ -17,6 +18,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include "frame/CmdLineCallback.h"
 #include "frame/CommandOption.h"
+#include "frame/ConfigFile.h"
 
 class CmdLineParams : public CmdLineCallback {
 public:
@@ -44,6 +47,15 @@ public:
                               const std::wstring& shortFlag, bool takesValue, CmdLineCallback* handler);
     // Delivers every option's value to its handler and writes config.txt on a first run.
     void parse();
+    // The same without the write: a first config.txt waits for writeNewConfig, so that the
+    // program can put what it really got in place of values that did not work here.
+    void deliver();
+    // On a first run (before writeNewConfig), saves `value` for the option `name` in place of
+    // the one delivered, with one line saying what was set aside and `why`; nothing when the
+    // two are the same or config.txt existed.
+    void saveInstead(const std::wstring& name, const std::wstring& value, const std::string& why);
+    // Writes the first config.txt that deliver left pending; nothing after the first call.
+    void writeNewConfig();
     // Prints the usage text when `name` is "help"; ignores everything else.
     void handleOption(const std::wstring& name, const std::wstring& value) override;
 
@@ -91,4 +103,5 @@ private:
     std::wstring programName = L"tundrelix";
     std::ostream* usageStream = nullptr;
     std::set<std::wstring> configValues;  // names of the options whose value came from config.txt
+    std::unique_ptr<ConfigFile> newConfig;  // a first config.txt waiting to be written
 };

@@ -1,7 +1,7 @@
 // ConfigFile: config.txt, the start-up settings keyed by the options' short flags.
 //
-// Used only while CmdLineParams::parse runs: read at the start, written at the end when it
-// did not exist. One setting per line: the key, one space, the value.
+// Used only by CmdLineParams: read when the options are delivered, and written once after
+// that when it did not exist. One setting per line: the key, one space, the value.
 #pragma once
 
 #include <map>

@@ -29,4 +29,10 @@ inline bool pushed(const TwoFloats& deflection) {
     return strength(deflection) > 0.0f;
 }
 
+// True when one axis read alone (a joystick's raw axis event) is pushed beyond the dead
+// zone. Within the dead zone both axes are, so a drifting stick is no push on either path.
+inline bool axisPushed(float value) {
+    return pushed(TwoFloats(value, 0.0f));
+}
+
 }  // namespace stick_deflection

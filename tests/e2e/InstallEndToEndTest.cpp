@@ -74,7 +74,7 @@ int InstalledGame::installStatus = -1;
 std::string InstalledGame::installOutput;
 
 TEST_F(InstalledGame, PutsProgramsFoldersLinksDesktopEntryIconsAndDocumentsInTheirPlaces) {
-    for (const char* program : {"tundrelix-sdl1", "tundrelix-sdl2"}) {
+    for (const char* program : {"tundrelix-sdl1", "tundrelix-sdl2", "tundrelix-verify"}) {
         SCOPED_TRACE(program);
         const fs::path real = root() / "lib" / "tundrelix" / program;
         ASSERT_TRUE(fs::is_regular_file(real));
@@ -131,6 +131,31 @@ TEST_F(InstalledGame, ManualPagesOfBothProgramsRenderWithoutAWarning) {
              {"--version", "highScores.txt", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "XDG_DATA_HOME"})
             EXPECT_NE(text.find(word), std::string::npos) << word;
     }
+}
+
+TEST_F(InstalledGame, TheVerifierRunsThroughItsLinkWithoutADisplayAndItsPageRendersWithoutAWarning) {
+    ProgramRunner runner("tundrelix-verify", "no-display");
+    runner.setProgramPath(root() / "bin" / "tundrelix-verify");
+    runner.setEnvironment("DISPLAY", std::nullopt);
+    const ProgramRunner::Result version = runner.run({"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.standardOutput.rfind("Tundrelix ", 0), 0u) << version.standardOutput;
+    const ProgramRunner::Result refused = runner.run({(root() / "no.replay").string()});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.standardOutput, (root() / "no.replay").string() + ": refused: there is no such file\n");
+
+    const fs::path page = root() / "share" / "man" / "man6" / "tundrelix-verify.6.gz";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    std::string warnings;
+    EXPECT_EQ(runner.runTool({"sh", "-c", "zcat \"$0\" | groff -man -ww -Tutf8 -z 2>&1", page.string()}, &warnings),
+              0);
+    EXPECT_EQ(warnings, "");
+    std::string text;
+    ASSERT_EQ(runner.runTool({"sh", "-c", "zcat \"$0\" | groff -man -Tutf8 -P -cbou 2>/dev/null", page.string()},
+                             &text),
+              0);
+    for (const char* word : {"--json", "--max-updates", "parted_at", "EXIT STATUS", "verified: score"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
 TEST_F(InstalledGame, AppStreamMetadataIsValidAndNamesTheDesktopEntry) {

@@ -285,3 +285,48 @@ TEST_F(StateRegistryTest, ClearingReleasesAStateThatAsksForASwitchAsItGoesAndMak
     EXPECT_EQ(events, (std::vector<std::wstring>{L"Clinging made", L"Clinging destroyed"}));
     EXPECT_EQ(liveStates, 0);
 }
+
+// The switch listener hears of every switch once, when the state that ends it is current
+// and no state's call runs: after the call that asked for it has returned, and only for the
+// last state of a chain (a constructor that asks for another state at once); a call that
+// asks for no switch is no switch.
+TEST_F(StateRegistryTest, TheSwitchListenerHearsOfEachSwitchOnceWithItsLastStateCurrent) {
+    app.states.setSwitchListener([this] {
+        events.push_back(L"listener sees " + app.states.current()->name());
+    });
+    app.changeState(L"First", L"");
+    app.changeState(L"Impatient", L"");
+    click(1);
+    // A call that asks for nothing switches nothing.
+    app.states.deliver([](GameState& state) { state.mouseMoved(TwoFloats(3.0f, 4.0f)); });
+    const std::vector<std::wstring> expected = {
+        L"First made",
+        L"listener sees First",
+        L"First destroyed",
+        L"Impatient made",
+        L"Impatient destroyed",
+        L"Second made",
+        L"listener sees Second",
+        L"Second pressed 1",
+        L"Second still here after 1 click",
+        L"Second destroyed",
+        L"Second made",
+        L"listener sees Second",
+    };
+    EXPECT_EQ(events, expected);
+}
+
+// A name registered without a creator is as good as none: asked for, it is reported once
+// and the current state stays (the first creator of a name stays even when it is none).
+TEST_F(StateRegistryTest, ANameRegisteredWithoutACreatorIsReportedAndChangesNothing) {
+    app.registerState(L"Empty", nullptr, false);
+    app.registerState(L"Empty", &second, false);
+    app.changeState(L"First", L"");
+    GameState* const before = app.states.current().get();
+    ::testing::internal::CaptureStderr();
+    app.changeState(L"Empty", L"");
+    app.changeState(L"Empty", L"");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Tundrelix: no state is registered under the name \"Empty\"\n");
+    EXPECT_EQ(app.states.current().get(), before);
+}

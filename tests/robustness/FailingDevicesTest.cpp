@@ -31,13 +31,24 @@ protected:
 
     // Starts a small window, waits for the title and quits with Escape; status 0 expected,
     // not one sample in soundFile(), and on standard error only the game's own line that it
-    // plays silently, naming `reason` (none of the sound libraries' own diagnostics).
-    void playsSilentlyToTheTitle(const std::vector<std::string>& extraArguments, const std::string& reason) {
+    // plays silently, naming `reason` (none of the sound libraries' own diagnostics), and
+    // after it the line `setAside` says about config.txt when it is not empty (a first run
+    // does not save an audio API that did not open).
+    void playsSilentlyToTheTitle(const std::vector<std::string>& extraArguments, const std::string& reason,
+                                 const std::string& setAside = "") {
         std::vector<std::string> arguments = {"-win", "-w", "640", "-h", "360"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         ASSERT_TRUE(runner->startWithWindow(arguments, 60)) << runner->wait(5).standardError;
         EXPECT_TRUE(TitleScreenProbe::waitForTitle(*runner, 60)) << "the title screen never showed";
-        const ProgramRunner::Result result = TitleScreenProbe::quitWithEscape(*runner);
+        ProgramRunner::Result result = TitleScreenProbe::quitWithEscape(*runner);
+        if (!setAside.empty()) {
+            const std::string line =
+                "Tundrelix: " + (runner->saveFolder() / "config.txt").string() + ": " + setAside + "\n";
+            const std::size_t at = result.standardError.find(line);
+            ASSERT_NE(at, std::string::npos) << result.standardError;
+            EXPECT_EQ(at + line.size(), result.standardError.size()) << result.standardError;
+            result.standardError.erase(at);
+        }
         EXPECT_TRUE(result.exited) << "signal " << result.signal;
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
         EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
@@ -98,13 +109,21 @@ TEST_P(FailingDevicesTest, WithPortAudioOnAnAlsaWithoutItsCardTheGameRunsSilentl
     // SDL audio would write into the file: the game must not turn to it instead.
     runner->setEnvironment("SDL_AUDIODRIVER", "disk");
     runner->setEnvironment("SDL_DISKAUDIOFILE", soundFile().string());
-    const std::pair<const char*, const char*> cases[] = {
-        {"alsa", "PortAudio finds no alsa output device"},
-        {"NoSuchHost", "there is no audio API called \"NoSuchHost\""},
+    // The first run's config.txt keeps SDL in place of the API that did not open; the second
+    // run has a config.txt already.
+    struct Case {
+        const char* api;
+        const char* reason;
+        const char* setAside;
     };
-    for (const auto& [api, reason] : cases) {
-        SCOPED_TRACE(api);
-        playsSilentlyToTheTitle({"-a", api}, reason);
+    const Case cases[] = {
+        {"alsa", "PortAudio finds no alsa output device",
+         "-a alsa is not saved (it did not open); SDL is saved in its place"},
+        {"NoSuchHost", "there is no audio API called \"NoSuchHost\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.api);
+        playsSilentlyToTheTitle({"-a", c.api}, c.reason, c.setAside);
     }
 }
 

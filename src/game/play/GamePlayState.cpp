@@ -94,7 +94,12 @@ GamePlayState::GamePlayState(Application* application, std::shared_ptr<Sounder> 
     director.placeOpeningArrangement(gameSize());
     setMousePosition(director.openingSnapshot.anchor);
 
-    if (sounder) sounder->choosePitches();
+    // The scale is one random draw. A game without sound (a replay proven without a window)
+    // makes the same draw, so that its randomness goes on as the recorded game's did.
+    if (sounder)
+        sounder->choosePitches();
+    else
+        gameRandom().random();
     if (gameData) gameData->score.resetAll();
     scoreText.reserve(32);
 }
@@ -447,7 +452,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     refreshScoreText(gameData ? gameData->score.total() : 0);
     drawer.drawText(scoreText, scoreFont, scorePosition, scoreWidth, alignLeft, 1.0f, white, 1.0f);
 
-    if (arena.player->hit) {
+    if (arena.player->hit && playerPrompts) {
         if (newHighScore) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);

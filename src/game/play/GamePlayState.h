@@ -132,6 +132,9 @@ public:
     // The finished game's score is above the best held before it (and no other program has
     // saved a higher best meanwhile): the game-over screen says so.
     bool newHighScore = false;
+    // The game-over lines that speak to the player ("New High Score!" and how to restart) are
+    // drawn; a replay shows its game without them.
+    bool playerPrompts = true;
     std::shared_ptr<TundrelixSounder> sounder;
     std::shared_ptr<TundrelixGlobalData> gameData;  // the application's global data as the game's own type
 

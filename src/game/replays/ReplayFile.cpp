@@ -152,7 +152,8 @@ bool readName(const std::string& word, std::wstring& name) {
 }
 
 // The header's words after the format's name and version, checked and kept.
-bool readHeader(const std::vector<std::string>& w, Replay& replay, std::string& error) {
+bool readHeader(const std::vector<std::string>& w, Replay& replay, std::string& error,
+                std::uint32_t mostUpdates = Replay::maxUpdates) {
     // name version program V random R area X Y pitches P*8 score S updates U checksum C
     constexpr std::size_t headerWords = 24;
     if (w.size() != headerWords || w[2] != "program" || w[4] != "random" || w[6] != "area" ||
@@ -196,6 +197,11 @@ bool readHeader(const std::vector<std::string>& w, Replay& replay, std::string& 
         return false;
     }
     replay.end.updates = static_cast<std::uint32_t>(number);
+    if (replay.end.updates > mostUpdates) {
+        error = "it holds " + std::to_string(replay.end.updates) + " updates, more than the " +
+                std::to_string(mostUpdates) + " allowed";
+        return false;
+    }
     if (!readHex8(w[23], replay.end.checksum)) {
         error = "its checksum is not eight hex digits";
         return false;
@@ -324,19 +330,19 @@ bool ReplayFile::write(const std::wstring& path, const Replay& replay) {
     return file.close();
 }
 
-bool ReplayFile::read(const std::wstring& path, Replay& replay, std::string& error) {
-    if (!fileExists(path) || isDirectory(path)) {
-        error = "there is no such file";
-        return false;
-    }
-    TextFile file(path);
-    std::wstring line;
-    if (file.readLine(line)) {
+namespace {
+
+// The header and the records, from `nextLine` (which returns false at the end, and hands each
+// line over as UTF-8 without its line end).
+template <class NextLine>
+bool readLines(NextLine nextLine, Replay& replay, std::string& error, std::uint32_t mostUpdates) {
+    std::string line;
+    if (!nextLine(line)) {
         error = "it is empty";
         return false;
     }
-    const std::vector<std::string> header = words(toUtf8(line));
-    if (header.size() < 2 || header[0] != formatName) {
+    const std::vector<std::string> header = words(line);
+    if (header.size() < 2 || header[0] != ReplayFile::formatName) {
         error = "it is not a replay";
         return false;
     }
@@ -345,20 +351,19 @@ bool ReplayFile::read(const std::wstring& path, Replay& replay, std::string& err
         error = "it is not a replay";
         return false;
     }
-    if (version != static_cast<std::uint64_t>(formatVersion)) {
+    if (version != static_cast<std::uint64_t>(ReplayFile::formatVersion)) {
         error = "it is a replay of format version " + std::to_string(version) +
-                ", and this program plays version " + std::to_string(formatVersion);
+                ", and this program plays version " + std::to_string(ReplayFile::formatVersion);
         return false;
     }
-    if (!readHeader(header, replay, error)) return false;
+    if (!readHeader(header, replay, error, mostUpdates)) return false;
 
     bool lastWasUpdate = false;
     std::size_t lineNumber = 1;
-    while (!file.readLine(line)) {
+    while (nextLine(line)) {
         ++lineNumber;
         std::string what;
-        const std::string narrow = toUtf8(line);
-        if (narrow.empty() || !readRecord(narrow, replay, lastWasUpdate, what)) {
+        if (line.empty() || !readRecord(line, replay, lastWasUpdate, what)) {
             error =
                 "line " + std::to_string(lineNumber) + " holds " + (what.empty() ? "no replay record" : what);
             return false;
@@ -374,6 +379,40 @@ bool ReplayFile::read(const std::wstring& path, Replay& replay, std::string& err
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ReplayFile::read(const std::wstring& path, Replay& replay, std::string& error) {
+    if (!fileExists(path) || isDirectory(path)) {
+        error = "there is no such file";
+        return false;
+    }
+    TextFile file(path);
+    auto nextLine = [&file](std::string& line) {
+        std::wstring wide;
+        if (file.readLine(wide)) return false;
+        line = toUtf8(wide);
+        return true;
+    };
+    return readLines(nextLine, replay, error, Replay::maxUpdates);
+}
+
+bool ReplayFile::parse(const std::string& text, Replay& replay, std::string& error, std::uint32_t mostUpdates) {
+    // As a text file reads: a leading byte-order mark skipped, one carriage return before a
+    // line feed (or the end) taken as part of the line end, no line after a last line feed.
+    static const std::string byteOrderMark = "\xef\xbb\xbf";
+    std::size_t at = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    auto nextLine = [&text, &at](std::string& line) {
+        if (at >= text.size()) return false;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        line.assign(text, at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at = end + 1;
+        return true;
+    };
+    return readLines(nextLine, replay, error, mostUpdates);
 }
 
 bool ReplayFile::load(const std::wstring& path, Replay& replay) {

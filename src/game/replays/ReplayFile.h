@@ -28,9 +28,11 @@
 // up to the header's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-class Replay;
+#include "game/replays/Replay.h"
+
 
 class ReplayFile {
 public:
@@ -44,6 +46,10 @@ public:
     // Reads a file into `replay` (which must be fresh). False with the reason in `error`,
     // one line without the file's name, when the file cannot be read as a replay.
     static bool read(const std::wstring& path, Replay& replay, std::string& error);
-    // The same, printing "Tundrelix: cannot play <path>: <reason>" on standard error when it fails.
+    // The same from the bytes of a whole file, read as the file would be; a header that counts
+    // more than `mostUpdates` updates is refused before any record is read.
+    static bool parse(const std::string& text, Replay& replay, std::string& error,
+                      std::uint32_t mostUpdates = Replay::maxUpdates);
+    // Reads a file as read does, printing "Tundrelix: cannot play <path>: <reason>" on standard error when it fails.
     static bool load(const std::wstring& path, Replay& replay);
 };

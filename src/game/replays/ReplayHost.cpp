@@ -17,17 +17,17 @@ ReplayHost::~ReplayHost() {
 void ReplayHost::init(CmdLineParams&) {}
 
 void ReplayHost::processAudio(const float* input, float* output, int frameCount) {
-    real->processAudio(input, output, frameCount);
+    if (real) real->processAudio(input, output, frameCount);
 }
 
 void ReplayHost::run() {}
 
 void ReplayHost::quit() {
-    real->quit();
+    if (real) real->quit();
 }
 
 void ReplayHost::quitWithStatus(int status) {
-    real->quitWithStatus(status);
+    if (real) real->quitWithStatus(status);
 }
 
 void ReplayHost::setMousePosition(const TwoFloats&) {}
@@ -39,15 +39,15 @@ void ReplayHost::changeState(std::wstring, std::wstring) {
 void ReplayHost::registerState(const std::wstring&, GameStateCreatorBase*, bool) {}
 
 std::uint32_t ReplayHost::ticks() {
-    return real->ticks();
+    return real ? real->ticks() : 0;
 }
 
 AppSettings& ReplayHost::settings() {
-    return real->settings();
+    return real ? real->settings() : ownSettings;
 }
 
 LoadList& ReplayHost::loadList() {
-    return real->loadList();
+    return real ? real->loadList() : ownList;
 }
 
 std::shared_ptr<GlobalData> ReplayHost::globalData() {

@@ -4,7 +4,8 @@
 // and must leave the player's scores and pointer alone: the host answers the recorded game
 // area, keeps the replay's own scores (saved nowhere), does not move the pointer, and takes
 // a request to change the state as the replayed game's wish to leave. Everything else goes
-// to the real application. It also seeds the random generator with the recorded counter
+// to the real application; a host without one (the verifier's) answers with settings and a
+// load list of its own, ticks that stand at 0, and takes a quit as nothing. It also seeds the random generator with the recorded counter
 // and puts the generator's counter back when it is destroyed (after the replayed state),
 // so that watching a replay leaves the game's randomness as it was.
 #pragma once
@@ -20,7 +21,7 @@ class TundrelixGlobalData;
 
 class ReplayHost : public Application {
 public:
-    // `real` outlives the host. Seeds the generator with `randomCounter`.
+    // `real` (which may be null) outlives the host. Seeds the generator with `randomCounter`.
     ReplayHost(Application* real, const TwoFloats& area, std::uint32_t randomCounter);
     ~ReplayHost() override;
     ReplayHost(const ReplayHost&) = delete;
@@ -55,5 +56,8 @@ private:
     TwoFloats area;
     std::shared_ptr<TundrelixGlobalData> scores;
     std::uint32_t counterBefore;
+    // What a host without a real application answers.
+    AppSettings ownSettings;
+    LoadList ownList;
     bool leave = false;
 };

@@ -6,7 +6,6 @@
 #include "frame/Report.h"
 #include "frame/StickDeflection.h"
 #include "frame/ThreeFloats.h"
-#include "game/replays/ArenaChecksum.h"
 #include "game/shared/InputActions.h"
 #include "game/shared/StateNames.h"
 #include "game/shared/TundrelixGlobalData.h"
@@ -19,11 +18,18 @@ namespace {
 const std::wstring replayText = L"REPLAY";
 const std::wstring replayFont = L"Font0";
 const std::wstring scoreFont = L"Font1";
+// What ends a showing, as the viewer's device gives it.
+const std::wstring keyEndText = L"Click or [Escape] to End the Replay";
+const std::wstring padEndText = L"Press A or [Back] to End the Replay";
 const ThreeFloats white(1.0f, 1.0f, 1.0f);
-// Both on the score's baseline: "REPLAY" in the middle, the recorded score to its right.
+// The viewer's lines, clear of the play state's texts at every shape of the game area (1280
+// wide, 548 to 960 high): "REPLAY" in the middle on the score's baseline, between the score
+// at the top left and the ability panel at the top right; the recorded score under it, above
+// the words of the centre; and what ends the showing at the bottom, where the restart line
+// (not drawn in a replay) would be, below the band of a pause even on the shortest area.
 constexpr float replayBaseline = 64.0f;
-constexpr float recordedScoreLeft = 760.0f;
-constexpr float recordedScoreWidth = 360.0f;
+constexpr float recordedScoreBaseline = 100.0f;
+constexpr float endLineAboveBottom = 16.0f;
 
 std::shared_ptr<const Replay> takeReplay(Application* application, ReplayRequest& request) {
     if (application) {
@@ -43,7 +49,7 @@ ReplayStart::ReplayStart(Application* application)
       host(application, replay->start.area, replay->start.randomCounter) {}
 
 ReplayState::ReplayState(Application* application, std::shared_ptr<Sounder> givenSounder)
-    : ReplayStart(application), GamePlayState(&host, std::move(givenSounder)), cursor(*replay) {
+    : ReplayStart(application), GamePlayState(&host, std::move(givenSounder)), playback(*replay) {
     // The scale the game was played in, where one was recorded (the choice above made the
     // same random draw as the recorded game's).
     bool anyPitch = false;
@@ -52,6 +58,8 @@ ReplayState::ReplayState(Application* application, std::shared_ptr<Sounder> give
         for (int i = 0; i < PitchTable::entryCount; ++i)
             sounder->pitches.setEntry(i, replay->start.pitches[i]);
     }
+    // The game-over screen as the player saw it, without the lines that speak to the player.
+    playerPrompts = false;
     const bool best = request.mode != ReplayRequest::Mode::quitAtEnd;
     recordedScoreText = (best ? L"Best: " : L"Recorded score: ") + std::to_wstring(replay->end.score);
 }
@@ -67,6 +75,9 @@ std::wstring ReplayState::name() {
 void ReplayState::update() {
     if (leaving || viewerAway) return;
     if (finished) {
+        // The game-over screen goes on as the player saw it: the debris, the blobs, the word
+        // and the background move on, without input.
+        GamePlayState::update();
         if (++lingered >= lingerUpdates) leave();
         return;
     }
@@ -76,69 +87,28 @@ void ReplayState::update() {
         return;
     }
     if (++pausedFor < shownPauseUpdates) return;
-    while (paused && !finished && parted == 0 && !leaving) playNextUpdate();
+    while (paused && !finished && playback.partedAt() == 0 && !leaving) playNextUpdate();
 }
 
 void ReplayState::playNextUpdate() {
-    Replay::Input input;
-    while (cursor.next(input)) {
-        switch (input.kind) {
-            case Replay::Kind::target:
-                GamePlayState::mouseMoved(input.position);
-                break;
-            case Replay::Kind::keyPressed:
-                GamePlayState::keyPressed(*input.action, *input.key, input.modifier);
-                break;
-            case Replay::Kind::keyReleased:
-                GamePlayState::keyReleased(*input.action, *input.key, input.modifier);
-                break;
-            case Replay::Kind::mousePressed:
-                GamePlayState::mousePressed(input.button, input.position);
-                break;
-            case Replay::Kind::mouseReleased:
-                GamePlayState::mouseReleased(input.button, input.position);
-                break;
-            case Replay::Kind::paused:
-            case Replay::Kind::resumed:
-                GamePlayState::setPaused(input.kind == Replay::Kind::paused);
-                break;
-            case Replay::Kind::update: {
-                GamePlayState::update();
-                ++played;
-                const bool last = played == replay->end.updates;
-                if (host.leaveAsked() || ArenaChecksum::afterUpdate(*this) != input.check ||
-                    arena.player->hit != last) {
-                    part();
-                    return;
-                }
-                if (last) {
-                    const int score = replayScore();
-                    if (score != replay->end.score || ArenaChecksum::arena(*this) != replay->end.checksum) {
-                        part();
-                        return;
-                    }
-                    finished = true;
-                }
-                return;
-            }
-        }
-        // A recorded input that asked to leave the game (none of a real recording does).
-        if (host.leaveAsked()) {
+    switch (playback.playNextUpdate(*this, host)) {
+        case ReplayPlayback::Step::played:
+            return;
+        case ReplayPlayback::Step::finished:
+            finished = true;
+            return;
+        case ReplayPlayback::Step::parted:
             part();
             return;
-        }
+        case ReplayPlayback::Step::empty:
+            // Nothing was asked for: nothing to show.
+            leave();
+            return;
     }
-    // Nothing was asked for: nothing to show.
-    if (replay->end.updates == 0) {
-        leave();
-        return;
-    }
-    part();
 }
 
 void ReplayState::part() {
-    parted = played == 0 ? 1 : played;
-    Report::say("replay parted from the recording at update " + std::to_string(parted));
+    Report::say("replay parted from the recording at update " + std::to_string(playback.partedAt()));
     leave(1);
 }
 
@@ -163,8 +133,20 @@ void ReplayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     drawer.drawCachedText(replayText, replayFont, replayTextLayout, TwoFloats(0.0f, replayBaseline), area.x,
                           TextAlignment::Centre, 1.0f, white, 1.0f);
     drawer.drawCachedText(recordedScoreText, scoreFont, recordedScoreLayout,
-                          TwoFloats(recordedScoreLeft, replayBaseline), recordedScoreWidth,
-                          TextAlignment::Left, 1.0f, white, 1.0f);
+                          TwoFloats(0.0f, recordedScoreBaseline), area.x, TextAlignment::Centre, 1.0f, white,
+                          1.0f);
+    drawer.drawCachedText(endText(inputDevice), scoreFont, endTextLayout,
+                          TwoFloats(0.0f, area.y - endLineAboveBottom), area.x, TextAlignment::Centre, 1.0f,
+                          white, 1.0f);
+}
+
+const std::wstring& ReplayState::endText(InputDevice device) {
+    return device == InputDevice::gamepad ? padEndText : keyEndText;
+}
+
+void ReplayState::inputDeviceChanged(InputDevice device) {
+    if (device != inputDevice) endTextLayout.clear();
+    GamePlayState::inputDeviceChanged(device);
 }
 
 void ReplayState::keyPressed(const std::wstring& action, const std::wstring&, Modifier) {
@@ -199,7 +181,7 @@ void ReplayState::mouseWheel(int) {
 }
 
 void ReplayState::joystickAxis(const std::wstring&, float value, int, int) {
-    if (request.mode == ReplayRequest::Mode::attract && std::fabs(value) > 0.5f) leave();
+    if (request.mode == ReplayRequest::Mode::attract && stick_deflection::axisPushed(value)) leave();
 }
 
 void ReplayState::stickMoved(const TwoFloats& deflection) {

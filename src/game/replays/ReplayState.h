@@ -4,7 +4,9 @@
 // the game's own speed, under the word "REPLAY" with the recorded score. The viewer's
 // steering goes nowhere; what ends the showing depends on who asked for it (ReplayRequest):
 // Escape or a click after R on the title, any input in the attract mode, and the end of
-// the game, two seconds after its last update. A replay from the command line quits the
+// the game: after its last recorded update the play state goes on updating without input for
+// two seconds, so the game-over screen is the one the player saw (less the lines that speak
+// to the player: a new best, how to restart). A replay from the command line quits the
 // program instead of returning to the title: with status 0 when it played to its end or the
 // viewer left it, 1 when it parted from the recording.
 //
@@ -22,6 +24,7 @@
 #include "game/play/GamePlayState.h"
 #include "game/replays/Replay.h"
 #include "game/replays/ReplayHost.h"
+#include "game/replays/ReplayPlayback.h"
 #include "game/shared/ReplayRequest.h"
 #include "text/TextLayout.h"
 
@@ -54,16 +57,21 @@ public:
     // The recorded input up to the next recorded update, that update and its check; after a
     // second of a recorded pause, the rest of the pause at once.
     void update() override;
-    // The play state, "REPLAY" and the recorded score.
+    // The play state without its lines for the player, and the viewer's: "REPLAY", the
+    // recorded score and what ends the showing.
     void draw(std::shared_ptr<Drawer> drawer) override;
+    // The line that says what ends the showing, for the device used last.
+    static const std::wstring& endText(InputDevice device);
+    void inputDeviceChanged(InputDevice device) override;
     void keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     void keyReleased(const std::wstring& action, const std::wstring& key, Modifier modifier) override;
     void mousePressed(int button, const TwoFloats& position) override;
     void mouseReleased(int button, const TwoFloats& position) override;
     void mouseMoved(const TwoFloats& position) override;
     void mouseWheel(int direction) override;
+    // The viewer's stick steers nothing either; pushed beyond the dead zone play uses (on an
+    // axis alone or as a deflection) in the attract mode, it ends the showing.
     void joystickAxis(const std::wstring& action, float value, int joystick, int axis) override;
-    // The viewer's stick steers nothing either; pushed in the attract mode, it ends the showing.
     void stickMoved(const TwoFloats& deflection) override;
     // The viewer's window went away: the replay stands still (the recorded pauses are the
     // replayed game's own).
@@ -73,11 +81,11 @@ public:
     // The replayed game's score as it stands.
     int replayScore() const;
     // Recorded updates played so far.
-    std::uint32_t updatesPlayed() const { return played; }
+    std::uint32_t updatesPlayed() const { return playback.played(); }
     // The last recorded update has been played and matched the recording.
     bool reachedEnd() const { return finished; }
     // The update at which the replay parted from the recording, 0 while it has not.
-    std::uint32_t partedAt() const { return parted; }
+    std::uint32_t partedAt() const { return playback.partedAt(); }
 
 private:
     // Plays the recorded input up to and including the next update.
@@ -89,9 +97,7 @@ private:
     // played to its end or the viewer left it). The state may be gone when this returns.
     void leave(int exitStatus = 0);
 
-    Replay::Cursor cursor;
-    std::uint32_t played = 0;
-    std::uint32_t parted = 0;
+    ReplayPlayback playback;
     bool finished = false;
     bool leaving = false;
     bool viewerAway = false;
@@ -102,4 +108,5 @@ private:
     std::wstring recordedScoreText;
     TextLayout replayTextLayout;
     TextLayout recordedScoreLayout;
+    TextLayout endTextLayout;
 };

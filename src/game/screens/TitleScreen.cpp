@@ -146,8 +146,9 @@ void TitleScreen::stickMoved(const TwoFloats& deflection) {
     if (stick_deflection::pushed(deflection)) idleUpdates = 0;
 }
 
-void TitleScreen::joystickAxis(const std::wstring&, float, int, int) {
-    idleUpdates = 0;
+void TitleScreen::joystickAxis(const std::wstring&, float value, int, int) {
+    // The same axis arrives as a stick deflection too; drifting, it is input on neither path.
+    if (stick_deflection::axisPushed(value)) idleUpdates = 0;
 }
 
 void TitleScreen::mousePressed(int, const TwoFloats&) {

@@ -77,8 +77,9 @@ bool TundrelixGlobalData::keepUnreadableFile() {
     const std::wstring aside = scoresFilePath + unreadableSuffix;
     std::string reason;
     if (!TextFile::copyBytes(scoresFilePath, aside, reason)) {
-        Report::say(toUtf8(scoresFilePath) + " holds no scores that can be read, and it could not be kept as " +
-                    toUtf8(aside) + ": " + reason + "; it is left as it is");
+        Report::say(toUtf8(scoresFilePath) +
+                    " holds no scores that can be read, and it could not be kept as " + toUtf8(aside) + ": " +
+                    reason + "; it is left as it is");
         return false;
     }
     keptAside = true;

@@ -397,6 +397,75 @@ TYPED_TEST_P(BackendApplication, RefusedOrTooLargeSizesGiveTheDisplaysSize) {
     }
 }
 
+// A first config.txt keeps what worked: the size the window got and an audio API that
+// opened, with one line for each value set aside; later starts then say nothing about them.
+// A config.txt that exists stays as it is.
+TYPED_TEST_P(BackendApplication, AFirstConfigKeepsOnlyWhatWorked) {
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::string config;  // config.txt before the start, "" for none
+        std::string saved;   // config.txt after it, without its byte-order mark
+        std::string said;    // the lines about values set aside, each after the file's path
+    };
+    const std::string file = (this->saveFolder() / "config.txt").string();
+    // The display is the test's 1920 x 1080 Xvfb.
+    const Case cases[] = {
+        {"a width larger than the display",
+         {L"-win", L"-w", L"99999", L"-h", L"600"},
+         "",
+         "-a SDL\n-h 600\n-help 0\n-m 0\n-w 1920\n-win 1\n",
+         "-w 99999 is not saved (larger than the display); 1920 is saved in its place\n"},
+        {"a height larger than the display",
+         {L"-win", L"-w", L"640", L"-h", L"5000"},
+         "",
+         "-a SDL\n-h 1080\n-help 0\n-m 0\n-w 640\n-win 1\n",
+         "-h 5000 is not saved (larger than the display); 1080 is saved in its place\n"},
+        {"an audio API there is not",
+         {L"-win", L"-w", L"640", L"-h", L"360", L"-a", L"NoSuchApi"},
+         "",
+         "-a SDL\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n",
+         "-a NoSuchApi is not saved (it did not open); SDL is saved in its place\n"},
+        {"what worked as given",
+         {L"-win", L"-w", L"640", L"-h", L"360", L"-a", L"sdl"},
+         "",
+         "-a sdl\n-h 360\n-help 0\n-m 0\n-w 640\n-win 1\n",
+         ""},
+        {"the display's size", {L"-win"}, "", "-a SDL\n-h -1\n-help 0\n-m 0\n-w -1\n-win 1\n", ""},
+        {"a config.txt that exists", {}, "-win 1\n-w 99999\n-a NoSuchApi\n", "-win 1\n-w 99999\n-a NoSuchApi\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(this->saveFolder(), ignored);
+        if (!c.config.empty()) {
+            fs::create_directories(this->saveFolder());
+            std::ofstream(this->saveFolder() / "config.txt") << c.config;
+        }
+        testing::internal::CaptureStderr();
+        this->start(c.arguments);
+        std::string messages = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(this->app->exitStatus(), 0);
+        this->app.reset();
+        const std::string bytes = fileBytes(this->saveFolder() / "config.txt");
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes, c.saved);
+        std::string said;
+        for (std::size_t at = messages.find("Tundrelix: " + file + ": "); at != std::string::npos;
+             at = messages.find("Tundrelix: " + file + ": ", at + 1)) {
+            const std::size_t from = at + ("Tundrelix: " + file + ": ").size();
+            said += messages.substr(from, messages.find('\n', from) + 1 - from);
+        }
+        EXPECT_EQ(said, c.said) << messages;
+        if (!c.config.empty()) continue;
+        // The next start takes the saved values without a word about the size.
+        testing::internal::CaptureStderr();
+        this->start({});
+        messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(messages.find("larger than the display"), std::string::npos) << messages;
+        this->app.reset();
+    }
+}
+
 TYPED_TEST_P(BackendApplication, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone) {
     struct Case {
         std::vector<std::wstring> arguments;
@@ -974,7 +1043,8 @@ TYPED_TEST_P(BackendApplication, NoWindowEndsStartUpWithStatusOne) {
 
 REGISTER_TYPED_TEST_SUITE_P(
     BackendApplication, StartUpOpensTheWindowAndBeginsWithTheLoadingScreen,
-    RefusedOrTooLargeSizesGiveTheDisplaysSize, EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
+    RefusedOrTooLargeSizesGiveTheDisplaysSize, AFirstConfigKeepsOnlyWhatWorked,
+    EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     TheProgramsOwnSignalHandlersComeBackWhenTheApplicationGoes, HelpStopsBeforeAnythingIsOpened,
     KeysReachTheStateAsTheirBoundActions, ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
     MouseInputIsTranslatedForTheState, TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,

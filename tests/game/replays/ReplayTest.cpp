@@ -77,7 +77,7 @@ protected:
     // pressed as `steps` say (no input reaches the game while the window is away), the
     // pickups are flown into and their chords pressed, and from update `attackFrom` the ship
     // is steered into the nearest enemy. The state is drawn after
-    // every `updatesPerDrawing`-th update. Returns at the game-over update.
+    // every `updatesPerDrawing`-th update (never for 0). Returns at the game-over update.
     Outcome playRecorded(int updatesPerDrawing = 1) {
         // One state at a time, as in the program: the last one goes before the next is made.
         recorded.reset();
@@ -121,7 +121,7 @@ protected:
             if (update % 97 == 50) recorded->mousePressed(1, pointer);
             if (update % 97 == 51) recorded->mouseReleased(1, pointer);
             recorded->update();
-            if (update % updatesPerDrawing == 0) recorded->draw(drawer);
+            if (updatesPerDrawing > 0 && update % updatesPerDrawing == 0) recorded->draw(drawer);
             if (recorded->arena.player->hit)
                 return {data->score.total(), recorded->replay().updates(), ArenaChecksum::arena(*recorded)};
         }
@@ -182,7 +182,7 @@ protected:
             replaying->mouseMoved(TwoFloats(static_cast<float>(update % 1280), 10.0f));
             replaying->stickMoved(TwoFloats(update % 2 == 0 ? 1.0f : -1.0f, 0.5f));
             replaying->update();
-            if (update % updatesPerDrawing == 0) replaying->draw(drawer);
+            if (updatesPerDrawing > 0 && update % updatesPerDrawing == 0) replaying->draw(drawer);
         }
         return {replaying->replayScore(), replaying->updatesPlayed(), ArenaChecksum::arena(*replaying)};
     }
@@ -392,13 +392,14 @@ TEST_F(ReplayTest, AFileWithOneTargetChangedPartsAtTheUpdateThatFirstUsedItAndSa
 }
 
 // The determinism guard: the same script drawn after every, every third and every fourth
-// update records the same game, and each recording replays to the same checksum in an
-// application whose window (and so game area and drawing area) has another shape.
+// update, or never at all, records the same game, and each recording replays (drawn at the
+// same rhythm, or never) to the same checksum in an application whose window (and so game
+// area and drawing area) has another shape.
 TEST_F(ReplayTest, TheDrawingRhythmAndTheWindowShapeChangeNothingInARecordedGame) {
     data->highScore = -1;
     const Outcome once = playRecorded(1);
     const Replay reference = recorded->replay();
-    for (int updatesPerDrawing : {1, 3, 4}) {
+    for (int updatesPerDrawing : {1, 3, 4, 0}) {
         SCOPED_TRACE(updatesPerDrawing);
         const Outcome played = playRecorded(updatesPerDrawing);
         EXPECT_EQ(played.checksum, once.checksum);
@@ -465,6 +466,8 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         stick,
         pushedStick,
         restingStick,
+        slightAxis,    // one raw axis just beyond the dead zone play uses
+        driftingAxis,  // one raw axis within it
         end,
         parting  // a recording whose score the game does not reach: it parts at its last update
     };
@@ -497,6 +500,9 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
         {Mode::watch, Input::pushedStick, false, false},
         {Mode::attract, Input::pushedStick, true, false},
         {Mode::attract, Input::restingStick, false, false},
+        {Mode::attract, Input::slightAxis, true, false},
+        {Mode::attract, Input::driftingAxis, false, false},
+        {Mode::watch, Input::slightAxis, false, false},
         {Mode::quitAtEnd, Input::confirm, false, true},
         {Mode::watch, Input::parting, true, false},
         {Mode::attract, Input::parting, true, false},
@@ -549,6 +555,13 @@ TEST_F(ReplayTest, WhatEndsTheShowingDependsOnWhoAskedForIt) {
                 break;
             case Input::restingStick:
                 shown->stickMoved(TwoFloats(0.1f, 0.05f));
+                break;
+            case Input::slightAxis:
+                shown->joystickAxis(L"", -0.3f, 0, 1);
+                break;
+            case Input::driftingAxis:
+                shown->joystickAxis(L"", 0.15f, 0, 0);
+                shown->joystickAxis(L"", -0.15f, 0, 1);
                 break;
             case Input::end:
                 for (std::uint32_t i = 0; i < replay->end.updates + ReplayState::lingerUpdates; ++i)
@@ -694,4 +707,32 @@ TEST_F(ReplayTest, AWindowTakenAwayDuringAPauseAskedForWithStartIsRecordedAndRep
     EXPECT_EQ(replaying->replayScore(), played.score);
     EXPECT_EQ(ArenaChecksum::arena(*replaying), played.checksum);
     EXPECT_EQ(pausedCalls, 60 - 1);
+}
+
+// The viewer's window taken away in the middle of a replay stands the replay still: no
+// recorded update is played and the replayed game is not paused by it (its pauses are the
+// recorded ones); back, the replay goes on from where it stood to the recorded end.
+TEST_F(ReplayTest, TheViewersWindowTakenAwayStandsTheReplayStillAndItGoesOnToTheSameEnd) {
+    data->highScore = -1;
+    const Outcome played = playRecorded();
+    auto replay = std::make_shared<Replay>(recorded->replay());
+    data->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::watch};
+    recorded.reset();
+    app.changeState(replayStateName, L"");
+    replaying = std::dynamic_pointer_cast<ReplayState>(app.currentState());
+    ASSERT_TRUE(replaying);
+    for (int i = 0; i < 300; ++i) replaying->update();
+    const std::uint32_t before = replaying->updatesPlayed();
+    ASSERT_GT(before, 0u);
+    replaying->setPaused(true);
+    for (int i = 0; i < 2000; ++i) replaying->update();
+    EXPECT_EQ(replaying->updatesPlayed(), before);
+    EXPECT_FALSE(replaying->paused);
+    EXPECT_TRUE(app.stateChanges.empty() || app.stateChanges.back().first != L"TitleScreen");
+    replaying->setPaused(false);
+    for (int i = 0; i < 25000 && !replaying->reachedEnd() && replaying->partedAt() == 0; ++i) replaying->update();
+    EXPECT_TRUE(replaying->reachedEnd());
+    EXPECT_EQ(replaying->partedAt(), 0u);
+    EXPECT_EQ(replaying->updatesPlayed(), played.updates);
+    EXPECT_EQ(ArenaChecksum::arena(*replaying), played.checksum);
 }

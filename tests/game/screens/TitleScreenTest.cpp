@@ -314,6 +314,38 @@ TEST_F(TitleScreenTest, LeftAloneForThirtySecondsTheTitlePlaysTheBestGameOnce) {
     EXPECT_TRUE(alone.attractTried);
 }
 
+TEST_F(TitleScreenTest, AStickDriftingWithinItsDeadZoneOnEitherPathDoesNotKeepTheAttractModeAway) {
+    constexpr int thirtySeconds = 30 * 60;
+    saveBestGame();
+    auto screen = makeScreen();
+    // A pad at rest that reads a little off centre, as SDL 1.2 hands it over: each axis's
+    // motion as a raw axis and again as the stick's deflection. Every pair of readings stays
+    // within the dead zone's radius of 0.2.
+    const float drift[] = {0.14f, -0.1f, 0.12f, -0.14f};
+    float lastY = 0.0f;
+    for (int i = 0; i < thirtySeconds; ++i) {
+        ASSERT_TRUE(app.stateChanges.empty()) << "after " << i << " updates";
+        const float x = drift[i % 4], y = drift[(i + 1) % 4];
+        screen->joystickAxis(L"", x, 0, 0);
+        screen->stickMoved(TwoFloats(x, lastY));
+        screen->joystickAxis(L"", y, 0, 1);
+        screen->stickMoved(TwoFloats(x, y));
+        lastY = y;
+        screen->update();
+    }
+    const ReplayRequest* asked = askedReplay();
+    ASSERT_TRUE(asked) << "the attract mode begins after thirty seconds of drift";
+    EXPECT_EQ(asked->mode, ReplayRequest::Mode::attract);
+
+    // Just beyond the dead zone, on one axis alone, the stick is input.
+    for (const float pushed : {0.25f, -0.25f}) {
+        auto fresh = makeScreen();
+        for (int i = 0; i < 100; ++i) fresh->update();
+        fresh->joystickAxis(L"", pushed, 0, 1);
+        EXPECT_EQ(fresh->idleUpdates, 0) << pushed;
+    }
+}
+
 TEST_F(TitleScreenTest, TheCommandLinesReplayPlaysAtTheFirstUpdateOrQuitsWhenItCannot) {
     saveBestGame();
     app.tundrelixData()->replayOnStart = app.tundrelixData()->saveFolderFile(RecordedPlayState::bestGameFile);
