@@ -273,8 +273,8 @@ void ApplicationFrame::choosePacing() {
     pacer.choosePacing(interval, accepted);
 }
 
-void ApplicationFrame::setFrameClock(FrameClock& clock) {
-    pacer = FramePacer(clock);
+void ApplicationFrame::setTestOptions(const TestOptions& options) {
+    pacer = FramePacer(options.frameClock ? *options.frameClock : steadyClock);
     if (platformStarted) choosePacing();
 }
 
@@ -375,6 +375,12 @@ void ApplicationFrame::teardown() {
     // handler the program had before, so that it is never lost.
     const int pending = TerminationSignals::takeRequest();
     if (caught && pending != 0 && !loopRan) std::raise(pending);
+}
+
+void ApplicationFrame::saveFilesNow() {
+    if (tornDown) return;
+    if (keys) keys->writeIfNew();
+    if (gameGlobalData) gameGlobalData->save();
 }
 
 void ApplicationFrame::releaseMembers() {

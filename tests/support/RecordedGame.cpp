@@ -27,10 +27,11 @@ RecordedGame RecordedGame::play(std::uint32_t seed, int circlingUpdates) {
     if (!state) return game;
     for (int update = 1; update <= 30000; ++update) {
         TwoFloats pointer(640.0f + 300.0f * std::cos(update * 0.02f), 360.0f + 200.0f * std::sin(update * 0.03f));
-        if (update > circlingUpdates && !state->arena.enemies.empty()) pointer = state->arena.enemies.front()->position;
+        if (update > circlingUpdates && !state->arena.enemies().empty())
+            pointer = state->arena.enemies().front()->position;
         state->mouseMoved(pointer);
         state->update();
-        if (!state->arena.player->hit) continue;
+        if (!state->arena.player()->hit) continue;
         const std::filesystem::path path = std::filesystem::path(toUtf8(app.scratchFolder())) / "recorded.replay";
         if (!ReplayFile::write(fromUtf8(path.string()), state->replay())) return game;
         std::ifstream in(path, std::ios::binary);
