@@ -2,28 +2,28 @@
 // that knows the concrete subsystems: it makes the drawer, the audio device and the sounder
 // through the game's hooks and starts the game's loading screen.
 //
-// Start-up order, the state registry and changeState, the dispatch of input to the current
-// state with the action list, the conversion between window pixels and game units, the
-// audio callback, the teardown order and the main loop with its fixed-step schedule are
-// written here once. A backend
+// Start-up as a row of named steps, the state registry and changeState, the window's focus
+// and full-screen switch, the audio callback, the teardown order and the main loop with its
+// fixed-step schedule are written here once; the input reaches the current state through an
+// InputDelivery, and the termination signals are caught by TerminationSignals. A backend
 // derives from it and supplies the few platform operations below: starting SDL, opening the
 // window and its OpenGL context, joysticks, its SDL audio device, polling events, swapping
 // buffers, warping the mouse, ticks and shutting SDL down.
 #pragma once
 
 #include <atomic>
-#include <csignal>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/InputDelivery.h"
+#include "app/TerminationSignals.h"
 #include "audio/AudioDeviceCallback.h"
 #include "frame/CmdLineCallback.h"
 #include "frame/FramePacer.h"
 #include "frame/ImageData.h"
 #include "frame/InputDevice.h"
-#include "frame/Modifier.h"
 #include "frame/SteadyFrameClock.h"
 #include "frame/TwoFloats.h"
 #include "host/AppSettings.h"
@@ -71,12 +71,12 @@ public:
     // What start-up found, for the program entry and for tests. The exit status is 1 after a
     // start that failed or what a state quit with (quitWithStatus), 0 otherwise.
     int exitStatus() const { return status; }
-    int width() const { return windowWidth; }
-    int height() const { return windowHeight; }
-    bool windowed() const { return windowedMode; }
-    bool muted() const { return mute; }
-    const std::wstring& audioApiName() const { return audioApi; }
-    bool helpRequested() const { return help; }
+    int width() const { return options.width; }
+    int height() const { return options.height; }
+    bool windowed() const { return options.windowed; }
+    bool muted() const { return options.mute; }
+    const std::wstring& audioApiName() const { return options.audioApi; }
+    bool helpRequested() const { return options.help; }
     bool quitRequested() const { return quitFlag; }
     const std::wstring& startStateName() const { return states.startStateName(); }
     std::shared_ptr<GameState> currentState() const { return states.current(); }
@@ -89,18 +89,18 @@ public:
     // viewport in the window maps onto 0 to the game-area size, and a position beyond it (a
     // letterbox bar, outside the window) is clamped to the area's nearest edge (the position
     // as it is while no drawer exists).
-    TwoFloats toGameUnits(float pixelX, float pixelY);
+    TwoFloats toGameUnits(float pixelX, float pixelY) const { return input.toGameUnits(pixelX, pixelY); }
     // The inverse: the window position of a game-area position.
-    TwoFloats toWindowPixels(const TwoFloats& position);
+    TwoFloats toWindowPixels(const TwoFloats& position) const { return input.toWindowPixels(position); }
     // True while the window has lost input focus or is minimised; the current state has
     // been told (GameState::setPaused).
     bool paused() const { return !hasFocus || minimised; }
     // True while the game shows full screen (it switches with Alt+Enter and F11).
     bool fullScreen() const { return fullScreenNow; }
     // The kind of device the player used last (the current state has been told).
-    InputDevice inputDevice() const { return lastDevice; }
+    InputDevice inputDevice() const { return input.device(); }
     // The deflection of the stick that moved last, as the current state has been told it.
-    TwoFloats stickDeflection() const { return deflectionShown; }
+    TwoFloats stickDeflection() const { return input.deflection(); }
 
 protected:
     ApplicationFrame();
@@ -166,29 +166,33 @@ protected:
     // and then releases the members in reverse order of their making.
     void teardown();
 
-    // Input delivery to the current state, which is read afresh for every call, so that the
-    // calls after a state change go to the new state. The key and joystick operations take
-    // their actions from the action list, which the backend fills from its key manager
-    // first; an empty list gives one call with the action "".
-    std::vector<std::wstring>& actionList() { return actions; }
-    void deliverKeyPressed(const std::wstring& keyName, Modifier modifier);
-    void deliverKeyReleased(const std::wstring& keyName, Modifier modifier);
-    void deliverJoystickAxis(float value, int joystick, int axis);
-    void deliverMouseMoved(float pixelX, float pixelY);
-    void deliverMousePressed(int button, float pixelX, float pixelY);
-    void deliverMouseReleased(int button, float pixelX, float pixelY);
-    void deliverMouseWheel(int direction);
-    // A gamepad's input, by the pad's index. A button (numbered as in frame/PadButton.h)
-    // reaches the state like a key, under its input name and the actions bound to it. The
-    // stick (axis 0 across, 1 down, each in [-1, 1]) and the direction pad (which wins while
-    // any of its directions is held) reach it as one deflection (stickMoved). A pad pulled
-    // out lets go of its stick and buttons' steering.
-    void deliverPadButton(int pad, int button, bool down);
-    void deliverPadAxis(int pad, int axis, float value);
-    void deliverPadDirections(int pad, bool up, bool down, bool left, bool right);
-    void padRemoved(int pad);
+    // Where the backend hands over the player's input (keys, mouse, wheel, gamepads), for
+    // the current state.
+    InputDelivery& inputDelivery() { return input; }
 
 private:
+    // The start-up steps init takes in this order. Each that can fail says why, sets the
+    // exit status 1 and quits; init then stops.
+    // The options from the command line and config.txt; false when only the usage is wanted.
+    bool readOptions(CmdLineParams& params);
+    // The key bindings, the game's set-up hook and load list, the save folder's check and
+    // the global data (which reads the scores).
+    void setUpGame();
+    // SDL (with its audio part for the SDL audio device).
+    bool startPlatformLibrary(bool withAudio);
+    // A size of -1 becomes the display's; a window larger than the display is made to fit.
+    void fitWindowToDisplay();
+    // The window with its pacing, then the drawer letterboxing the game area into it.
+    bool openWindowAndDrawer();
+    // The audio device the options name and the sounder, then the device opened; whether
+    // it opened.
+    bool openAudio(bool sdlAudio);
+    // Writes a first config.txt with what worked in place of what did not: the size the
+    // window got, and the default audio API when the one given did not open.
+    void saveFirstConfig(CmdLineParams& params, bool audioOpened);
+    // The loading screen as the first state, in the game's loading colours.
+    void startLoadingScreen();
+
     void releaseMembers();
     // Chooses the pacing from the display's refresh rate once the window is open.
     void choosePacing();
@@ -197,27 +201,24 @@ private:
     // Draws the current state and swaps.
     void drawAndSwap();
     void fail(const std::string& what);
-    // Writes a first config.txt with what worked in place of what did not: the size the
-    // window got, and the default audio API when the one given did not open.
-    void saveFirstConfig(CmdLineParams& params, bool audioOpened);
     // Tells the current state whether it is paused, when that differs from what it was told.
     void notifyPaused();
-    // One call on the current state per action in the action list, or one with the action
-    // "" when the list is empty; a switch asked for in one call is made before the next.
-    template <class Call>
-    void deliverToEachAction(const Call& call);
-    // Tells the current state when the player has moved on to another kind of device.
-    void useDevice(InputDevice device);
-    // The deflection of one pad, delivered when it differs from the one shown.
-    void deliverDeflectionOf(int pad);
-    // What a new state is told at once: a gamepad in use, a stick held.
-    void tellNewState();
 
-    // What one gamepad's stick and direction pad read.
-    struct PadReading {
-        TwoFloats stick;
-        bool up = false, down = false, left = false, right = false;
-        TwoFloats deflection() const;
+    static constexpr const wchar_t* defaultAudioApi = L"SDL";
+    // What the options asked for. The window's size becomes the one it opens with.
+    struct Options {
+        int width = -1;       // pixels; -1: the primary display's width
+        int height = -1;      // pixels; -1: the primary display's height
+        int askedWidth = -1;  // the size the options asked for, before it was cut to the display
+        int askedHeight = -1;
+        bool windowed = false;
+        bool mute = false;
+        std::wstring audioApi = defaultAudioApi;
+        bool help = false;
+        // Whether the width and height came from config.txt, which a message about them names.
+        bool widthFromConfig = false;
+        bool heightFromConfig = false;
+        std::wstring configFilePath;
     };
 
     // Members in the order they are made; teardown releases them in reverse.
@@ -229,42 +230,21 @@ private:
     std::shared_ptr<Drawer> gameDrawer;
     std::shared_ptr<Sounder> gameSounder;
     std::unique_ptr<KeyManager> keys;
-    std::vector<std::wstring> actions;
     StateRegistry states{*this};
+    InputDelivery input{states};
     bool quitFlag = false;
-    int windowWidth = -1;   // pixels; -1: the primary display's width
-    int windowHeight = -1;  // pixels; -1: the primary display's height
-    int askedWidth = -1;    // the size the options asked for, before it was cut to the display
-    int askedHeight = -1;
-    bool windowedMode = false;
-    bool mute = false;
-    static constexpr const wchar_t* defaultAudioApi = L"SDL";
-    std::wstring audioApi = defaultAudioApi;
-    bool help = false;
-    // Whether the width and height came from config.txt, which a message about them names.
-    bool widthFromConfig = false;
-    bool heightFromConfig = false;
-    std::wstring configFilePath;
+    Options options;
     bool vsync = true;
     bool hasFocus = true;  // until the window reports otherwise
     bool minimised = false;
     bool statePaused = false;  // what the current state was last told
     bool fullScreenNow = false;
-    InputDevice lastDevice = InputDevice::keyboardAndMouse;
-    std::vector<PadReading> pads;  // by the pad's index
-    TwoFloats deflectionShown;
-    // The window pixel the pointer was last warped to, until the next motion: the motion
-    // the warp itself causes is not the player's and is not delivered.
-    bool warpPending = false;
-    TwoFloats warpedTo;
 
     int status = 0;
     bool platformStarted = false;
     bool tornDown = false;
-    bool handlersInstalled = false;
     bool loopRan = false;  // run was called: the loop acts on a termination signal itself
-    // The handlers of SIGTERM, SIGINT, SIGHUP and SIGQUIT before ours, put back at teardown.
-    struct sigaction previousHandlers[4]{};
+    TerminationSignals signals;
     std::atomic<int> audioOutputChannels{2};
     SteadyFrameClock steadyClock;
     FramePacer pacer{steadyClock};

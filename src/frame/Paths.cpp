@@ -16,7 +16,7 @@ namespace {
 
 std::wstring environmentValue(const char* name) {
     const char* value = std::getenv(name);
-    return value ? fromUtf8(value) : std::wstring();
+    return value ? fromNameBytes(value) : std::wstring();
 }
 
 // $HOME, else the home folder the user database gives the user (a session started without
@@ -33,7 +33,7 @@ std::wstring homeFolder() {
            buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
     if (!found || !found->pw_dir || found->pw_dir[0] != '/') return {};
-    return fromUtf8(found->pw_dir);
+    return fromNameBytes(found->pw_dir);
 }
 
 // $XDG_DATA_HOME when it is an absolute path; the base directory rules say a relative one
@@ -81,7 +81,7 @@ std::wstring exeFolder() {
     ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0) return {};
     buffer.resize(static_cast<std::size_t>(length));
-    std::wstring path = fromUtf8(buffer);
+    std::wstring path = fromNameBytes(buffer);
     std::size_t slash = path.rfind(L'/');
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
@@ -166,7 +166,7 @@ std::wstring entryPath(const std::wstring& folder, int index) {
     while (dirent* entry = readdir(dir)) {
         if (!isListedEntry(entry->d_name)) continue;
         if (position++ == index) {
-            result = joinPath(folder, fromUtf8(entry->d_name));
+            result = joinPath(folder, fromNameBytes(entry->d_name));
             break;
         }
     }

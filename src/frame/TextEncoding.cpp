@@ -2,6 +2,7 @@
 #include "frame/TextEncoding.h"
 
 #include <climits>
+#include <cstdint>
 #include <cwctype>
 
 std::string toUtf8(const std::wstring& text) {
@@ -15,6 +16,10 @@ std::string toUtf8(const std::wstring& text) {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
+            if (c >= 0xDC80 && c <= 0xDCFF) {  // a byte of a name kept as it was
+                out += static_cast<char>(c - 0xDC00);
+                continue;
+            }
             if (c >= 0xD800 && c <= 0xDFFF) return {};  // a lone surrogate is no character
             out += static_cast<char>(0xE0 | (c >> 12));
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -60,6 +65,52 @@ std::wstring fromUtf8(const std::string& text) {
         // Overlong forms, surrogates and values past the last code point are not UTF-8.
         if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
         out += static_cast<wchar_t>(c);
+    }
+    return out;
+}
+
+namespace {
+
+// The length of the UTF-8 character at the start of `bytes`, which holds `left` more bytes
+// before its end; 0 when no whole, shortest-form character starts there.
+std::size_t utf8CharacterLength(const unsigned char* bytes, std::size_t left) {
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    std::uint32_t c, smallest;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, c = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, c = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, c = lead & 0x07, smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (length > left) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((bytes[k] & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (bytes[k] & 0x3F);
+    }
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::wstring fromNameBytes(const std::string& bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size() && data[i] != 0;) {
+        const std::size_t length = utf8CharacterLength(data + i, bytes.size() - i);
+        if (length == 0) {
+            out += static_cast<wchar_t>(0xDC00 + data[i]);
+            ++i;
+            continue;
+        }
+        out += fromUtf8(bytes.substr(i, length));
+        i += length;
     }
     return out;
 }

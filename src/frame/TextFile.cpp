@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -112,6 +114,23 @@ void syncFolder(const std::string& file) {
     if (fd < 0) return;
     fsync(fd);
     ::close(fd);
+}
+
+// Says that a save of `path` failed for `why`, unless the last save of that file failed for
+// the same reason and was said already; a save that succeeds (why "") forgets it, so the next
+// failure is said again. Saves come from more than one thread.
+void sayFailedSave(const std::wstring& path, const std::string& why) {
+    static std::mutex lock;
+    static std::map<std::wstring, std::string> lastSaid;
+    std::lock_guard<std::mutex> hold(lock);
+    if (why.empty()) {
+        lastSaid.erase(path);
+        return;
+    }
+    auto [entry, added] = lastSaid.try_emplace(path, why);
+    if (!added && entry->second == why) return;
+    entry->second = why;
+    Report::say("could not save " + toUtf8(path) + ": " + why);
 }
 
 }  // namespace
@@ -310,8 +329,7 @@ bool TextFile::close() {
     mode = Mode::closed;
     if (!writeWanted) return true;
     writeWanted = false;
-    if (reason.empty()) return true;
-    // The one line that says a save was lost; the game goes on.
-    Report::say("could not save " + toUtf8(filePath) + ": " + reason);
-    return false;
+    // The one line that says a save was lost, once until the reason changes; the game goes on.
+    sayFailedSave(filePath, reason);
+    return reason.empty();
 }

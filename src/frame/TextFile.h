@@ -13,7 +13,9 @@
 // A symlink at the path is written through: the file it leads to is replaced and the link
 // stays. The new file keeps the mode of the file it replaces; a file made new gets 0644
 // less the umask. A write that fails leaves the old file as it was and prints one line on
-// standard error naming the file and the system's reason; a later TextFile tries afresh.
+// standard error naming the file and the system's reason; a later TextFile tries afresh, and
+// says its failure only when the reason differs from the one said last for that file (or a
+// save of it succeeded in between), so a save folder that stays unwritable is said once.
 #pragma once
 
 #include <cstdio>

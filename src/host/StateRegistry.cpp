@@ -25,9 +25,10 @@ void StateRegistry::changeState(const std::wstring& name) {
     const auto found = creators.find(wanted);
     if (found == creators.end() || !found->second) {
         // Said once per name: a state that asks every frame must not flood standard error.
-        unknownNames.say(toUtf8(name), name == startStatePlaceholder && startState.empty()
-                                           ? "no start state is registered"
-                                           : "no state is registered under the name \"" + toUtf8(wanted) + "\"");
+        unknownNames.say(toUtf8(name),
+                         name == startStatePlaceholder && startState.empty()
+                             ? "no start state is registered"
+                             : "no state is registered under the name \"" + toUtf8(wanted) + "\"");
         return;
     }
     pending = found->second;

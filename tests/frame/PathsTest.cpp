@@ -10,6 +10,7 @@
 #include <set>
 
 #include "frame/Paths.h"
+#include "frame/TextEncoding.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateUserDatabase.h"
 #include "support/ScopedEnvironment.h"
@@ -101,12 +102,13 @@ TEST(Paths, FolderListingCountsAndNamesEveryEntryButDotAndDotDot) {
     std::ofstream(folder.file("a.txt")) << "a";
     std::ofstream(folder.file(".hidden")) << "h";
     fs::create_directory(folder.file("sub"));
-    EXPECT_EQ(countEntries(wide(folder.path())), 3);
-    std::set<std::wstring> listed;
-    for (int i = 0; i < 3; ++i) listed.insert(entryPath(wide(folder.path()), i));
-    EXPECT_EQ(listed, (std::set<std::wstring>{wide(folder.file("a.txt")), wide(folder.file(".hidden")),
-                                              wide(folder.file("sub"))}));
-    EXPECT_EQ(entryPath(wide(folder.path()), 3), L"");
+    std::ofstream(folder.file("caf\xE9.txt")) << "Latin-1";
+    EXPECT_EQ(countEntries(wide(folder.path())), 4);
+    std::set<std::string> listed;  // as the bytes the names turn back into
+    for (int i = 0; i < 4; ++i) listed.insert(toUtf8(entryPath(wide(folder.path()), i)));
+    EXPECT_EQ(listed, (std::set<std::string>{folder.file("a.txt").string(), folder.file(".hidden").string(),
+                                             folder.file("sub").string(), folder.file("caf\xE9.txt").string()}));
+    EXPECT_EQ(entryPath(wide(folder.path()), 4), L"");
     EXPECT_EQ(entryPath(wide(folder.path()), -1), L"");
     EXPECT_EQ(countEntries(L""), 0);
     EXPECT_EQ(countEntries(wide(folder.file("a.txt"))), 0);
@@ -136,6 +138,9 @@ TEST(Paths, TheDataFolderComesFromAbsoluteValuesOnly) {
         {nullptr, "relative", databaseHome + L"/.local/share"},
         {nullptr, "/data", L"/data"},
         {"", "/data/player", L"/data/player"},
+        // Names are bytes: a Latin-1 letter is kept as the byte it is.
+        {"/home/caf\xE9", nullptr, L"/home/caf\xDCE9/.local/share"},
+        {"/home/player", "/data/\xE9l\xE8ve", L"/data/\xDCE9l\xDCE8ve"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + (c.dataHome ? c.dataHome : "(unset)"));

@@ -48,9 +48,9 @@ TEST(Report, EachKeyIsSaidOnceByEachOwner) {
         bool saidNow;
     };
     const Ask asks[] = {
-        {&drawer, "texture\nGhost", true},      {&drawer, "texture\nGhost", false},
-        {&drawer, "font\nGhost", true},         {&registry, "texture\nGhost", true},
-        {&drawer, "texture\nGhost2", true},     {&registry, "texture\nGhost", false},
+        {&drawer, "texture\nGhost", true},  {&drawer, "texture\nGhost", false},
+        {&drawer, "font\nGhost", true},     {&registry, "texture\nGhost", true},
+        {&drawer, "texture\nGhost2", true}, {&registry, "texture\nGhost", false},
         {&drawer, "font\nGhost", false},
     };
     std::string expected;

@@ -44,6 +44,32 @@ TEST(TextEncoding, InvalidInputGivesAnEmptyResult) {
     EXPECT_EQ(toUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "");
 }
 
+// Names are bytes: every byte string reads as a name that turns back into the same bytes,
+// the UTF-8 in it as its characters.
+TEST(TextEncoding, ANameOfAnyBytesTurnsBackIntoTheSameBytes) {
+    struct Case {
+        std::string bytes;
+        std::wstring characters;  // what the UTF-8 in it reads as, each other byte as U+DC00 + byte
+    };
+    const Case cases[] = {
+        {"caf\xE9.replay", L"caf\xDCE9.replay"},  // Latin-1
+        {"/home/\xC3\xA9l\xE9ve", L"/home/\u00e9l\xDCE9ve"},
+        {"\xFF\xFE", L"\xDCFF\xDCFE"},
+        {"ab\x80", L"ab\xDC80"},
+        {"\xC3", L"\xDCC3"},  // cut off at the end
+        {"\xC3z", L"\xDCC3z"},
+        {"\xC0\xAF", L"\xDCC0\xDCAF"},  // an overlong "/" is no "/"
+        {"\xED\xA0\x80", L"\xDCED\xDCA0\xDC80"},
+        {"\xF4\x90\x80\x80", L"\xDCF4\xDC90\xDC80\xDC80"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", L"\u20ac\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(fromNameBytes(c.bytes), c.characters);
+        EXPECT_EQ(toUtf8(fromNameBytes(c.bytes)), c.bytes);
+    }
+}
+
 TEST(TextEncoding, Utf8IsReadUpToItsTerminatingZero) {
     EXPECT_EQ(fromUtf8(std::string("abc\0def", 7)), L"abc");
 }

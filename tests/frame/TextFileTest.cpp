@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "frame/Report.h"
 #include "frame/TextFile.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
@@ -504,6 +505,46 @@ TEST(TextFile, AFailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(folder.file("config.txt")));
     EXPECT_EQ(fileBytes(folder.file("config.txt") / "inside"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A save of one file that keeps failing for one reason is said once; a new reason is said,
+// and so is the first failure after a save that worked.
+TEST(TextFile, ASaveThatKeepsFailingIsSaidOnceUntilItsReasonChanges) {
+    TemporaryFolder folder;
+    const fs::path path = folder.file("config.txt");
+    Report::Capture capture;
+    const auto save = [&] {
+        TextFile file(path.wstring());
+        file.writeText(L"-w 640\n");
+        return file.close();
+    };
+    const std::string line = "Tundrelix: could not save " + path.string() + ": ";
+    fs::create_directory(path);  // the rename over a folder fails
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(save());
+    EXPECT_EQ(capture.take(), line + "Is a directory\n");
+    fs::remove(path);
+    fs::create_symlink("loop", path);  // a symlink loop: another reason
+    fs::create_symlink("config.txt", folder.file("loop"));
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(save());
+    EXPECT_EQ(capture.take(), line + "Too many levels of symbolic links\n");
+    fs::remove(path);
+    fs::create_directory(path);  // back to the first reason: a change, said
+    EXPECT_FALSE(save());
+    EXPECT_EQ(capture.take(), line + "Is a directory\n");
+    fs::remove(path);
+    EXPECT_TRUE(save());
+    EXPECT_EQ(capture.take(), "");
+    fs::remove(path);
+    fs::create_directory(path);  // failing again after a save that worked
+    EXPECT_FALSE(save());
+    EXPECT_EQ(capture.take(), line + "Is a directory\n");
+    // Another file's failure is its own.
+    const fs::path other = folder.file("keyconfig.txt");
+    fs::create_directory(other);
+    TextFile file(other.wstring());
+    file.writeText(L"Action z\n");
+    EXPECT_FALSE(file.close());
+    EXPECT_EQ(capture.take(), "Tundrelix: could not save " + other.string() + ": Is a directory\n");
 }
 
 TEST(TextFile, WritingIntoAFolderThatCannotBeMadeWritesNothing) {

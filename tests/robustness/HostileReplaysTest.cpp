@@ -36,6 +36,7 @@ struct HostileReplay {
     const char* name;
     std::string bytes;  // the file's bytes; a folder when empty
     const char* said;   // what the one line about it says
+    std::string fileName = "hostile.replay";
 };
 
 }  // namespace
@@ -50,12 +51,14 @@ TEST(HostileReplays, ReplayWithABadFileSaysWhatItCouldNotPlayAndEndsByItself) {
         {"a folder", "", "there is no such file"},
         {"checks that are not the game's", header("3") + "u 3 000000\n",
          "parted from the recording at update"},
+        // A name is bytes: one that is not UTF-8 (a Latin-1 letter) is opened as given.
+        {"a Latin-1 file name", randomBytes(100), "caf\xE9.replay: it is not a replay", "caf\xE9.replay"},
     };
     for (const HostileReplay& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRunner runner("tundrelix-sdl2");
         runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
-        const fs::path file = runner.home() / "hostile.replay";
+        const fs::path file = runner.home() / c.fileName;
         if (c.bytes.empty())
             fs::create_directories(file);
         else

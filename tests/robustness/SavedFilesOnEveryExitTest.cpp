@@ -170,7 +170,8 @@ TEST_P(AFullSaveFolder, KeepsTheOldScoresWhileTheGameGoesOnAndSaysWhichFileWasNo
     std::set<std::string> expected = savedFiles;
     if (tmpfs.mounted()) expected.insert("filler");
     EXPECT_EQ(entryNames(folder), expected);
-    // One line for each failed save, the one at game over and the one at the exit.
+    // One line, though two saves failed for one reason: the one at game over and the one at
+    // the exit.
     const std::string line = "Tundrelix: could not save " + scores.string() + ": " + reason;
     std::istringstream lines(result.standardError);
     int saysSo = 0;
@@ -179,7 +180,7 @@ TEST_P(AFullSaveFolder, KeepsTheOldScoresWhileTheGameGoesOnAndSaysWhichFileWasNo
         EXPECT_EQ(text, line);
         ++saysSo;
     }
-    EXPECT_EQ(saysSo, 2) << result.standardError;
+    EXPECT_EQ(saysSo, 1) << result.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, AFullSaveFolder, ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),

@@ -26,7 +26,7 @@ template <class App, class ThreadCreator, class CritSecCreator>
 int runProgram(int argc, char** argv) {
     {
         std::vector<std::wstring> arguments;
-        for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
+        for (int i = 1; i < argc; ++i) arguments.push_back(fromNameBytes(argv[i]));
         if (CmdLineParams::versionRequested(arguments)) {
             std::cout << toUtf8(CmdLineParams::versionText(linkedSdlVersion())) << std::flush;
             return 0;
@@ -35,7 +35,7 @@ int runProgram(int argc, char** argv) {
             // No config.txt: the usage text is made from the options alone.
             CmdLineParams params(arguments, L"");
             if (argc > 0 && argv[0]) {
-                std::wstring started = fromUtf8(argv[0]);
+                std::wstring started = fromNameBytes(argv[0]);
                 params.setProgramName(started.substr(started.rfind(L'/') + 1));
             }
             App::addOptions(params, nullptr);
@@ -54,10 +54,10 @@ int runProgram(int argc, char** argv) {
     int status = 0;
     {
         std::vector<std::wstring> arguments;
-        for (int i = 1; i < argc; ++i) arguments.push_back(fromUtf8(argv[i]));
+        for (int i = 1; i < argc; ++i) arguments.push_back(fromNameBytes(argv[i]));
         CmdLineParams params(arguments);
         if (argc > 0 && argv[0]) {
-            std::wstring started = fromUtf8(argv[0]);
+            std::wstring started = fromNameBytes(argv[0]);
             params.setProgramName(started.substr(started.rfind(L'/') + 1));
         }
         application.init(params);

@@ -149,78 +149,89 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             quit();
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const int keyCode = event.key.keysym.sym;
-            const int modifierState = event.key.keysym.mod;
-            if (event.type == SDL_KEYDOWN && keyRepeated(event.key)) break;
-            // The switch is the application's own; the state never sees the press.
-            if (event.type == SDL_KEYDOWN && isFullScreenSwitch(keyCode, modifierState)) {
-                toggleFullScreen();
-                break;
-            }
-            sdlKeys->keyCodeActions(keyCode, modifierState, actionList());
-            std::wstring name = sdlKeys->plainKeyName(keyCode);
-            const Modifier modifier = sdlKeys->modifierCodeOf(modifierState);
-            if (event.type == SDL_KEYDOWN)
-                deliverKeyPressed(name, modifier);
-            else
-                deliverKeyReleased(name, modifier);
+        case SDL_KEYUP:
+            keyEvent(event.key, event.type == SDL_KEYDOWN);
             break;
-        }
         case SDL_MOUSEMOTION:
-            deliverMouseMoved(event.motion.x * pointerScale(), event.motion.y * pointerScale());
+            inputDelivery().mouseMoved(event.motion.x * pointerScale(), event.motion.y * pointerScale());
             break;
         case SDL_MOUSEBUTTONDOWN:
             mouseButtonPressed(event.button);
             break;
         case SDL_MOUSEBUTTONUP:
-            deliverMouseReleased(event.button.button, event.button.x * pointerScale(),
-                                 event.button.y * pointerScale());
+            inputDelivery().mouseReleased(event.button.button, event.button.x * pointerScale(),
+                                          event.button.y * pointerScale());
             break;
-        case SDL_JOYAXISMOTION: {
-            const int index = joystickIndex(event.jaxis.which);
-            if (index < 0) break;
-            sdlKeys->axisActions(byIndex(event.jaxis, index), actionList());
-            deliverJoystickAxis(event.jaxis.value * axisScale, index, event.jaxis.axis);
-            // Axes 0 and 1 are a pad's left stick.
-            if (joysticksArePads()) deliverPadAxis(index, event.jaxis.axis, event.jaxis.value * axisScale);
+        case SDL_JOYAXISMOTION:
+            joystickAxisMoved(event.jaxis);
             break;
-        }
         case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: {
-            const int index = joystickIndex(event.jbutton.which);
-            if (index < 0) break;
-            const bool down = event.type == SDL_JOYBUTTONDOWN;
-            if (joysticksArePads()) {
-                deliverPadButton(index, event.jbutton.button, down);
-                break;
-            }
-            const SDL_JoyButtonEvent button = byIndex(event.jbutton, index);
-            sdlKeys->buttonActions(button, actionList());
-            if (down)
-                deliverKeyPressed(SDLKeyManager::buttonName(button), Modifier::none);
-            else
-                deliverKeyReleased(SDLKeyManager::buttonName(button), Modifier::none);
+        case SDL_JOYBUTTONUP:
+            joystickButton(event.jbutton, event.type == SDL_JOYBUTTONDOWN);
             break;
-        }
-        case SDL_JOYHATMOTION: {
-            const int index = joystickIndex(event.jhat.which);
-            if (index < 0) break;
-            // A hat position arrives as a release of its named input.
-            const SDL_JoyHatEvent hat = byIndex(event.jhat, index);
-            sdlKeys->hatActions(hat, actionList());
-            deliverKeyReleased(SDLKeyManager::hatName(hat), Modifier::none);
-            // Hat 0 is a pad's direction pad.
-            if (joysticksArePads() && event.jhat.hat == 0) {
-                const int value = event.jhat.value;
-                deliverPadDirections(index, value & SDL_HAT_UP, value & SDL_HAT_DOWN, value & SDL_HAT_LEFT,
-                                     value & SDL_HAT_RIGHT);
-            }
+        case SDL_JOYHATMOTION:
+            joystickHatMoved(event.jhat);
             break;
-        }
         default:
             otherEvent(event);
             break;
+    }
+}
+
+void SDLApplication::keyEvent(const SDL_KeyboardEvent& key, bool down) {
+    const int keyCode = key.keysym.sym;
+    const int modifierState = key.keysym.mod;
+    if (down && keyRepeated(key)) return;
+    // The switch is the application's own; the state never sees the press.
+    if (down && isFullScreenSwitch(keyCode, modifierState)) {
+        toggleFullScreen();
+        return;
+    }
+    sdlKeys->keyCodeActions(keyCode, modifierState, inputDelivery().actionList());
+    std::wstring name = sdlKeys->plainKeyName(keyCode);
+    const Modifier modifier = sdlKeys->modifierCodeOf(modifierState);
+    if (down)
+        inputDelivery().keyPressed(name, modifier);
+    else
+        inputDelivery().keyReleased(name, modifier);
+}
+
+void SDLApplication::joystickAxisMoved(const SDL_JoyAxisEvent& axis) {
+    const int index = joystickIndex(axis.which);
+    if (index < 0) return;
+    sdlKeys->axisActions(byIndex(axis, index), inputDelivery().actionList());
+    inputDelivery().joystickAxis(axis.value * axisScale, index, axis.axis);
+    // Axes 0 and 1 are a pad's left stick.
+    if (joysticksArePads()) inputDelivery().padAxis(index, axis.axis, axis.value * axisScale);
+}
+
+void SDLApplication::joystickButton(const SDL_JoyButtonEvent& event, bool down) {
+    const int index = joystickIndex(event.which);
+    if (index < 0) return;
+    if (joysticksArePads()) {
+        inputDelivery().padButton(index, event.button, down);
+        return;
+    }
+    const SDL_JoyButtonEvent button = byIndex(event, index);
+    sdlKeys->buttonActions(button, inputDelivery().actionList());
+    if (down)
+        inputDelivery().keyPressed(SDLKeyManager::buttonName(button), Modifier::none);
+    else
+        inputDelivery().keyReleased(SDLKeyManager::buttonName(button), Modifier::none);
+}
+
+void SDLApplication::joystickHatMoved(const SDL_JoyHatEvent& event) {
+    const int index = joystickIndex(event.which);
+    if (index < 0) return;
+    // A hat position arrives as a release of its named input.
+    const SDL_JoyHatEvent hat = byIndex(event, index);
+    sdlKeys->hatActions(hat, inputDelivery().actionList());
+    inputDelivery().keyReleased(SDLKeyManager::hatName(hat), Modifier::none);
+    // Hat 0 is a pad's direction pad.
+    if (joysticksArePads() && event.hat == 0) {
+        const int value = event.value;
+        inputDelivery().padDirections(index, value & SDL_HAT_UP, value & SDL_HAT_DOWN, value & SDL_HAT_LEFT,
+                                      value & SDL_HAT_RIGHT);
     }
 }
 

@@ -82,6 +82,11 @@ protected:
 private:
     // True when one of screenDrivers() started.
     bool startVideoOnAScreen();
+    // The rows of the event table for keys and joysticks.
+    void keyEvent(const SDL_KeyboardEvent& key, bool down);
+    void joystickAxisMoved(const SDL_JoyAxisEvent& axis);
+    void joystickButton(const SDL_JoyButtonEvent& event, bool down);
+    void joystickHatMoved(const SDL_JoyHatEvent& event);
 
     SDLKeyManager* sdlKeys = nullptr;  // owned by the frame
 };

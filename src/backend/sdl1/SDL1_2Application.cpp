@@ -139,11 +139,11 @@ std::shared_ptr<AudioDevice> SDL1_2Application::createPlatformAudioDevice() {
 
 void SDL1_2Application::mouseButtonPressed(const SDL_MouseButtonEvent& event) {
     if (event.button == wheelUpButton)
-        deliverMouseWheel(0);
+        inputDelivery().mouseWheel(0);
     else if (event.button == wheelDownButton)
-        deliverMouseWheel(1);
+        inputDelivery().mouseWheel(1);
     else
-        deliverMousePressed(event.button, event.x, event.y);
+        inputDelivery().mousePressed(event.button, event.x, event.y);
 }
 
 void SDL1_2Application::swapBuffers() {

@@ -204,7 +204,7 @@ void SDL2_0Application::removeJoystick(int instance) {
     const auto slot = static_cast<std::size_t>(index);
     if (controllers[slot]) {
         SDL_GameControllerClose(controllers[slot]);
-        padRemoved(index);
+        inputDelivery().padRemoved(index);
     } else {
         SDL_JoystickClose(joysticks[slot]);
     }
@@ -233,20 +233,21 @@ void SDL2_0Application::controllerButton(const SDL_ControllerButtonEvent& event)
     if (const int bit = directionBit(event.button)) {
         int& held = heldDirections[static_cast<std::size_t>(index)];
         held = down ? held | bit : held & ~bit;
-        deliverPadDirections(index, held & SDL_HAT_UP, held & SDL_HAT_DOWN, held & SDL_HAT_LEFT,
-                             held & SDL_HAT_RIGHT);
+        inputDelivery().padDirections(index, held & SDL_HAT_UP, held & SDL_HAT_DOWN, held & SDL_HAT_LEFT,
+                                      held & SDL_HAT_RIGHT);
         return;
     }
     for (const ControllerButtonRow& row : controllerButtons)
-        if (row.button == event.button) deliverPadButton(index, static_cast<int>(row.padButton), down);
+        if (row.button == event.button)
+            inputDelivery().padButton(index, static_cast<int>(row.padButton), down);
 }
 
 void SDL2_0Application::controllerAxis(const SDL_ControllerAxisEvent& event) {
     const int index = slotOf(event.which);
     if (index < 0 || !controllers[static_cast<std::size_t>(index)]) return;
     // The left stick steers; the right stick and the triggers are not used.
-    if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) deliverPadAxis(index, 0, event.value * axisScale);
-    if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) deliverPadAxis(index, 1, event.value * axisScale);
+    if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) inputDelivery().padAxis(index, 0, event.value * axisScale);
+    if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) inputDelivery().padAxis(index, 1, event.value * axisScale);
 }
 
 void SDL2_0Application::shutdownPlatform() {
@@ -265,13 +266,13 @@ bool SDL2_0Application::keyRepeated(const SDL_KeyboardEvent& event) {
 }
 
 void SDL2_0Application::mouseButtonPressed(const SDL_MouseButtonEvent& event) {
-    deliverMousePressed(event.button, event.x * pixelsPerPoint, event.y * pixelsPerPoint);
+    inputDelivery().mousePressed(event.button, event.x * pixelsPerPoint, event.y * pixelsPerPoint);
 }
 
 void SDL2_0Application::otherEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEWHEEL:
-            deliverMouseWheel(event.wheel.y > 0 ? 0 : 1);
+            inputDelivery().mouseWheel(event.wheel.y > 0 ? 0 : 1);
             break;
         case SDL_JOYDEVICEADDED:
             addJoystick(event.jdevice.which);  // a device index

@@ -72,13 +72,24 @@ std::wstring TundrelixGlobalData::saveFolderFile(const std::wstring& name) const
     return joinPath(parentFolder(scoresFilePath), name);
 }
 
+std::wstring TundrelixGlobalData::freeAsideName() const {
+    // highScores.txt.unreadable, then .unreadable.2 and on, so that no copy kept by an earlier
+    // run is overwritten; once all are taken the last is used again.
+    const std::wstring first = scoresFilePath + unreadableSuffix;
+    std::wstring name = first;
+    for (int number = 2; fileExists(name) && number <= maxAsideCopies; ++number)
+        name = first + L"." + std::to_wstring(number);
+    return name;
+}
+
 bool TundrelixGlobalData::keepUnreadableFile() {
     if (keptAside) return true;
-    const std::wstring aside = scoresFilePath + unreadableSuffix;
+    const std::wstring aside = freeAsideName();
     std::string reason;
     if (!TextFile::copyBytes(scoresFilePath, aside, reason)) {
-        Report::say(toUtf8(scoresFilePath) + " holds no scores that can be read, and it could not be kept as " +
-                    toUtf8(aside) + ": " + reason + "; it is left as it is");
+        Report::say(toUtf8(scoresFilePath) +
+                    " holds no scores that can be read, and it could not be kept as " + toUtf8(aside) + ": " +
+                    reason + "; it is left as it is");
         return false;
     }
     keptAside = true;

@@ -10,7 +10,8 @@
 // best score, and a later save never puts back a last score an earlier save already wrote.
 // A file with text in it but no score on either line (another encoding, a stranger's file)
 // is copied once to highScores.txt.unreadable before the first save replaces it, and one
-// line on standard error says so.
+// line on standard error says so; when an earlier run kept such a copy, the next one is
+// highScores.txt.unreadable.2, and so on.
 #pragma once
 
 #include <optional>
@@ -70,6 +71,10 @@ private:
     // Copies an unreadable file aside, the first time this run meets one; false when the copy
     // failed (the file must then not be replaced).
     bool keepUnreadableFile();
+    // The first name for a kept copy that nothing has yet: the file's name plus unreadableSuffix,
+    // then with ".2", ".3" and on after it, up to maxAsideCopies.
+    std::wstring freeAsideName() const;
+    static constexpr int maxAsideCopies = 99;
 
     std::wstring scoresFilePath;
     bool gameEnded = false;  // a game ended since the last successful save: our last score is the newest

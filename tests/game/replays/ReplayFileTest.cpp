@@ -22,6 +22,13 @@ std::string header(const std::string& updates = "2", const std::string& version 
            " score " + score + " updates " + updates + " checksum " + checksum + "\n";
 }
 
+// The header with another random counter.
+std::string withRandom(const std::string& counter) {
+    std::string text = header();
+    const std::size_t at = text.find(" random 99 ");
+    return text.replace(at, 11, " random " + counter + " ");
+}
+
 class ReplayFileTest : public ::testing::Test {
 protected:
     std::wstring write(const std::string& bytes) {
@@ -132,6 +139,12 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedEachWithItsReason) {
          "line 258 holds more than 256 inputs before one update"},
         {"a negative score", header("2", "1", "44a00000 44340000", "43800000", "-5"), "its score"},
         {"no updates", header("0"), "its count of updates"},
+        {"an area a little too small", header("2", "1", "42c7ffff 44340000"), "its game area"},
+        {"an area a little too large", header("2", "1", "44a00000 461c4001"), "its game area"},
+        {"a pitch a little too low", header("2", "1", "44a00000 44340000", "419fffff"), "its pitch scale"},
+        {"a pitch a little too high", header("2", "1", "44a00000 44340000", "469c4001"), "its pitch scale"},
+        {"a score beyond 31 bits", header("2", "1", "44a00000 44340000", "43800000", "2147483648"), "its score"},
+        {"a random counter beyond 32 bits", withRandom("4294967296"), "its random counter"},
         {"an absurd count", header("99999999999"), "its count of updates"},
         {"a day and one update", header("5184001"), "its count of updates"},
         {"a checksum too short", header("2", "1", "44a00000 44340000", "43800000", "7", "abc"),
@@ -147,6 +160,11 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedEachWithItsReason) {
         {"checks that are no hex", header() + "u 2 abxy\n", "line 2 holds no replay record"},
         {"an endless target", header() + "t 7f800000 00000000\nu 2 0000\n", "line 2 holds no replay record"},
         {"a target far away", header() + "t 4a000000 00000000\nu 2 0000\n", "line 2 holds no replay record"},
+        {"a target a little too far", header() + "t 00000000 c9742401\nu 2 0000\n",
+         "line 2 holds no replay record"},
+        {"a modifier one beyond Meta", header() + "k+ 5 - c\nu 2 0000\n", "line 2 holds no replay record"},
+        {"a button one beyond 255", header() + "b+ 256 00000000 00000000\nu 2 0000\n",
+         "line 2 holds no replay record"},
         {"a modifier unknown", header() + "k+ 9 - c\nu 2 0000\n", "line 2 holds no replay record"},
         {"a broken escape", header() + "k+ 1 - %4\nu 2 0000\n", "line 2 holds no replay record"},
         {"an empty escaped name", header() + "k+ 1 - %00\nu 2 0000\n", "line 2 holds no replay record"},
@@ -289,4 +307,29 @@ TEST_F(ReplayFileTest, AReplayKeepsADayOfUpdatesAndNoMore) {
     EXPECT_EQ(replay.updates(), aDay);
     EXPECT_FALSE(replay.addUpdate(0));
     EXPECT_EQ(replay.updates(), aDay);
+}
+
+// Values at the very edges of their ranges are read: the smallest and largest game area,
+// the lowest and highest pitch, the largest score and random counter, a target and a
+// click as far away as allowed, the last modifier and button.
+TEST_F(ReplayFileTest, ValuesAtTheEdgesOfTheirRangesAreRead) {
+    const std::string input = "t 49742400 c9742400\nk+ 4 - c\nb+ 255 c9742400 49742400\nu 2 0000\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"the smallest area and the lowest pitch",
+         header("2", "1", "42c80000 461c4000", "41a00000", "2147483647") + input},
+        {"the largest area and the highest pitch", header("2", "1", "461c4000 42c80000", "469c4000") + input},
+        {"the largest random counter", withRandom("4294967295") + input},
+    };
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        Replay replay;
+        std::string error;
+        EXPECT_TRUE(ReplayFile::read(write(bytes), replay, error)) << error;
+    }
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::read(write(files[0].second), replay, error)) << error;
+    EXPECT_EQ(replay.start.area, TwoFloats(100.0f, 10000.0f));
+    EXPECT_EQ(replay.start.pitches[7], 20.0f);
+    EXPECT_EQ(replay.end.score, 2147483647);
 }

@@ -240,8 +240,9 @@ TEST_F(TundrelixGlobalDataTest, ASaveOntoAFullDiskKeepsTheOldScoresAndSaysSo) {
     EXPECT_EQ(fileBytes(path()), bom + "1200\n300\n");
     EXPECT_FALSE(fs::exists(path().string() + ".new"));
     const std::string line = "Tundrelix: could not save " + path().string() + ": No space left on device\n";
-    // Once for each save: at the game's end, the one asked for, and the one at the exit.
-    EXPECT_EQ(result.standardError, line + line + line);
+    // Once, though three saves failed for one reason: at the game's end, the one asked for,
+    // and the one at the exit.
+    EXPECT_EQ(result.standardError, line);
 }
 
 // Two programs saving the same file over and over, side by side: every save succeeds, a
@@ -392,17 +393,41 @@ TEST_F(TundrelixGlobalDataTest, AnUnreadableFileIsKeptAsideOnceBeforeTheFirstSav
     }
 }
 
-// When the copy cannot be made (here a folder is in its place) the unreadable file is not
-// replaced: the save fails and says why.
+// Each run that meets an unreadable file keeps its own copy: a copy an earlier run kept (or
+// anything else at its name) is never overwritten, the next number is taken.
+TEST_F(TundrelixGlobalDataTest, EveryUnreadableFileMetIsKeptBesideTheEarlierOnes) {
+    const std::string aside = path().string() + ".unreadable";
+    fs::create_directories(path().parent_path());
+    fs::create_directories(aside + ".3");  // something already at the third name
+    const std::string runs[] = {"first garbage\n", "second garbage\n", "third garbage\n"};
+    for (const std::string& garbage : runs) {
+        writeFile(garbage);
+        TundrelixGlobalData data(path().wstring());
+        EXPECT_TRUE(data.save());
+    }
+    EXPECT_EQ(fileBytes(aside), runs[0]);
+    EXPECT_EQ(fileBytes(aside + ".2"), runs[1]);
+    EXPECT_TRUE(fs::is_directory(aside + ".3"));
+    EXPECT_EQ(fileBytes(aside + ".4"), runs[2]);
+}
+
+// When the copy cannot be made (here no byte may be written: the file-size limit is 0) the
+// unreadable file is not replaced: the save fails and says why.
 TEST_F(TundrelixGlobalDataTest, AnUnreadableFileThatCannotBeKeptAsideIsNotReplaced) {
     writeFile("garbage\n");
-    fs::create_directories(path().string() + ".unreadable");
-    testing::internal::CaptureStderr();
-    {
+    const ChildProcess::Result result = ChildProcess::run([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        limit.rlim_cur = 0;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         TundrelixGlobalData data(path().wstring());
-        EXPECT_FALSE(data.save());
-    }
-    const std::string messages = testing::internal::GetCapturedStderr();
+        return data.save() ? 1 : 0;
+    });
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    ASSERT_NE(result.exitStatus, 10) << "no file-size limit";
+    EXPECT_EQ(result.exitStatus, 0) << "the save reported success";
+    const std::string messages = result.standardError;
     EXPECT_EQ(fileBytes(path()), "garbage\n");
     EXPECT_FALSE(fs::exists(path().string() + ".new"));
     EXPECT_NE(messages.find("could not be kept as"), std::string::npos) << messages;
