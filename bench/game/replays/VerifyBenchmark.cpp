@@ -40,7 +40,7 @@ double largestArena(const std::string& bytes) {
     ReplayPlayback playback(replay);
     std::size_t largest = 0;
     while (playback.playNextUpdate(game, host) == ReplayPlayback::Step::played)
-        largest = std::max(largest, game.arena.collidables.size());
+        largest = std::max(largest, game.arena.collidables().size());
     return static_cast<double>(largest);
 }
 
