@@ -208,25 +208,24 @@ TEST_P(BoardInGameEndToEndTest, ANewBestIsSentRankedAndShownAndAGameTheBoardMiss
     EXPECT_TRUE(fs::exists(folder / "boardPending.txt"));
 
     // 4. The board back at its address: the next start sends the game, under the name's token.
-    const std::string saidBefore = board.output();
-    ASSERT_TRUE(board.start({"--data", data.path().string(), "--port", std::to_string(port)}))
-        << board.output();
-    ASSERT_EQ(board.port(), port);
+    // A board of its own: one started again would find its first run's lines already said.
+    BoardProcess back;
+    ASSERT_TRUE(back.start({"--data", data.path().string(), "--port", std::to_string(port)}))
+        << back.output();
+    ASSERT_EQ(back.port(), port);
     ASSERT_TRUE(runner.startWithWindow(window)) << runner.wait(5).standardError;
     ASSERT_TRUE(ScreenChecks::waitForTitle(runner, 60));
     const auto sent = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (fs::exists(folder / "boardPending.txt") && std::chrono::steady_clock::now() < sent)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(fs::exists(folder / "boardPending.txt")) << board.output();
+    EXPECT_FALSE(fs::exists(folder / "boardPending.txt")) << back.output();
     ASSERT_TRUE(runner.terminate());
     result = runner.wait(30);
     EXPECT_EQ(count(result.standardError, "Tundrelix: the board ranked your game #1 of 1\n"), 1u)
-        << result.standardError << board.output();
+        << result.standardError << back.output();
     // The board's request lines, all of them once it has ended.
-    EXPECT_EQ(board.stop(SIGTERM), 0);
-    const std::string said = board.output();
-    const std::string saidNow = said.rfind(saidBefore, 0) == 0 ? said.substr(saidBefore.size()) : said;
-    EXPECT_EQ(count(saidNow, "POST /api/v1/scores 201 "), 1u) << saidNow;
+    EXPECT_EQ(back.stop(SIGTERM), 0);
+    EXPECT_EQ(count(back.output(), "POST /api/v1/scores 201 "), 1u) << back.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, BoardInGameEndToEndTest,
