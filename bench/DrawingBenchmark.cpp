@@ -473,8 +473,8 @@ void heavyArenaDrawn(benchmark::State& state) {
     };
     for (int i = 0; i < warmUpFrames; ++i) drawFrame();
     for (auto _ : state) drawFrame();
-    state.counters["collidables"] = static_cast<double>(arena->arena.collidables.size());
-    state.counters["debris"] = static_cast<double>(arena->arena.debris.size());
+    state.counters["collidables"] = static_cast<double>(arena->arena.collidables().size());
+    state.counters["debris"] = static_cast<double>(arena->arena.debris().size());
 }
 
 // The shader drawer's matrix work per sprite alone: the placement in one small product,

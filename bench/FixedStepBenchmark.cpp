@@ -58,7 +58,7 @@ void heldUpdateRate(benchmark::State& bench) {
         pacer.drawingShown();
     }
     const double seconds = std::chrono::duration<double>(last - first).count();
-    if (state->arena.player->hit) bench.SkipWithError("the arena changed");
+    if (state->arena.player()->hit) bench.SkipWithError("the arena changed");
     bench.counters["updatesPerSecond"] = static_cast<double>(updates) / seconds;
     bench.counters["drawingsPerSecond"] = static_cast<double>(drawings - 1) / seconds;
 }

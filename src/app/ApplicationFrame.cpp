@@ -374,6 +374,12 @@ void ApplicationFrame::teardown() {
     if (caught && pending != 0 && !loopRan) std::raise(pending);
 }
 
+void ApplicationFrame::saveFilesNow() {
+    if (tornDown) return;
+    if (keys) keys->writeIfNew();
+    if (gameGlobalData) gameGlobalData->save();
+}
+
 void ApplicationFrame::releaseMembers() {
     if (tornDown) return;
     tornDown = true;

@@ -166,6 +166,10 @@ protected:
     // The backend's destructor calls this: closes the audio device, shuts the platform down
     // and then releases the members in reverse order of their making.
     void teardown();
+    // The saves the teardown makes (keyconfig.txt on a first run, the global data's files),
+    // made now without releasing anything or touching the display: for an end that cannot
+    // run the teardown, the display gone.
+    void saveFilesNow();
 
     // Where the backend hands over the player's input (keys, mouse, wheel, gamepads), for
     // the current state.

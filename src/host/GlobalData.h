@@ -7,4 +7,7 @@
 class GlobalData {
 public:
     virtual ~GlobalData() = default;
+    // Writes what it keeps to its files now, as it does when it is released; false when a
+    // file could not be written (said on standard error). Nothing to write by default.
+    virtual bool save() { return true; }
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/FileBytes.h"
+#include "support/LastSight.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 #include "support/WindowPicture.h"
@@ -124,11 +125,14 @@ protected:
     template <class Matches>
     bool waitFor(Picture& picture, double seconds, Matches matches, bool wholeScreen = false) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        LastSight sight;
         while (Clock::now() < deadline && runner->running()) {
             const bool captured = wholeScreen ? captureScreen(picture) : capture(picture);
             if (captured && matches(picture)) return true;
+            if (captured) sight.saw(picture.rgb, picture.width, picture.height);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        sight.report(*runner, "the picture the test waits for");
         return false;
     }
 
@@ -238,6 +242,9 @@ protected:
             if (!capture(second)) continue;
             if ((first.rgb == second.rgb) == alike) return true;
         }
+        LastSight sight;
+        sight.saw(second.rgb, second.width, second.height);
+        sight.report(*runner, alike ? "two pictures alike" : "two pictures that differ");
         return false;
     }
 

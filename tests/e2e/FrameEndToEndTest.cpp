@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -197,25 +198,39 @@ TEST_P(FrameEndToEnd, KeyconfigBindingsDecideWhichKeyIsEscapeAndTheFileIsKeptAsI
 }
 
 // The X server ends while the game runs: the program ends with status 1, as Xlib has it,
-// after one line of its own that says the display was lost.
+// after one line of its own that says the display was lost. The handlers that were there
+// before its own still run, their lines after it: one installed before the program started
+// (tests/hooks/EarlierDisplayHandler.cpp), and Xlib's, which names the display. No library
+// destructor runs at that end (the graphics library's has aborted on the dead connection).
 TEST_P(FrameEndToEnd, AnXServerThatGoesAwaySaysTheDisplayWasLost) {
+    const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
     auto server = std::make_unique<XvfbServer>(1280, 720);
     ASSERT_FALSE(server->display().empty()) << "no Xvfb of its own";
-    ProgramRunner own(GetParam(), server->display());
+    const std::string display = server->display();
+    ProgramRunner own(GetParam(), display);
     own.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    own.setEnvironment("LD_PRELOAD",
+                       (fs::path(binary) / "test-hooks" / "tundrelix_earlier_display_handler.so").string());
     ASSERT_TRUE(own.startWithWindow({"-win", "-w", "640", "-h", "360"})) << own.wait(5).standardError;
     // The game runs once its title shows: the window appears a moment before the program
     // takes over the lost-connection handler, a moment a loaded machine can stretch.
-    ASSERT_TRUE(ScreenChecks::waitForTitle(own, 60)) << "the title screen never showed";
+    ASSERT_TRUE(ScreenChecks::waitForTitle(own, 60)) << "the title screen never showed; standard error:\n"
+                                                     << own.wait(5).standardError;
     server.reset();
     const ProgramRunner::Result result = own.wait(30);
-    ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(
-        result.standardError.rfind(
-            "Tundrelix: the display was lost (the connection to the X server broke); the game ends\n", 0),
-        0u)
-        << result.standardError;
+    const std::string& err = result.standardError;
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "")
+                               << "; standard error:\n"
+                               << err;
+    EXPECT_EQ(result.exitStatus, 1) << err;
+    const std::string ours =
+        "Tundrelix: the display was lost (the connection to the X server broke); the game ends\n";
+    ASSERT_EQ(err.rfind(ours, 0), 0u) << err;
+    const std::string after = err.substr(ours.size());
+    EXPECT_EQ(after.rfind("the earlier display handler ran\n", 0), 0u) << err;
+    EXPECT_NE(after.find(display), std::string::npos) << "Xlib's line names the display\n" << err;
+    EXPECT_EQ(err.find("a library destructor ran at the end"), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FrameEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "support/FileBytes.h"
+#include "support/LastSight.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 #include "support/WindowPicture.h"
@@ -317,6 +318,9 @@ protected:
             lastSeen += " (the program ended: status " + std::to_string(result.exitStatus) + ", signal " +
                         std::to_string(result.signal) + ")";
         }
+        LastSight sight;
+        if (seenAny) sight.saw(picture.rgb, picture.width, picture.height);
+        sight.report(runner, screen + " (" + lastSeen + ")");
         return false;
     }
 
@@ -344,6 +348,9 @@ protected:
             earlier = now;
             earlierAt = nowAt;
         }
+        LastSight sight;
+        sight.saw(earlier.rgb, earlier.width, earlier.height);
+        sight.report(runner, "a steady title (" + lastSeen + ")");
         return false;
     }
 
@@ -692,6 +699,11 @@ TEST_P(GameScreensEndToEndTest, InAWindowResizedTo300By600TheTitlesScoreLinesKee
             earlierTotal = total;
         }
         savePicture(title, artefact(window.name));
+        if (total <= 0) {
+            LastSight sight;
+            sight.saw(title.rgb, title.width, title.height);
+            sight.report(runner, std::string("a steady title in the ") + window.name);
+        }
         ASSERT_GT(total, 0) << "no steady title";
         ASSERT_TRUE(runner.terminate());
         runner.wait(30);
@@ -707,6 +719,53 @@ TEST_P(GameScreensEndToEndTest, InAWindowResizedTo300By600TheTitlesScoreLinesKee
     }
     RecordProperty("ink_misplaced", std::to_string(misplaced / total));
     EXPECT_LT(misplaced, 0.25 * total) << "score lines' ink per bin, full size / small window: " << bins;
+}
+
+// A tiling window manager gives every new window its tile's size as it maps it, before the
+// program has seen its window appear (tests/hooks/TilingWindowManager.cpp): the program takes
+// that size as it takes any resize, and the title is letterboxed into the 300 x 600 tile, not
+// drawn in the 320 x 600 layout it asked for.
+TEST_P(GameScreensEndToEndTest, UnderAWindowManagerThatTilesEachNewWindowTheTitleIsLaidOutForTheTile) {
+    const char* binary = std::getenv("TUNDRELIX_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    constexpr int tileWidth = 300, tileHeight = 600, areaTop = (600 - 225) / 2;
+    ProgramRunner runner(GetParam().program);
+    if (GetParam().fixedFunction) runner.setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    const std::string manager =
+        (std::filesystem::path(binary) / "test-hooks" / "tundrelix-tiling-wm").string();
+    ASSERT_GE(runner.startCompanion({manager, std::to_string(tileWidth), std::to_string(tileHeight)}), 0);
+    bool managing = false;
+    for (int i = 0; i < 100 && !managing; ++i) {
+        managing = !runner.windowsNamed("tiling window manager").empty();
+        if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(managing) << "the tiling window manager did not start";
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", "320", "-h", "600"})) << runner.wait(5).standardError;
+    std::string lastSeen = "nothing";
+    const bool laidOut = waitForScreen(
+        runner, "tiled-title", 40,
+        [&](const Picture& picture, std::string& seen) {
+            if (picture.width != tileWidth || picture.height != tileHeight) {
+                seen =
+                    "a window of " + std::to_string(picture.width) + " x " + std::to_string(picture.height);
+                return false;
+            }
+            // The 300-pixel letterbox: a dark bar just above the game area, the area lit below.
+            const unsigned char* bar = picture.at(tileWidth / 2, areaTop - 3);
+            const unsigned char* area = picture.at(tileWidth / 2, areaTop + 3);
+            seen = "the bar's pixel " + std::to_string(bar[0] + bar[1] + bar[2]) + ", the area's " +
+                   std::to_string(area[0] + area[1] + area[2]) + " (sums of the three channels)";
+            return bar[0] + bar[1] + bar[2] <= 30 && area[0] + area[1] + area[2] > 30;
+        },
+        lastSeen);
+    const bool running = runner.running();
+    ASSERT_TRUE(runner.terminate() || !running);
+    const ProgramRunner::Result result = runner.wait(30);
+    EXPECT_TRUE(laidOut) << "last seen: " << lastSeen << "; kept as " << artefact("tiled-title-not-seen")
+                         << "; the program " << (running ? "ran" : "had ended") << ", status "
+                         << result.exitStatus << ", standard error:\n"
+                         << result.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProgramsBothDrawers, GameScreensEndToEndTest,

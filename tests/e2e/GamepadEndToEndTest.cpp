@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/LastSight.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 #include "support/WindowPicture.h"
@@ -103,6 +104,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (!seen.rgb.empty()) save(seen, name + "-not-seen");
+        LastSight sight;
+        sight.saw(seen.rgb, seen.width, seen.height);
+        sight.report(*runner, name);
         return false;
     }
 

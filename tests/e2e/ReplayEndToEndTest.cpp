@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "support/LastSight.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenChecks.h"
 #include "support/WindowPicture.h"
@@ -88,6 +89,9 @@ protected:
             }
         }
         if (picture.width > 0) savePicture(picture, artefacts / (GetParam() + "-" + what + "-not-seen.png"));
+        LastSight sight;
+        sight.saw(picture.rgb, picture.width, picture.height);
+        sight.report(runner, what);
         return false;
     }
 

@@ -3,7 +3,8 @@
 // save merges with the scores file as another program left it. A save folder with no room
 // left loses nothing: the old scores stay, the game goes on, and standard error says which
 // file could not be saved and why. A copy that quits after another copy saved a later game
-// keeps that game's last score.
+// keeps that game's last score. A display that goes away ends the program with status 1 after
+// the same saves, and SIGPIPE (a write to a connection that broke) ends nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -86,6 +88,97 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SignalCase>& info) {
         return programLabel(info.param.program) + sigabbrev_np(info.param.signal);
     });
+
+namespace {
+class AnEndWithoutTheDisplay : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+// The X server goes away under the title: the program makes the exit's saves before it ends
+// (the scores file, rewritten as in the test above) with status 1.
+TEST_P(AnEndWithoutTheDisplay, SavesTheFilesAsTheNormalExitDoes) {
+    auto server = std::make_unique<XvfbServer>(1280, 720);
+    ASSERT_FALSE(server->display().empty()) << "no Xvfb of its own";
+    ProgramRunner runner(GetParam(), server->display());
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    const fs::path folder = runner.saveFolder();
+    const fs::path scores = folder / "highScores.txt";
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", "320", "-h", "180"}, titleTimeoutSeconds))
+        << runner.wait(5).standardError;
+    ASSERT_TRUE(TitleScreenProbe::waitForTitle(runner, titleTimeoutSeconds))
+        << "no title screen; standard error:\n"
+        << runner.wait(5).standardError;
+    std::ofstream(scores, std::ios::binary | std::ios::trunc) << "0900\n0900 points\n";
+    server.reset();
+    const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << "; standard error:\n" << result.standardError;
+    EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+    EXPECT_EQ(fileBytes(scores), bom + "900\n900\n") << result.standardError;
+    EXPECT_EQ(fileBytes(folder / "keyconfig.txt"), defaultKeys);
+    EXPECT_EQ(entryNames(folder), savedFiles);
+}
+
+// SIGPIPE, sent before SIGTERM, is delivered first (the lower number) and ends nothing: the
+// program then ends normally on SIGTERM. A write to a broken connection raises it.
+TEST_P(AnEndWithoutTheDisplay, NeverComesFromABrokenPipeSignal) {
+    ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
+    ProgramRunner runner(GetParam());
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", "320", "-h", "180"}, titleTimeoutSeconds))
+        << runner.wait(5).standardError;
+    ASSERT_TRUE(TitleScreenProbe::waitForTitle(runner, titleTimeoutSeconds))
+        << "no title screen; standard error:\n"
+        << runner.wait(5).standardError;
+    ASSERT_EQ(kill(runner.pid(), SIGPIPE), 0);
+    ASSERT_EQ(kill(runner.pid(), SIGTERM), 0);
+    const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "; standard error:\n"
+                               << result.standardError;
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, AnEndWithoutTheDisplay,
+                         ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return programLabel(info.param);
+                         });
+
+namespace {
+class AGameThatSetsNoBest : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+// A best score no game reaches: the game over shows no "New High Score!", and is still seen
+// as the end of the game (the restart line and the score). The best stays, the last score is
+// the game's, and no best game is saved.
+TEST_P(AGameThatSetsNoBest, IsSeenToItsEndAndLeavesTheBestAsItWas) {
+    ASSERT_FALSE(XvfbServer::ensure().empty()) << "no Xvfb";
+    ProgramRunner runner(GetParam());
+    runner.setEnvironment("SDL_AUDIODRIVER", "dummy");
+    const fs::path folder = runner.saveFolder();
+    const fs::path scores = folder / "highScores.txt";
+    fs::create_directories(folder);
+    std::ofstream(scores, std::ios::binary) << bom << "999999\n5\n";
+    ASSERT_TRUE(runner.startWithWindow({"-win", "-w", std::to_string(GameOverProbe::windowWidth), "-h",
+                                        std::to_string(GameOverProbe::windowHeight)},
+                                       titleTimeoutSeconds))
+        << runner.wait(5).standardError;
+    ASSERT_TRUE(TitleScreenProbe::waitForTitle(runner, titleTimeoutSeconds)) << "no title screen";
+    ASSERT_TRUE(GameOverProbe::playUntilGameOver(runner)) << "no game over";
+    ASSERT_TRUE(runner.terminate());
+    const ProgramRunner::Result result = runner.wait(exitTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    const std::string saved = fileBytes(scores);
+    EXPECT_TRUE(std::regex_match(saved, std::regex(bom + "999999\n[0-9]+\n"))) << saved;
+    std::set<std::string> expected = savedFiles;
+    expected.insert(lastGameFile);
+    EXPECT_EQ(entryNames(folder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, AGameThatSetsNoBest,
+                         ::testing::Values("tundrelix-sdl2", "tundrelix-sdl1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return programLabel(info.param);
+                         });
 
 namespace {
 class ASecondCopy : public ::testing::TestWithParam<std::string> {};

@@ -78,7 +78,7 @@ public:
     // Of a dozen random places within a short hop, the one farthest from every enemy, mine
     // and enemy bullet (now and then a place anywhere, a little beyond the edges included).
     TwoFloats safePlace(const GamePlayState& play, const TwoFloats& area) {
-        const TwoFloats from = play.arena.player->position;
+        const TwoFloats from = play.arena.player()->position;
         TwoFloats best = anywhere(area);
         if (chance(0.02)) return best;
         float bestDistance = -1.0f;
@@ -92,9 +92,9 @@ public:
                 const TwoFloats d = threat - place;
                 nearest = std::min(nearest, d.x * d.x + d.y * d.y);
             };
-            for (const auto& enemy : play.arena.enemies) closer(enemy->position);
-            for (const auto& mine : play.arena.mines) closer(mine->position);
-            for (const auto& bullet : play.arena.enemyBullets) closer(bullet->position);
+            for (const auto& enemy : play.arena.enemies()) closer(enemy->position);
+            for (const auto& mine : play.arena.mines()) closer(mine->position);
+            for (const auto& bullet : play.arena.enemyBullets()) closer(bullet->position);
             if (nearest > bestDistance) bestDistance = nearest, best = place;
         }
         return best;
@@ -139,7 +139,7 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
                 ++seen.games;
                 gameFrames = 0;
             }
-        } else if (play->arena.player->hit) {
+        } else if (play->arena.player()->hit) {
             if (++overFor >= restartAfter) {
                 overFor = 0;
                 restartAfter = script.frames(10, 120);
@@ -153,15 +153,15 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
             if (script.chance(0.25)) {
                 // Steer at a pickup now and then, else to the safest of a few random places
                 // (sometimes a little beyond the edges), so that games last a while.
-                if (!play->arena.pickups.empty() && script.chance(0.3))
-                    play->mouseMoved(*play->arena.pickups.front()->centre());
+                if (!play->arena.pickups().empty() && script.chance(0.3))
+                    play->mouseMoved(*play->arena.pickups().front()->centre());
                 else
                     play->mouseMoved(script.safePlace(*play, app.size));
             }
             const Ability before = play->ability;
-            const std::size_t bulletsBefore = play->arena.playerBullets.size();
+            const std::size_t bulletsBefore = play->arena.playerBullets().size();
             if (script.chance(0.5)) play->keyPressed(L"", L"v", Modifier::ctrl);
-            if (play->arena.playerBullets.size() > bulletsBefore) ++seen.pastes;
+            if (play->arena.playerBullets().size() > bulletsBefore) ++seen.pastes;
             if (script.chance(0.05)) play->keyPressed(L"", L"c", Modifier::ctrl);
             if (script.chance(0.02)) play->keyPressed(L"", L"a", Modifier::ctrl);
             if (script.chance(0.02)) play->keyPressed(L"", L"Delete", Modifier::none);
@@ -180,7 +180,7 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
         // The enemies that fire in this update are among those of six or more shards now.
         std::size_t armed = 0;
         if (auto* playing = dynamic_cast<GamePlayState*>(app.currentState().get())) {
-            for (const auto& enemy : playing->arena.enemies)
+            for (const auto& enemy : playing->arena.enemies())
                 armed += enemy->shards.size() > Enemy::baseShardCount;
         }
         armedPerUpdate.pop_front();
@@ -198,7 +198,7 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
             continue;
         }
         std::unordered_map<const Shard*, int> since;
-        for (const auto& shard : play->arena.debris) {
+        for (const auto& shard : play->arena.debris()) {
             const auto known = debrisSince.find(shard.get());
             const int first = known == debrisSince.end() ? frame : known->second;
             since.emplace(shard.get(), first);
@@ -206,32 +206,32 @@ TEST(SoakTest, TwoHundredThousandFramesOfScriptedPlayKeepEveryArenaListBounded) 
             ASSERT_LE(frame - first, mostDebrisAgeFrames) << "frame " << frame << ": faded debris kept";
         }
         debrisSince = std::move(since);
-        lastDebris = play->arena.debris;
-        ASSERT_LE(play->arena.enemyBullets.size(),
+        lastDebris = play->arena.debris();
+        ASSERT_LE(play->arena.enemyBullets().size(),
                   std::accumulate(armedPerUpdate.begin(), armedPerUpdate.end(), std::size_t{0}))
             << "frame " << frame;
         seen.longestGame = std::max(seen.longestGame, gameFrames);
         std::size_t enemyShards = 0;
-        for (const auto& enemy : play->arena.enemies) enemyShards += enemy->shards.size();
-        seen.playerBullets = std::max(seen.playerBullets, play->arena.playerBullets.size());
-        seen.enemyBullets = std::max(seen.enemyBullets, play->arena.enemyBullets.size());
-        seen.enemies = std::max(seen.enemies, play->arena.enemies.size());
-        seen.mines = std::max(seen.mines, play->arena.mines.size());
-        seen.debris = std::max(seen.debris, play->arena.debris.size());
-        seen.pickups = std::max(seen.pickups, play->arena.pickups.size());
+        for (const auto& enemy : play->arena.enemies()) enemyShards += enemy->shards.size();
+        seen.playerBullets = std::max(seen.playerBullets, play->arena.playerBullets().size());
+        seen.enemyBullets = std::max(seen.enemyBullets, play->arena.enemyBullets().size());
+        seen.enemies = std::max(seen.enemies, play->arena.enemies().size());
+        seen.mines = std::max(seen.mines, play->arena.mines().size());
+        seen.debris = std::max(seen.debris, play->arena.debris().size());
+        seen.pickups = std::max(seen.pickups, play->arena.pickups().size());
         seen.bulletClipboard = std::max(seen.bulletClipboard, play->bulletClipboard.size());
         seen.clipboardEnemies = std::max(seen.clipboardEnemies, play->director.clipboard.enemies.size());
         seen.enemyShards = std::max(seen.enemyShards, enemyShards);
 
         // The collision list holds exactly the arena's live objects: nothing that left the
         // arena lingers in it.
-        const std::size_t arena = 1 + play->arena.playerBullets.size() + play->arena.enemyBullets.size() +
-                                  play->arena.enemies.size() + play->arena.mines.size() +
-                                  play->arena.pickups.size();
-        ASSERT_EQ(play->arena.collidables.size(), arena) << "frame " << frame;
-        ASSERT_LE(play->arena.playerBullets.size(), mostPlayerBullets) << "frame " << frame;
-        ASSERT_LE(play->arena.enemies.size(), mostEnemies) << "frame " << frame;
-        ASSERT_LE(play->arena.pickups.size(),
+        const std::size_t arena = 1 + play->arena.playerBullets().size() + play->arena.enemyBullets().size() +
+                                  play->arena.enemies().size() + play->arena.mines().size() +
+                                  play->arena.pickups().size();
+        ASSERT_EQ(play->arena.collidables().size(), arena) << "frame " << frame;
+        ASSERT_LE(play->arena.playerBullets().size(), mostPlayerBullets) << "frame " << frame;
+        ASSERT_LE(play->arena.enemies().size(), mostEnemies) << "frame " << frame;
+        ASSERT_LE(play->arena.pickups().size(),
                   static_cast<std::size_t>(gameFrames / GamePlayState::pickupInterval + 1))
             << "frame " << frame;
     }

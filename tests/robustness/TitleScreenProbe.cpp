@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/LastSight.h"
+
 namespace {
 
 // The game area is 1280 units wide; its height follows the window's aspect ratio.
@@ -41,12 +43,17 @@ bool TitleScreenProbe::looksLikeTitle(const std::vector<unsigned char>& rgb, int
 bool TitleScreenProbe::waitForTitle(ProgramRunner& runner, double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000));
+    LastSight sight;
     while (std::chrono::steady_clock::now() < deadline && runner.running()) {
         std::vector<unsigned char> rgb;
         int width = 0, height = 0;
-        if (runner.windowPixels(rgb, width, height) && looksLikeTitle(rgb, width, height)) return true;
+        if (runner.windowPixels(rgb, width, height)) {
+            if (looksLikeTitle(rgb, width, height)) return true;
+            sight.saw(rgb, width, height);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
+    sight.report(runner, "the title screen");
     return false;
 }
 

@@ -14,7 +14,7 @@
 class TitleScreenProbe {
 public:
     // Polls the program's window until it shows the title screen; false after the timeout or
-    // when the program ends first.
+    // when the program ends first, with what it last saw said (LastSight).
     static bool waitForTitle(ProgramRunner& runner, double timeoutSeconds);
     // Presses Escape with the pointer over the window until the program ends; its result.
     static ProgramRunner::Result quitWithEscape(ProgramRunner& runner, double timeoutSeconds = 20);

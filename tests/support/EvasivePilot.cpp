@@ -8,7 +8,7 @@
 #include "game/shared/VectorMath.h"
 
 TwoFloats EvasivePilot::pointer(const GamePlayState& game) {
-    const TwoFloats p = game.arena.player->position;
+    const TwoFloats p = game.arena.player()->position;
     float bestPenalty = 1e30f;
     TwoFloats best = p;
     for (int c = 0; c <= 16; ++c) {
@@ -25,12 +25,12 @@ TwoFloats EvasivePilot::pointer(const GamePlayState& game) {
             near(1256.0f - at.x);
             near(at.y - 24.0f);
             near(696.0f - at.y);
-            for (const auto& e : game.arena.enemies) near(distanceBetween(at, e->position) - 48.0f - 2.4f * k);
-            for (const auto& m : game.arena.mines) near(distanceBetween(at, m->position) - 44.0f);
-            for (const auto& b : game.arena.enemyBullets)
+            for (const auto& e : game.arena.enemies()) near(distanceBetween(at, e->position) - 48.0f - 2.4f * k);
+            for (const auto& m : game.arena.mines()) near(distanceBetween(at, m->position) - 44.0f);
+            for (const auto& b : game.arena.enemyBullets())
                 near(distanceBetween(at, b->position + b->direction * (12.0f * k)) - 44.0f);
         }
-        if (!game.arena.pickups.empty()) penalty += 2e-6f * distanceBetween(at, game.arena.pickups.front()->position);
+        if (!game.arena.pickups().empty()) penalty += 2e-6f * distanceBetween(at, game.arena.pickups().front()->position);
         if (penalty < bestPenalty) {
             bestPenalty = penalty;
             best = mouse;

@@ -42,7 +42,7 @@ std::shared_ptr<GamePlayState> makeHeavyArena(Application* application,
                            1480.0f + 60.0f * static_cast<float>(i / 30));
         state->arena.spawn<EnemyBullet>(at, TwoFloats(0, 0));
     }
-    state->arena.player->position = TwoFloats(640.0f, 900.0f);
-    state->arena.player->target = state->arena.player->position;
+    state->arena.player()->position = TwoFloats(640.0f, 900.0f);
+    state->arena.player()->target = state->arena.player()->position;
     return state;
 }

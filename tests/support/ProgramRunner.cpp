@@ -217,6 +217,12 @@ bool ProgramRunner::terminate() {
     return child > 0 && !finished && kill(child, SIGTERM) == 0;
 }
 
+std::string ProgramRunner::standardErrorSoFar() const {
+    if (finished) return finished->standardError;
+    if (launchCount == 0) return {};
+    return readWholeFile(outputFolder / ("stderr-" + std::to_string(launchCount)));
+}
+
 void ProgramRunner::collectOutput(Result& result) {
     std::string number = std::to_string(launchCount);
     result.standardOutput = readWholeFile(outputFolder / ("stdout-" + number));

@@ -93,6 +93,8 @@ public:
     bool terminate();
     // Waits for the program to end, kills it after the timeout; collects its output.
     Result wait(double timeoutSeconds = 30);
+    // What the program has written to standard error so far, running or not.
+    std::string standardErrorSoFar() const;
 
     // Starts another program on the runner's display and leaves it running (a window
     // manager, a window to move the focus to); the runner ends it when it is destroyed.

@@ -17,6 +17,6 @@ public:
     // the score but no line. Any window size the arena fills (the texts scale with it).
     static bool looksLikeGameOver(const std::vector<unsigned char>& rgb, int width, int height);
     // Polls the runner's window until the title screen shows; false after `seconds` or when
-    // the program ends.
+    // the program ends, with what it last saw said (LastSight).
     static bool waitForTitle(ProgramRunner& runner, double seconds);
 };

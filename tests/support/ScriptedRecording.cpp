@@ -23,9 +23,9 @@ ScriptedRecording::Outcome ScriptedRecording::play(TestApplication& app, std::sh
     app.changeState(L"GamePlayState", L"");
     auto game = std::dynamic_pointer_cast<RecordedPlayState>(app.currentState());
     if (!game) return {};
-    for (int update = 1; update <= 20000 && !game->arena.player->hit; ++update) {
+    for (int update = 1; update <= 20000 && !game->arena.player()->hit; ++update) {
         TwoFloats pointer = EvasivePilot::pointer(*game);
-        if (update > attackFrom && !game->arena.enemies.empty()) pointer = game->arena.enemies.front()->position;
+        if (update > attackFrom && !game->arena.enemies().empty()) pointer = game->arena.enemies().front()->position;
         game->mouseMoved(pointer);
         if (update % 40 == 0) game->keyPressed(L"", L"c", Modifier::ctrl);
         if (update % 40 == 20) game->keyPressed(L"", L"v", Modifier::ctrl);
@@ -37,7 +37,7 @@ ScriptedRecording::Outcome ScriptedRecording::play(TestApplication& app, std::sh
         game->update();
         if (drawer) game->draw(drawer);
     }
-    if (!game->arena.player->hit) return {};
+    if (!game->arena.player()->hit) return {};
     Outcome outcome{data->score.total(), game->replay().updates(), ArenaChecksum::arena(*game), {}};
     std::ifstream in(toUtf8(data->saveFolderFile(RecordedPlayState::lastGameFile)), std::ios::binary);
     std::ostringstream bytes;

@@ -33,7 +33,7 @@ void arenaFrame(benchmark::State& bench) {
         state->update();
         state->draw(drawer);
     }
-    const std::size_t before = state->arena.collidables.size();
+    const std::size_t before = state->arena.collidables().size();
     // The frames' allocations are reported beside their time (this thread's only).
     AllocationCounter counter;
     for (auto _ : bench) {
@@ -41,20 +41,20 @@ void arenaFrame(benchmark::State& bench) {
         state->draw(drawer);
     }
     const int allocations = counter.count();
-    if (state->arena.collidables.size() != before || state->arena.player->hit)
+    if (state->arena.collidables().size() != before || state->arena.player()->hit)
         bench.SkipWithError("the arena changed");
     bench.counters["allocations"] =
         static_cast<double>(allocations) / static_cast<double>(bench.iterations());
     int grown = 0;
-    for (const auto& enemy : state->arena.enemies) grown += enemy->shards.size() == 12 ? 1 : 0;
-    bench.counters["enemies"] = static_cast<double>(state->arena.enemies.size());
+    for (const auto& enemy : state->arena.enemies()) grown += enemy->shards.size() == 12 ? 1 : 0;
+    bench.counters["enemies"] = static_cast<double>(state->arena.enemies().size());
     bench.counters["grown"] = grown;
-    bench.counters["mines"] = static_cast<double>(state->arena.mines.size());
-    bench.counters["debris"] = static_cast<double>(state->arena.debris.size());
-    bench.counters["bullets"] = static_cast<double>(state->arena.playerBullets.size());
-    bench.counters["enemyBullets"] = static_cast<double>(state->arena.enemyBullets.size());
-    bench.counters["pickups"] = static_cast<double>(state->arena.pickups.size());
-    bench.counters["collidables"] = static_cast<double>(state->arena.collidables.size());
+    bench.counters["mines"] = static_cast<double>(state->arena.mines().size());
+    bench.counters["debris"] = static_cast<double>(state->arena.debris().size());
+    bench.counters["bullets"] = static_cast<double>(state->arena.playerBullets().size());
+    bench.counters["enemyBullets"] = static_cast<double>(state->arena.enemyBullets().size());
+    bench.counters["pickups"] = static_cast<double>(state->arena.pickups().size());
+    bench.counters["collidables"] = static_cast<double>(state->arena.collidables().size());
     bench.counters["sprites"] =
         static_cast<double>(drawer->sprites) / static_cast<double>(bench.iterations() + 10);
 }
@@ -94,13 +94,13 @@ void pairTest(benchmark::State& bench) {
     std::vector<std::shared_ptr<Collidable>> live;
     for (auto _ : bench) {
         if (grid) {
-            pass.run(state->arena.collidables);
+            pass.run(state->arena.collidables());
         } else {
-            everyPair(state->arena.collidables, live);
+            everyPair(state->arena.collidables(), live);
         }
         benchmark::ClobberMemory();
     }
-    bench.counters["collidables"] = static_cast<double>(state->arena.collidables.size());
+    bench.counters["collidables"] = static_cast<double>(state->arena.collidables().size());
 }
 
 // A burst of copies as a paste makes them (shards and bullets), then their release, from the

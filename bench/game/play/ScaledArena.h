@@ -40,8 +40,8 @@ struct ScaledArena {
         const int fired = scaled(40), enemyBullets = scaled(60), pickups = 4;
 
         gameRandom().seed(2024);
-        state.arena.player->position = playerPlace;
-        state.arena.player->target = playerPlace;
+        state.arena.player()->position = playerPlace;
+        state.arena.player()->target = playerPlace;
         state.director.openingSnapshot.clear();
         state.director.openingSnapshot.anchor = playerPlace;
         for (int i = 0; i < enemies; ++i) {
@@ -53,17 +53,17 @@ struct ScaledArena {
                 TwoFloats(150.0f + columnGap * (i / rows), 115.0f + rowGap * (i % rows))));
         }
         state.director.undoArena();
-        for (std::size_t i = 0; i < state.arena.enemies.size(); ++i) {
-            Enemy& enemy = *state.arena.enemies[i];
+        for (std::size_t i = 0; i < state.arena.enemies().size(); ++i) {
+            Enemy& enemy = *state.arena.enemies()[i];
             // Half of the enemies grow the way enemies grow: by absorbing loose shards.
-            while (2 * i < state.arena.enemies.size() && enemy.shards.size() < std::size_t(grownShards))
+            while (2 * i < state.arena.enemies().size() && enemy.shards.size() < std::size_t(grownShards))
                 enemy.absorb(
                     std::make_shared<Shard>(*enemy.shards[enemy.shards.size() % Enemy::baseShardCount]));
             enemy.fadeIn = 1.0f;
             enemy.speed = 0.0f;         // homing, but standing
             enemy.fireTimer = 1 << 30;  // and holding fire
         }
-        for (const std::shared_ptr<Mine>& mine : state.arena.mines) mine->fadeIn = 1.0f;
+        for (const std::shared_ptr<Mine>& mine : state.arena.mines()) mine->fadeIn = 1.0f;
 
         for (int i = 0; i < debris; ++i) {
             auto shard = state.arena.spawn<Shard>(L"EnemyTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
@@ -74,7 +74,7 @@ struct ScaledArena {
         auto bulletPlace = [&](int i, float top) {
             return TwoFloats(-40.0f + bulletGap * (i % bulletsPerRow), top + bulletGap * (i / bulletsPerRow));
         };
-        state.arena.playerBullets.clear();
+        state.arena.removeAll<PlayerBullet>();
         for (int i = 0; i < fired; ++i)
             state.arena.spawn<PlayerBullet>(bulletPlace(i, 1000.0f), TwoFloats(0, 0));
         // Copied and pasted with the clipboard ability; beyond what one paste run may fill,
@@ -85,11 +85,11 @@ struct ScaledArena {
         state.ability = Ability::none;
         state.clipboardTimer = 0;
         const std::size_t wanted = std::size_t(fired) * (1 + pastes);
-        for (std::size_t i = state.arena.playerBullets.size(); i < wanted; ++i) {
-            state.arena.spawn<PlayerBullet>(*state.arena.playerBullets[i % fired]);
+        for (std::size_t i = state.arena.playerBullets().size(); i < wanted; ++i) {
+            state.arena.spawn<PlayerBullet>(*state.arena.playerBullets()[i % fired]);
         }
 
-        state.arena.enemyBullets.clear();
+        state.arena.removeAll<EnemyBullet>();
         for (int i = 0; i < enemyBullets; ++i)
             state.arena.spawn<EnemyBullet>(bulletPlace(i, 1250.0f), TwoFloats(0, 0));
 

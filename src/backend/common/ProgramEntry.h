@@ -1,7 +1,7 @@
 // runProgram: the program entry both SDL backends share, given the backend's application
 // class and its thread and lock factories.
 //
-// "--version" or "-v" anywhere on the command line prints the version line and ends the
+// SIGPIPE is ignored from the start (XDisplayWatch). "--version" or "-v" anywhere on the command line prints the version line and ends the
 // program with status 0 before anything else happens: no display, no file of the save folder.
 // "--help" or "-help" does the same with the usage text.
 // Otherwise, in this order: registers the thread factory, then the lock factory, then the SDL_image
@@ -17,6 +17,7 @@
 
 #include "backend/common/SDLImageDecoder.h"
 #include "backend/common/SDLVersion.h"
+#include "backend/common/XDisplayWatch.h"
 #include "frame/BackendCritSec.h"
 #include "frame/BackendThread.h"
 #include "frame/CmdLineParams.h"
@@ -24,6 +25,9 @@
 
 template <class App, class ThreadCreator, class CritSecCreator>
 int runProgram(int argc, char** argv) {
+    // A write to a broken connection fails instead of ending the program; a lost X server is
+    // then said by the display watch.
+    XDisplayWatch::ignoreBrokenPipes();
     {
         std::vector<std::wstring> arguments;
         for (int i = 1; i < argc; ++i) arguments.push_back(fromNameBytes(argv[i]));

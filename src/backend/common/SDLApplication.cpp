@@ -129,8 +129,8 @@ void SDLApplication::openJoysticks() {
 
 void SDLApplication::prepareInputAndImages() {
     // The window is open, with SDL's handler for a lost X connection in place: ours goes in
-    // front of it.
-    XDisplayWatch::start();
+    // front of it, and saves what needs no display before the end.
+    XDisplayWatch::start([this] { saveFilesNow(); });
     SDL_ShowCursor(SDL_DISABLE);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
@@ -181,7 +181,8 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
 void SDLApplication::keyEvent(const SDL_KeyboardEvent& key, bool down) {
     const int keyCode = key.keysym.sym;
     const int modifierState = key.keysym.mod;
-    if (down && keyRepeated(key)) return;
+    if (down && !keysDown.insert(keyCode).second) return;  // a repeat
+    if (!down) keysDown.erase(keyCode);
     // The switch is the application's own; the state never sees the press.
     if (down && isFullScreenSwitch(keyCode, modifierState)) {
         toggleFullScreen();
@@ -236,6 +237,11 @@ void SDLApplication::joystickHatMoved(const SDL_JoyHatEvent& event) {
 }
 
 void SDLApplication::otherEvent(const SDL_Event&) {}
+
+void SDLApplication::keyboardFocusChanged(bool focused) {
+    if (!focused) keysDown.clear();
+    focusChanged(focused);
+}
 
 void SDLApplication::shutdownPlatform() {
     for (SDL_Joystick* joystick : joysticks)

@@ -3,7 +3,8 @@
 // ApplicationFrame holds what is platform-neutral; this class adds the SDL calls both
 // versions spell alike: SDL_Init with its flags, ticks, the OpenGL colour attributes, the
 // window icon's surface, joysticks, the cursor and SDL_image start-up, the event loop, the
-// event table for keys, mouse motion and release, joysticks and quit, and the shutdown order.
+// event table for keys (with one rule for repeated presses), mouse motion and release,
+// joysticks and quit, and the shutdown order.
 // A backend derives from it with what its SDL version really changes: the display's size,
 // the window and its context, what a mouse button press means, events only it has, the
 // buffer swap, the pointer warp, closing the window, and its own audio device.
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,12 +39,12 @@ protected:
     void pollEvents() override;
     // Closes the joysticks, then the window (closeWindow), then SDL_image and SDL.
     void shutdownPlatform() override;
+    // The window gained or lost the keyboard (focusChanged); a window without it forgets the
+    // keys held, whose releases go elsewhere.
+    void keyboardFocusChanged(bool focused);
 
     // A mouse button went down.
     virtual void mouseButtonPressed(const SDL_MouseButtonEvent& event) = 0;
-    // True for a key press the keyboard repeats while the key is held; such presses are not
-    // delivered, so every physical press reaches the state once. SDL 1.2 sends none.
-    virtual bool keyRepeated(const SDL_KeyboardEvent&) { return false; }
     // The joystick index the input names use ("Joy0..."), from an event's `which`; -1 for a
     // joystick this application has not opened. On SDL 1.2 `which` is the index itself.
     virtual int joystickIndex(int which) { return which; }
@@ -89,4 +91,8 @@ private:
     void joystickHatMoved(const SDL_JoyHatEvent& event);
 
     SDLKeyManager* sdlKeys = nullptr;  // owned by the frame
+    // The keys pressed and not released since, by key code. A press of a key already down is
+    // the keyboard repeating it, whatever the library makes of it, and reaches no state: every
+    // physical press reaches the state once.
+    std::set<int> keysDown;
 };

@@ -2,6 +2,9 @@
 // spells differently.
 #include "backend/sdl1/SDL1_2Application.h"
 
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -17,6 +20,12 @@ const int wheelDownButton = 5;
 // How long after a switch between window and full screen the window manager's reports of the
 // window's size are taken as echoes of the switch, in milliseconds.
 const Uint32 switchSettleMilliseconds = 1000;
+
+// SDL's X connection and window, when the video driver is X11's.
+bool x11Window(SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11;
+}
 
 }  // namespace
 
@@ -70,7 +79,39 @@ std::string SDL1_2Application::openWindow(int width, int height, bool windowed, 
     const bool opened = SDL_SetVideoMode(width, height, 0, videoFlags(!windowed)) != nullptr;
     unsetenv("SDL_VIDEO_CENTERED");
     if (!opened) return sdlError("no OpenGL window could be opened");
+    askForRepeatsAsPresses();
     return {};
+}
+
+void SDL1_2Application::askForRepeatsAsPresses() {
+    SDL_SysWMinfo info;
+    if (!x11Window(info)) return;
+    Bool supported = False;
+    info.info.x11.lock_func();
+    XkbSetDetectableAutoRepeat(info.info.x11.display, True, &supported);
+    info.info.x11.unlock_func();
+}
+
+void SDL1_2Application::openJoysticks() {
+    SDLApplication::openJoysticks();
+    if (!fullScreen()) takeTheSizeTheWindowWasGiven();
+}
+
+void SDL1_2Application::takeTheSizeTheWindowWasGiven() {
+    SDL_SysWMinfo info;
+    if (!x11Window(info)) return;
+    XWindowAttributes attributes{};
+    info.info.x11.lock_func();
+    const bool known = XGetWindowAttributes(info.info.x11.display, info.info.x11.wmwindow, &attributes) != 0;
+    info.info.x11.unlock_func();
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    if (!known || !screen || (attributes.width == screen->w && attributes.height == screen->h)) return;
+    // Handled as the resize SDL would have reported, in the loop's first look at the events.
+    SDL_Event resize{};
+    resize.type = SDL_VIDEORESIZE;
+    resize.resize.w = attributes.width;
+    resize.resize.h = attributes.height;
+    SDL_PushEvent(&resize);
 }
 
 Uint32 SDL1_2Application::videoFlags(bool fullScreen) {
@@ -125,7 +166,7 @@ void SDL1_2Application::otherEvent(const SDL_Event& event) {
             break;
         case SDL_ACTIVEEVENT:
             // Pointer focus (the mouse entering and leaving) is not looked at.
-            if (event.active.state & SDL_APPINPUTFOCUS) focusChanged(event.active.gain != 0);
+            if (event.active.state & SDL_APPINPUTFOCUS) keyboardFocusChanged(event.active.gain != 0);
             if (event.active.state & SDL_APPACTIVE) minimisedChanged(event.active.gain == 0);
             break;
         default:

@@ -30,6 +30,8 @@ protected:
     void mouseButtonPressed(const SDL_MouseButtonEvent& event) override;
     // The window's new size and its focus.
     void otherEvent(const SDL_Event& event) override;
+    // Also takes the size the window has by then (takeTheSizeTheWindowWasGiven).
+    void openJoysticks() override;
     // SDL 1.2 has no game controllers: every joystick is played as a pad, by its own numbers.
     bool joysticksArePads() const override { return true; }
     bool switchFullScreen(bool toFullScreen) override;
@@ -42,6 +44,18 @@ protected:
 
 private:
     static Uint32 videoFlags(bool fullScreen);
+    // Reads the window's real size and, when it is not the video mode's, queues it as the
+    // resize SDL would have reported. SDL 1.2 loses a size the window gets right after it
+    // appears in two ways: a window manager that sizes a new window as it maps it (a tiling
+    // one does) reports that size before the window appears, while SDL waits for that and
+    // drops the report; and enabling the joystick events discards every event pending by then,
+    // a resize among them, after which SDL never reports that size again.
+    void takeTheSizeTheWindowWasGiven();
+    // X repeats a held key as a release and a press; SDL 1.2 drops such a pair only when it
+    // finds the press already queued behind the release, and lets it through otherwise. The X
+    // server is asked to send the repeats as presses alone, which the frame's repeat rule
+    // (a press of a key already down) keeps from the state.
+    void askForRepeatsAsPresses();
     // Sets the video mode again and letterboxes the game into it.
     bool setVideoMode(int width, int height, bool fullScreen);
 

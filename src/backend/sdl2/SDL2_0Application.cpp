@@ -261,10 +261,6 @@ void SDL2_0Application::shutdownPlatform() {
     SDLApplication::shutdownPlatform();
 }
 
-bool SDL2_0Application::keyRepeated(const SDL_KeyboardEvent& event) {
-    return event.repeat != 0;
-}
-
 void SDL2_0Application::mouseButtonPressed(const SDL_MouseButtonEvent& event) {
     inputDelivery().mousePressed(event.button, event.x * pixelsPerPoint, event.y * pixelsPerPoint);
 }
@@ -312,10 +308,10 @@ void SDL2_0Application::windowEvent(const SDL_WindowEvent& event) {
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focusChanged(true);
+            keyboardFocusChanged(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            focusChanged(false);
+            keyboardFocusChanged(false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:

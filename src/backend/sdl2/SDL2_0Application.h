@@ -4,7 +4,7 @@
 // only what SDL 2 does its own way: the display's size from the desktop mode, the centred
 // window with its icon and OpenGL context (resizable as a window, desktop full screen at the
 // display's size), every mouse button as a button, the wheel event, the window's size,
-// focus and minimise events, key repeat, joysticks named by instance id and plugged in or
+// focus and minimise events, joysticks named by instance id and plugged in or
 // out while the game runs (gamepads SDL has a mapping for through its game-controller API,
 // the others as plain joysticks), the buffer swap on the window, the display's refresh rate and
 // the swap interval, the pointer warp inside it, closing the context and the window, and
@@ -42,7 +42,6 @@ protected:
     int joystickIndex(int which) override;
     // Closes the game controllers, then the rest as SDLApplication does.
     void shutdownPlatform() override;
-    bool keyRepeated(const SDL_KeyboardEvent& event) override;
     void mouseButtonPressed(const SDL_MouseButtonEvent& event) override;
     // The wheel (up, a positive vertical amount, gives direction 0, anything else 1),
     // joysticks plugged in and out, and the window's events.

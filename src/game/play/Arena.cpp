@@ -1,35 +1,45 @@
-// Arena: the player's place, debris, the pair test's list and the clear-then-undo of the
-// enemies and mines.
+// Arena: the player's place, debris, the lists' room, the pair test's list and the
+// clear-then-undo of the enemies and mines.
 #include "game/play/Arena.h"
 
 #include "game/shared/VectorMath.h"
 
-Arena::Arena() : player(std::make_shared<Player>()) {
-    collidables.push_back(player);
+Arena::Arena() : currentPlayer(std::make_shared<Player>()) {
+    collidableList.push_back(currentPlayer);
+}
+
+void Arena::reserve(const Room& room) {
+    enemyList.reserve(room.enemies);
+    mineList.reserve(room.mines);
+    playerBulletList.reserve(room.playerBullets);
+    enemyBulletList.reserve(room.enemyBullets);
+    debrisList.reserve(room.debris);
+    pickupList.reserve(room.pickups);
+    collidableList.reserve(room.enemies + room.mines + room.playerBullets + room.enemyBullets + room.pickups);
 }
 
 void Arena::replacePlayer(std::shared_ptr<Player> replacement) {
-    for (std::weak_ptr<Collidable>& entry : collidables) {
-        if (entry.lock() == player) entry = replacement;
+    for (std::weak_ptr<Collidable>& entry : collidableList) {
+        if (entry.lock() == currentPlayer) entry = replacement;
     }
-    player = std::move(replacement);
+    currentPlayer = std::move(replacement);
 }
 
 void Arena::scatter(const std::vector<std::shared_ptr<Shard>>& shards) {
-    debris.insert(debris.end(), shards.begin(), shards.end());
+    debrisList.insert(debrisList.end(), shards.begin(), shards.end());
 }
 
 void Arena::forgetGoneCollidables() {
-    std::erase_if(collidables, [](const std::weak_ptr<Collidable>& c) { return c.expired(); });
+    std::erase_if(collidableList, [](const std::weak_ptr<Collidable>& c) { return c.expired(); });
 }
 
 void Arena::clearEnemiesAndMines() {
-    enemies.clear();
-    mines.clear();
+    removeAll<Enemy>();
+    removeAll<Mine>();
 }
 
 void Arena::restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset) {
-    const TwoFloats& at = player->position;
+    const TwoFloats& at = currentPlayer->position;
     for (const std::shared_ptr<Enemy>& source : snapshot.enemies) {
         if (!(distanceBetween(source->position + offset, at) > pasteClearance)) continue;
         spawn<Enemy>(*source)->moveBy(offset);
@@ -42,7 +52,7 @@ void Arena::restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offs
 
 void Arena::undoTo(const ArenaSnapshot& snapshot) {
     clearEnemiesAndMines();
-    const TwoFloats offset = player->position - snapshot.anchor;
+    const TwoFloats offset = currentPlayer->position - snapshot.anchor;
     restoreClusters(snapshot, offset);
     for (const std::shared_ptr<Shard>& source : snapshot.shards) spawn<Shard>(*source)->moveBy(offset);
 }

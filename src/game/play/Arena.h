@@ -1,12 +1,13 @@
-// Arena: the entities of one game and the one way in and out for them.
+// Arena: the entities of one game and the one owner of them.
 //
 // It owns the player, the typed lists the game updates and draws (player bullets, enemies,
 // enemy bullets, mines, debris shards, pickups) and the list of weak pointers the pair test
-// walks. Every entity enters through `spawn`, which puts it in its typed list and, when it
-// collides, in the pair test's list; an entity pushed into its typed list alone would be
-// drawn and moved but never meet anything. An entity leaves by being removed from its typed
-// list (`removeDead`, or an erase of the list by whoever owns the rule for its going): its
-// weak entry then expires and `forgetGoneCollidables` drops it.
+// walks. The lists are its own: the others read them (const) and change them only through
+// its operations. Every entity enters through `spawn` (or `scatter` for shards that already
+// exist, `replacePlayer` for the player), which puts it in its typed list and, when it
+// collides, in the pair test's list. An entity leaves its typed list by one of the ways out
+// below (the dead, by a rule, every fourth, all of a kind); its weak entry then expires and
+// `forgetGoneCollidables` drops it at the end of the frame.
 //
 // The play state runs the arena and the edit director edits it; neither reaches into the
 // other.
@@ -37,18 +38,28 @@ public:
     // left out.
     static constexpr float pasteClearance = 128.0f;
 
+    // How many entities of each kind the lists hold without growing (reserve).
+    struct Room {
+        std::size_t enemies = 0, mines = 0, playerBullets = 0, enemyBullets = 0, debris = 0, pickups = 0;
+    };
+
     // A fresh player, first in the pair test's list, and empty lists.
     Arena();
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
+    // Gives the lists room for `room`, and the pair test's list room for every collidable of
+    // it, so that an arena that size adds without allocating a list.
+    void reserve(const Room& room);
+
+    // The ways in.
     // Makes a new T from `arguments` (pooled), appends it to the list of its type and, for a
     // collidable, to the pair test's list.
     template <class T, class... Arguments>
     std::shared_ptr<T> spawn(Arguments&&... arguments) {
         std::shared_ptr<T> entity = makePooled<T>(std::forward<Arguments>(arguments)...);
         listOf<T>().push_back(entity);
-        if constexpr (std::is_base_of_v<Collidable, T>) collidables.push_back(entity);
+        if constexpr (std::is_base_of_v<Collidable, T>) collidableList.push_back(entity);
         return entity;
     }
     // Puts `replacement` in the player's place, in the pair test's list as well.
@@ -56,6 +67,7 @@ public:
     // Appends shards that already exist (a body that broke up) to the debris.
     void scatter(const std::vector<std::shared_ptr<Shard>>& shards);
 
+    // The ways out.
     // Removes every T that is gone (dead; for pickups: collected), handing each to `farewell`
     // first, from the last in the list to the first; the others keep their order.
     template <class T, class Farewell>
@@ -70,11 +82,36 @@ public:
     void removeDead() {
         removeDead<T>([](T&) {});
     }
+    // Asks `rule` of every T, from the first in the list to the last, and removes those it
+    // answers true for; the others keep their order. The rule may move the entity it is
+    // asked about (a bullet that has flown off, a shard that has faded).
+    template <class T, class Rule>
+    void removeIf(Rule&& rule) {
+        std::erase_if(listOf<T>(), [&](const std::shared_ptr<T>& entity) { return rule(*entity); });
+    }
+    // Removes every fourth T, from the last one down (the last, the fourth from last, ...),
+    // appending a pooled copy of each to `cut` in that order.
+    template <class T>
+    void cutEveryFourth(std::vector<std::shared_ptr<T>>& cut) {
+        std::vector<std::shared_ptr<T>>& list = listOf<T>();
+        for (std::size_t i = list.size(); i > 0;) {
+            const std::size_t index = i - 1;
+            cut.push_back(makePooled<T>(*list[index]));
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+            i = index >= 4 ? index - 3 : 0;
+        }
+    }
+    // Removes every T at once, with no farewell.
+    template <class T>
+    void removeAll() {
+        listOf<T>().clear();
+    }
+    // Removes every enemy and mine at once: no explosion, no score, no sound.
+    void clearEnemiesAndMines();
     // Drops the pair test's entries whose entity has left its typed list.
     void forgetGoneCollidables();
 
-    // Removes every enemy and mine at once: no explosion, no score, no sound.
-    void clearEnemiesAndMines();
+    // Undoing.
     // Appends copies of the snapshot's enemies and mines, moved by `offset`, leaving out
     // those that would land within pasteClearance of the player.
     void restoreClusters(const ArenaSnapshot& snapshot, const TwoFloats& offset);
@@ -83,30 +120,33 @@ public:
     // debris, all moved by the player's position less the snapshot's anchor.
     void undoTo(const ArenaSnapshot& snapshot);
 
-    std::shared_ptr<Player> player;
-    std::vector<std::shared_ptr<PlayerBullet>> playerBullets;
-    std::vector<std::shared_ptr<Enemy>> enemies;
-    std::vector<std::shared_ptr<EnemyBullet>> enemyBullets;
-    std::vector<std::shared_ptr<Mine>> mines;
-    std::vector<std::shared_ptr<Shard>> debris;
-    std::vector<std::shared_ptr<Pickup>> pickups;
-    std::vector<std::weak_ptr<Collidable>> collidables;
+    // What the arena holds, to read and iterate; the entities themselves may be changed
+    // (moved, killed, selected), the lists only through the operations above.
+    const std::shared_ptr<Player>& player() const { return currentPlayer; }
+    const std::vector<std::shared_ptr<PlayerBullet>>& playerBullets() const { return playerBulletList; }
+    const std::vector<std::shared_ptr<Enemy>>& enemies() const { return enemyList; }
+    const std::vector<std::shared_ptr<EnemyBullet>>& enemyBullets() const { return enemyBulletList; }
+    const std::vector<std::shared_ptr<Mine>>& mines() const { return mineList; }
+    const std::vector<std::shared_ptr<Shard>>& debris() const { return debrisList; }
+    const std::vector<std::shared_ptr<Pickup>>& pickups() const { return pickupList; }
+    // The pair test's list: every collidable in the arena, the player first.
+    const std::vector<std::weak_ptr<Collidable>>& collidables() const { return collidableList; }
 
 private:
     template <class T>
     std::vector<std::shared_ptr<T>>& listOf() {
         if constexpr (std::is_same_v<T, PlayerBullet>)
-            return playerBullets;
+            return playerBulletList;
         else if constexpr (std::is_same_v<T, Enemy>)
-            return enemies;
+            return enemyList;
         else if constexpr (std::is_same_v<T, EnemyBullet>)
-            return enemyBullets;
+            return enemyBulletList;
         else if constexpr (std::is_same_v<T, Mine>)
-            return mines;
+            return mineList;
         else if constexpr (std::is_same_v<T, Shard>)
-            return debris;
+            return debrisList;
         else if constexpr (std::is_same_v<T, Pickup>)
-            return pickups;
+            return pickupList;
         else
             static_assert(!sizeof(T), "the arena keeps no list of this type");
     }
@@ -115,4 +155,13 @@ private:
     static bool isGone(const T& entity) {
         return entity.dead;
     }
+
+    std::shared_ptr<Player> currentPlayer;
+    std::vector<std::shared_ptr<PlayerBullet>> playerBulletList;
+    std::vector<std::shared_ptr<Enemy>> enemyList;
+    std::vector<std::shared_ptr<EnemyBullet>> enemyBulletList;
+    std::vector<std::shared_ptr<Mine>> mineList;
+    std::vector<std::shared_ptr<Shard>> debrisList;
+    std::vector<std::shared_ptr<Pickup>> pickupList;
+    std::vector<std::weak_ptr<Collidable>> collidableList;
 };

@@ -50,7 +50,7 @@ void EditDirector::placeOpeningArrangement(const TwoFloats& gameSize) {
 void EditDirector::runSchedule() {
     if (--editTimer != 0) return;
     GameRandom& random = gameRandom();
-    const std::size_t enemies = arena.enemies.size();
+    const std::size_t enemies = arena.enemies().size();
     if (clipboard.enemies.empty()) {
         copyArena();
     } else if (enemies >= crowdedEnemies || enemies == 0 || random.random() > undoDrawThreshold) {
@@ -82,51 +82,40 @@ void EditDirector::runSchedule() {
 
 void EditDirector::copyArena() {
     clipboard.clear();
-    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) {
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies()) {
         clipboard.enemies.push_back(makePooled<Enemy>(*enemy));
         enemy->flash();
     }
-    for (const std::shared_ptr<Mine>& mine : arena.mines) {
+    for (const std::shared_ptr<Mine>& mine : arena.mines()) {
         clipboard.mines.push_back(makePooled<Mine>(*mine));
         mine->flash();
     }
-    for (const std::shared_ptr<Shard>& shard : arena.debris)
+    for (const std::shared_ptr<Shard>& shard : arena.debris())
         clipboard.shards.push_back(makePooled<Shard>(*shard));
-    clipboard.anchor = arena.player->position;
+    clipboard.anchor = arena.player()->position;
     popup.show(copyWord);
     playEditNote();
-}
-
-// Moves every fourth entry, from the last one down, out of `list` and copies it into `cut`.
-template <class T>
-static void cutEveryFourth(std::vector<std::shared_ptr<T>>& list, std::vector<std::shared_ptr<T>>& cut) {
-    for (std::size_t i = list.size(); i > 0;) {
-        const std::size_t index = i - 1;
-        cut.push_back(makePooled<T>(*list[index]));
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-        i = index >= 4 ? index - 3 : 0;
-    }
 }
 
 void EditDirector::cutArena() {
     clipboard.clear();
     // What is cut simply disappears; its entry in the pair test's list expires.
-    cutEveryFourth(arena.enemies, clipboard.enemies);
-    cutEveryFourth(arena.mines, clipboard.mines);
-    cutEveryFourth(arena.debris, clipboard.shards);
-    clipboard.anchor = arena.player->position;
+    arena.cutEveryFourth<Enemy>(clipboard.enemies);
+    arena.cutEveryFourth<Mine>(clipboard.mines);
+    arena.cutEveryFourth<Shard>(clipboard.shards);
+    clipboard.anchor = arena.player()->position;
     popup.show(cutWord);
     playEditNote();
 }
 
 void EditDirector::pasteClipboard() {
-    const TwoFloats offset = arena.player->position - clipboard.anchor;
+    const TwoFloats offset = arena.player()->position - clipboard.anchor;
     arena.restoreClusters(clipboard, offset);
     for (const std::shared_ptr<Shard>& source : clipboard.shards) {
         // The first enemy (pasted ones included) whose box origin lies within reach of the
         // shard as it was copied takes it into its body; otherwise it lands as debris.
         Enemy* absorber = nullptr;
-        for (const std::shared_ptr<Enemy>& enemy : arena.enemies) {
+        for (const std::shared_ptr<Enemy>& enemy : arena.enemies()) {
             if (distanceBetween(enemy->position - boxHalf, source->position) < absorbReach) {
                 absorber = enemy.get();
                 break;

@@ -6,9 +6,9 @@
 // the enemy count grow; loose shards pasted onto enemies make those enemies bigger, slower
 // and armed. Each operation shows its word on the play state's pop-up and plays a note.
 //
-// The director belongs to one play state and works on that state's arena (game/Arena),
+// The director belongs to one play state and works on that state's arena (game/play/Arena),
 // announcing on its pop-up and sounder; everything it adds to the arena goes in through the
-// arena's `spawn`.
+// arena's `spawn`, and what it cuts or undoes goes out through the arena's own operations.
 #pragma once
 
 #include <cstddef>

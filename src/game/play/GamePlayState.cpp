@@ -116,14 +116,15 @@ void GamePlayState::reserveArenaLists() {
     constexpr std::size_t shards = 2048;
     constexpr std::size_t enemyShots = 256;
     constexpr std::size_t kept = 16;
-    arena.enemies.reserve(clusters);
-    arena.mines.reserve(clusters);
-    arena.playerBullets.reserve(bullets);
+    Arena::Room room;
+    room.enemies = clusters;
+    room.mines = clusters;
+    room.playerBullets = bullets;
+    room.enemyBullets = enemyShots;
+    room.debris = shards;
+    room.pickups = kept;
+    arena.reserve(room);
     bulletClipboard.reserve(bullets);
-    arena.enemyBullets.reserve(enemyShots);
-    arena.debris.reserve(shards);
-    arena.pickups.reserve(kept);
-    arena.collidables.reserve(2 * clusters + bullets + enemyShots + kept);
     director.clipboard.enemies.reserve(EditDirector::crowdedEnemies);
     director.clipboard.mines.reserve(clusters);
     director.clipboard.shards.reserve(shards);
@@ -141,7 +142,7 @@ float GamePlayState::angleSoundValue(float angle) {
 }
 
 void GamePlayState::update() {
-    Player& player = *arena.player;
+    Player& player = *arena.player();
     if (paused && !player.hit) return;
     if (!player.hit) {
         steer();
@@ -151,7 +152,7 @@ void GamePlayState::update() {
         player.update();
         moveEnemies();
         moveBullets();
-        collisionPass.run(arena.collidables);
+        collisionPass.run(arena.collidables());
         if (player.hit) endGame();
         runClipboardTimer();
         killValue += killValueGrowth;
@@ -169,7 +170,7 @@ void GamePlayState::update() {
 }
 
 void GamePlayState::steer() {
-    if (steeringByStick) arena.player->setTarget(stickTarget(arena.player->position, stick, gameSize()));
+    if (steeringByStick) arena.player()->setTarget(stickTarget(arena.player()->position, stick, gameSize()));
 }
 
 TwoFloats GamePlayState::stickTarget(const TwoFloats& position, const TwoFloats& deflection,
@@ -192,15 +193,15 @@ void GamePlayState::spawnPickupWhenDue() {
 
 void GamePlayState::fireWhenDue() {
     if (--fireTimer != 0) return;
-    const Player& player = *arena.player;
+    const Player& player = *arena.player();
     const std::shared_ptr<PlayerBullet> bullet = arena.spawn<PlayerBullet>(player.position, player.heading);
     if (sounder) sounder->playPlayerFired(angleSoundValue(bullet->angle()));
     fireTimer = fireInterval;
 }
 
 void GamePlayState::moveEnemies() {
-    const TwoFloats& target = arena.player->position;
-    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) {
+    const TwoFloats& target = arena.player()->position;
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies()) {
         // A deleted enemy waits for its removal without moving or firing.
         if (enemy->dead) continue;
         if (!enemy->update(target)) continue;
@@ -212,13 +213,13 @@ void GamePlayState::moveEnemies() {
 
 void GamePlayState::moveBullets() {
     // A bullet that has left the arena goes at once.
-    std::erase_if(arena.playerBullets, [](const std::shared_ptr<PlayerBullet>& b) { return b->update(); });
-    std::erase_if(arena.enemyBullets, [](const std::shared_ptr<EnemyBullet>& b) { return b->update(); });
+    arena.removeIf<PlayerBullet>([](PlayerBullet& bullet) { return bullet.update(); });
+    arena.removeIf<EnemyBullet>([](EnemyBullet& bullet) { return bullet.update(); });
 }
 
 void GamePlayState::endGame() {
     // The player object stays, undrawn; its shards fly on as debris.
-    arena.scatter(arena.player->shards);
+    arena.scatter(arena.player()->shards);
     // The scores are saved at once, so that nothing of a finished game waits for the exit.
     if (gameData) {
         const int finalScore = gameData->score.total();
@@ -239,7 +240,7 @@ void GamePlayState::runClipboardTimer() {
 
 void GamePlayState::removeDeadEnemies() {
     // From last to first, each with its sound, debris, blobs, score and shake.
-    const Player& player = *arena.player;
+    const Player& player = *arena.player();
     arena.removeDead<Enemy>([&](Enemy& enemy) {
         const TwoFloats d = enemy.position - player.position;
         if (sounder) sounder->playEnemyDestroyed(angleSoundValue(std::atan2(d.x, d.y)));
@@ -254,7 +255,7 @@ void GamePlayState::removeDeadEnemies() {
 
 void GamePlayState::removeDeadMines() {
     // Mines give no score and no shake.
-    const TwoFloats& player = arena.player->position;
+    const TwoFloats& player = arena.player()->position;
     arena.removeDead<Mine>([&](Mine& mine) {
         const TwoFloats d = mine.position - player;
         if (sounder) sounder->playMineDestroyed(angleSoundValue(std::atan2(d.x, d.y)));
@@ -286,9 +287,9 @@ void GamePlayState::forgetGoneCollidables() {
 
 void GamePlayState::updateDebris() {
     // Shards that have faded out go; the others drift on.
-    std::erase_if(arena.debris, [](const std::shared_ptr<Shard>& s) {
-        if (s->alpha <= 0.0f) return true;
-        s->update();
+    arena.removeIf<Shard>([](Shard& shard) {
+        if (shard.alpha <= 0.0f) return true;
+        shard.update();
         return false;
     });
 }
@@ -302,12 +303,12 @@ void GamePlayState::stepEffects() {
         shakePhase += shakePhaseStep;
         if (shakePhase > 1.0f) shakePhase -= 1.0f;
     }
-    for (const std::shared_ptr<Shard>& shard : arena.debris) shard->stepFlash();
-    for (const std::shared_ptr<Mine>& mine : arena.mines) mine->update();
-    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) enemy->stepShards();
-    for (const std::shared_ptr<Pickup>& pickup : arena.pickups) pickup->update();
-    if (!arena.player->hit)
-        for (const std::shared_ptr<Shard>& shard : arena.player->shards) shard->stepFlash();
+    for (const std::shared_ptr<Shard>& shard : arena.debris()) shard->stepFlash();
+    for (const std::shared_ptr<Mine>& mine : arena.mines()) mine->update();
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies()) enemy->stepShards();
+    for (const std::shared_ptr<Pickup>& pickup : arena.pickups()) pickup->update();
+    if (!arena.player()->hit)
+        for (const std::shared_ptr<Shard>& shard : arena.player()->shards) shard->stepFlash();
     popup.update();
 }
 
@@ -321,18 +322,18 @@ void GamePlayState::keyPressed(const std::wstring& action, const std::wstring& k
     }
     if (action == input_actions::confirm) {
         // What a click does: after game over, a fresh game replaces this one.
-        if (arena.player->hit) changeState(gamePlayStateName, noParameter);
+        if (arena.player()->hit) changeState(gamePlayStateName, noParameter);
         return;
     }
     // Only a game in play pauses; after game over nothing moves that a pause could stop.
     if (action == input_actions::pause) {
-        if (!arena.player->hit) {
+        if (!arena.player()->hit) {
             pauseAsked = !pauseAsked;
             paused = pausedByWindow || pauseAsked;
         }
         return;
     }
-    if (arena.player->hit || paused) return;
+    if (arena.player()->hit || paused) return;
     handleAbilityKey(action, key, modifier);
 }
 
@@ -353,13 +354,13 @@ void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstr
     if (ability == Ability::clipboard) {
         if (copy) {
             bulletClipboard.clear();
-            for (const std::shared_ptr<PlayerBullet>& bullet : arena.playerBullets) {
+            for (const std::shared_ptr<PlayerBullet>& bullet : arena.playerBullets()) {
                 bulletClipboard.push_back(makePooled<PlayerBullet>(*bullet));
             }
             if (clipboardTimer == 0) clipboardTimer = clipboardFrames;
         } else if (paste) {
             for (const std::shared_ptr<PlayerBullet>& source : bulletClipboard) {
-                if (arena.playerBullets.size() >= maxPlayerBullets) break;
+                if (arena.playerBullets().size() >= maxPlayerBullets) break;
                 arena.spawn<PlayerBullet>(*source);
             }
         }
@@ -372,15 +373,15 @@ void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstr
         if (!allSelected) {
             if (selectAll) {
                 allSelected = true;
-                for (const std::shared_ptr<Enemy>& enemy : arena.enemies) enemy->select();
-                for (const std::shared_ptr<Mine>& mine : arena.mines) mine->select();
+                for (const std::shared_ptr<Enemy>& enemy : arena.enemies()) enemy->select();
+                for (const std::shared_ptr<Mine>& mine : arena.mines()) mine->select();
             }
         } else if (deleteSelection) {
-            for (std::size_t i = arena.enemies.size(); i-- > 0;) {
-                if (arena.enemies[i]->selected) arena.enemies[i]->kill();
+            for (std::size_t i = arena.enemies().size(); i-- > 0;) {
+                if (arena.enemies()[i]->selected) arena.enemies()[i]->kill();
             }
-            for (std::size_t i = arena.mines.size(); i-- > 0;) {
-                if (arena.mines[i]->selected) arena.mines[i]->kill();
+            for (std::size_t i = arena.mines().size(); i-- > 0;) {
+                if (arena.mines()[i]->selected) arena.mines()[i]->kill();
             }
             ability = Ability::none;
         }
@@ -389,12 +390,12 @@ void GamePlayState::handleAbilityKey(const std::wstring& action, const std::wstr
 
 void GamePlayState::mousePressed(int, const TwoFloats&) {
     // A fresh game replaces this one once the click has been handled.
-    if (arena.player->hit) changeState(gamePlayStateName, noParameter);
+    if (arena.player()->hit) changeState(gamePlayStateName, noParameter);
 }
 
 void GamePlayState::mouseMoved(const TwoFloats& position) {
     steeringByStick = false;
-    arena.player->setTarget(position);
+    arena.player()->setTarget(position);
 }
 
 void GamePlayState::stickMoved(const TwoFloats& deflection) {
@@ -429,13 +430,13 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     background.drawBackground(drawer);
     if (shaking) drawer.translate(TwoFloats(shakeOffset, 0.0f));
 
-    for (const std::shared_ptr<Shard>& shard : arena.debris) shard->draw(drawer, 1.0f);
-    for (const std::shared_ptr<Mine>& mine : arena.mines) mine->draw(drawer);
-    for (const std::shared_ptr<PlayerBullet>& bullet : arena.playerBullets) bullet->draw(drawer);
-    for (const std::shared_ptr<Enemy>& enemy : arena.enemies) enemy->draw(drawer);
-    for (const std::shared_ptr<EnemyBullet>& bullet : arena.enemyBullets) bullet->draw(drawer);
-    for (const std::shared_ptr<Pickup>& pickup : arena.pickups) pickup->draw(drawer);
-    if (!arena.player->hit) arena.player->draw(drawer);
+    for (const std::shared_ptr<Shard>& shard : arena.debris()) shard->draw(drawer, 1.0f);
+    for (const std::shared_ptr<Mine>& mine : arena.mines()) mine->draw(drawer);
+    for (const std::shared_ptr<PlayerBullet>& bullet : arena.playerBullets()) bullet->draw(drawer);
+    for (const std::shared_ptr<Enemy>& enemy : arena.enemies()) enemy->draw(drawer);
+    for (const std::shared_ptr<EnemyBullet>& bullet : arena.enemyBullets()) bullet->draw(drawer);
+    for (const std::shared_ptr<Pickup>& pickup : arena.pickups()) pickup->draw(drawer);
+    if (!arena.player()->hit) arena.player()->draw(drawer);
     blobs.draw(drawer);
 
     drawAbilityPanel(drawer);
@@ -452,7 +453,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     refreshScoreText(gameData ? gameData->score.total() : 0);
     drawer.drawText(scoreText, scoreFont, scorePosition, scoreWidth, alignLeft, 1.0f, white, 1.0f);
 
-    if (arena.player->hit && playerPrompts) {
+    if (arena.player()->hit && playerPrompts) {
         if (newHighScore) {
             drawer.drawCachedText(highScoreText, scoreFont, highScoreTextLayout,
                                   TwoFloats(0.0f, highScoreTop), area.x, alignCentre, 1.0f, white, 1.0f);
@@ -462,7 +463,7 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
                               1.0f);
     }
 
-    if (paused && !arena.player->hit) drawPausedBand(drawer);
+    if (paused && !arena.player()->hit) drawPausedBand(drawer);
 }
 
 void GamePlayState::drawPausedBand(Drawer& drawer) {

@@ -3,13 +3,14 @@
 // Owns the arena (player, bullets, enemies, mines, debris, pickups), runs one simulation step
 // per frame, draws the arena and its heads-up display, and turns the mouse's or a gamepad
 // stick's movement into steering and key chords (or the gamepad's buttons) into the player's
-// editing abilities. P or the gamepad's Start pauses it. Its edit director (game/
+// editing abilities. P or the gamepad's Start pauses it. Its edit director (game/play/
 // EditDirector) copies, cuts, pastes and undoes the arena every two to four seconds. The
 // game ends at the player's first hit; a click (or A) then starts a fresh game and Escape
 // (or Back) returns to the title.
 //
-// The entities live in the state's `arena` (game/Arena), which they enter through its
-// `spawn` and leave by its removal of the dead, in the same frame's last steps.
+// The entities live in the state's `arena` (game/play/Arena), which they enter through its
+// `spawn` and leave through its ways out: the removal of the dead in the same frame's last
+// steps, and by a rule the bullets that fly off and the debris that has faded.
 #pragma once
 
 #include <memory>

@@ -37,15 +37,15 @@ public:
 // What both fingerprints hold.
 void addCommon(Fnv& fnv, const GamePlayState& play) {
     fnv.add(gameRandom().counter());
-    fnv.add(play.arena.player->position);
-    fnv.add(play.arena.player->hit);
+    fnv.add(play.arena.player()->position);
+    fnv.add(play.arena.player()->hit);
     fnv.add(play.gameData ? play.gameData->score.total() : 0);
-    fnv.add(play.arena.enemies.size());
-    fnv.add(play.arena.mines.size());
-    fnv.add(play.arena.playerBullets.size());
-    fnv.add(play.arena.enemyBullets.size());
-    fnv.add(play.arena.pickups.size());
-    fnv.add(play.arena.debris.size());
+    fnv.add(play.arena.enemies().size());
+    fnv.add(play.arena.mines().size());
+    fnv.add(play.arena.playerBullets().size());
+    fnv.add(play.arena.enemyBullets().size());
+    fnv.add(play.arena.pickups().size());
+    fnv.add(play.arena.debris().size());
 }
 
 }  // namespace
@@ -60,26 +60,26 @@ std::uint8_t ArenaChecksum::afterUpdate(const GamePlayState& play) {
 std::uint32_t ArenaChecksum::arena(const GamePlayState& play) {
     Fnv fnv;
     addCommon(fnv, play);
-    fnv.add(play.arena.player->target);
-    fnv.add(play.arena.player->heading);
+    fnv.add(play.arena.player()->target);
+    fnv.add(play.arena.player()->heading);
     fnv.add(play.killValue);
     fnv.add(play.fireTimer);
     fnv.add(play.pickupTimer);
     fnv.add(static_cast<int>(play.ability));
     fnv.add(play.clipboardTimer);
     fnv.add(play.director.editTimer);
-    for (const auto& enemy : play.arena.enemies) {
+    for (const auto& enemy : play.arena.enemies()) {
         fnv.add(enemy->position);
         fnv.add(enemy->shards.size());
     }
-    for (const auto& mine : play.arena.mines) fnv.add(mine->position);
-    for (const auto& bullet : play.arena.playerBullets) fnv.add(bullet->position);
-    for (const auto& bullet : play.arena.enemyBullets) fnv.add(bullet->position);
-    for (const auto& pickup : play.arena.pickups) {
+    for (const auto& mine : play.arena.mines()) fnv.add(mine->position);
+    for (const auto& bullet : play.arena.playerBullets()) fnv.add(bullet->position);
+    for (const auto& bullet : play.arena.enemyBullets()) fnv.add(bullet->position);
+    for (const auto& pickup : play.arena.pickups()) {
         fnv.add(pickup->position);
         fnv.add(static_cast<int>(pickup->kind));
     }
-    for (const auto& shard : play.arena.debris) {
+    for (const auto& shard : play.arena.debris()) {
         fnv.add(shard->position);
         fnv.add(shard->alpha);
     }

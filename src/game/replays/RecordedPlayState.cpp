@@ -21,7 +21,7 @@ RecordedPlayState::RecordedPlayState(Application* application, std::shared_ptr<S
         for (int i = 0; i < PitchTable::entryCount; ++i)
             recording.start.pitches[i] = sounder->pitches.entry(i);
     }
-    lastTarget = arena.player->target;
+    lastTarget = arena.player()->target;
 }
 
 void RecordedPlayState::update() {
@@ -29,16 +29,16 @@ void RecordedPlayState::update() {
     GamePlayState::update();
     if (!recordingOn) return;
     bool kept = true;
-    if (!(arena.player->target == lastTarget)) {
-        kept = recording.addTarget(arena.player->target);
-        lastTarget = arena.player->target;
+    if (!(arena.player()->target == lastTarget)) {
+        kept = recording.addTarget(arena.player()->target);
+        lastTarget = arena.player()->target;
     }
     kept = kept && recording.addUpdate(ArenaChecksum::afterUpdate(*this));
     if (!kept) {
         giveUp();
         return;
     }
-    if (arena.player->hit) finish(bestBefore);
+    if (arena.player()->hit) finish(bestBefore);
 }
 
 void RecordedPlayState::giveUp() {

@@ -49,7 +49,7 @@ ReplayPlayback::Step ReplayPlayback::playNextUpdate(GamePlayState& play, const R
         play.GamePlayState::update();
         ++updatesPlayed;
         const bool last = updatesPlayed == replay->end.updates;
-        if (host.leaveAsked() || ArenaChecksum::afterUpdate(play) != input.check || play.arena.player->hit != last)
+        if (host.leaveAsked() || ArenaChecksum::afterUpdate(play) != input.check || play.arena.player()->hit != last)
             return part();
         if (!last) return Step::played;
         const int score = play.gameData ? play.gameData->score.total() : 0;

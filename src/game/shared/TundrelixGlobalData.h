@@ -44,7 +44,7 @@ public:
     // else the file's. A file (or a line of it) that cannot be read counts as absent. Both
     // fields take the values written. False when the write failed (or an unreadable file
     // could not be kept aside); the old file then stays and the next save tries again.
-    bool save();
+    bool save() override;
     // What the kept copy of an unreadable file adds to the file's name.
     static constexpr const wchar_t* unreadableSuffix = L".unreadable";
 

@@ -568,9 +568,16 @@ TYPED_TEST_P(BackendApplication, KeysReachTheStateAsTheirBoundActions) {
     this->app->keyManager().bind(L"Select", L"Shift-a", false);
     this->record();
     const int shiftAndCtrl = KMOD_LSHIFT | KMOD_LCTRL;
+    // 'a' is released between its two presses: a second press of a key still down would be
+    // a repeat.
     const SDL_Event events[] = {
-        keyEvent(true, 'z', 0),         keyEvent(false, 'z', 0),           keyEvent(true, ' ', 0),
-        keyEvent(true, 'q', 0),         keyEvent(true, 'a', shiftAndCtrl), keyEvent(true, 'a', KMOD_LCTRL),
+        keyEvent(true, 'z', 0),
+        keyEvent(false, 'z', 0),
+        keyEvent(true, ' ', 0),
+        keyEvent(true, 'q', 0),
+        keyEvent(true, 'a', shiftAndCtrl),
+        keyEvent(false, 'a', shiftAndCtrl),
+        keyEvent(true, 'a', KMOD_LCTRL),
         keyEvent(true, SDLK_ESCAPE, 0),
     };
     for (const SDL_Event& event : events) this->app->handleEvent(event);
@@ -582,8 +589,35 @@ TYPED_TEST_P(BackendApplication, KeysReachTheStateAsTheirBoundActions) {
                               L"1 keyPressed Action|Space|0",
                               L"1 keyPressed |q|0",        // unbound: once, with the empty action
                               L"1 keyPressed Select|a|2",  // Shift wins over Ctrl
-                              L"1 keyPressed |a|1",        // "Ctrl-a" is bound to nothing
+                              L"1 keyReleased Select|a|2",
+                              L"1 keyPressed |a|1",  // "Ctrl-a" is bound to nothing
                               L"1 keyPressed Escape|Escape|0",
+                          }));
+}
+
+// One rule on both libraries: a press of a key already down is the keyboard repeating it and
+// reaches no state, however the library marks it; the key's release ends that, and so does
+// the window losing the keyboard (the release then goes to another window).
+TYPED_TEST_P(BackendApplication, EveryPhysicalPressOfAKeyReachesTheStateOnce) {
+    this->start({L"-win", L"-w", L"320", L"-h", L"180"});
+    ASSERT_EQ(this->app->exitStatus(), 0);
+    this->record();
+    const SDL_Event events[] = {
+        keyEvent(true, SDLK_ESCAPE, 0), keyEvent(true, SDLK_ESCAPE, 0),  keyEvent(true, SDLK_ESCAPE, 0),
+        keyEvent(true, 'z', 0),         keyEvent(false, SDLK_ESCAPE, 0), keyEvent(true, 'z', 0),
+        keyEvent(true, SDLK_ESCAPE, 0), TypeParam::focusEvent(false),    TypeParam::focusEvent(true),
+        keyEvent(true, SDLK_ESCAPE, 0), keyEvent(true, 'z', 0),
+    };
+    for (const SDL_Event& event : events) this->app->handleEvent(event);
+    EXPECT_EQ(eventLog(), (std::vector<std::wstring>{
+                              L"1 keyPressed Escape|Escape|0",
+                              L"1 keyPressed Action|z|0",
+                              L"1 keyReleased Escape|Escape|0",
+                              L"1 keyPressed Escape|Escape|0",
+                              L"1 paused",
+                              L"1 resumed",
+                              L"1 keyPressed Escape|Escape|0",
+                              L"1 keyPressed Action|z|0",
                           }));
 }
 
@@ -1046,8 +1080,9 @@ REGISTER_TYPED_TEST_SUITE_P(
     RefusedOrTooLargeSizesGiveTheDisplaysSize, AFirstConfigKeepsOnlyWhatWorked,
     EveryAudioApiButSdlUsesPortAudioAndLeavesSdlAudioAlone,
     TheProgramsOwnSignalHandlersComeBackWhenTheApplicationGoes, HelpStopsBeforeAnythingIsOpened,
-    KeysReachTheStateAsTheirBoundActions, ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState,
-    MouseInputIsTranslatedForTheState, TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,
+    KeysReachTheStateAsTheirBoundActions, EveryPhysicalPressOfAKeyReachesTheStateOnce,
+    ASwitchDuringOneEventSendsItsRemainingActionsToTheNewState, MouseInputIsTranslatedForTheState,
+    TheWheelAndTheButtonsReachTheStateAsTheirBackendSendsThem,
     AResizedWindowLetterboxesTheGameAndConvertsThePointerThroughIt,
     TheStateIsPausedWhileTheWindowHasNoFocusOrIsMinimised, JoystickBallsAndWindowEventsAreIgnored,
     MousePositionIsSetInGameUnitsAndOnlyThePlayersOwnMotionsReachTheState,

@@ -357,47 +357,47 @@ TEST_F(Sdl2Application, AGamepadPlaysTheRealGameStartPausesAndPullingItOutLeaves
             app->currentState()->update();
         }
     };
-    const TwoFloats start = play->arena.player->position;
+    const TwoFloats start = play->arena.player()->position;
 
     // A stick resting within its dead zone moves nothing.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 5000);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -3000);
     updates(20);
-    EXPECT_EQ(play->arena.player->position, start);
+    EXPECT_EQ(play->arena.player()->position, start);
 
     // Pushed right, the ship flies right and fires that way.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     updates(20);
-    EXPECT_GT(play->arena.player->position.x, start.x + 200.0f);
-    EXPECT_NEAR(play->arena.player->position.y, start.y, 0.5f);
-    ASSERT_FALSE(play->arena.playerBullets.empty());
-    EXPECT_NEAR(play->arena.playerBullets.back()->direction.x, 1.0f, 1e-4f);
+    EXPECT_GT(play->arena.player()->position.x, start.x + 200.0f);
+    EXPECT_NEAR(play->arena.player()->position.y, start.y, 0.5f);
+    ASSERT_FALSE(play->arena.playerBullets().empty());
+    EXPECT_NEAR(play->arena.playerBullets().back()->direction.x, 1.0f, 1e-4f);
 
     // Start pauses, and again lets the game go on (a pad's state is read between updates).
     pad.button(SDL_CONTROLLER_BUTTON_START, true);
     updates(1);
     pad.button(SDL_CONTROLLER_BUTTON_START, false);
     EXPECT_TRUE(play->paused);
-    const TwoFloats pausedAt = play->arena.player->position;
+    const TwoFloats pausedAt = play->arena.player()->position;
     updates(20);
-    EXPECT_EQ(play->arena.player->position, pausedAt);
+    EXPECT_EQ(play->arena.player()->position, pausedAt);
     pad.button(SDL_CONTROLLER_BUTTON_START, true);
     updates(2);
     EXPECT_FALSE(play->paused);
-    EXPECT_GT(play->arena.player->position.x, pausedAt.x);
+    EXPECT_GT(play->arena.player()->position.x, pausedAt.x);
 
     // Pulled out mid-game: the ship stops where it is, and the mouse steers.
     pad.pullOut();
     updates(3);
-    const TwoFloats left = play->arena.player->position;
+    const TwoFloats left = play->arena.player()->position;
     updates(10);
-    EXPECT_EQ(play->arena.player->position, left);
+    EXPECT_EQ(play->arena.player()->position, left);
     EXPECT_EQ(play->inputDevice, InputDevice::keyboardAndMouse);
     app->handleEvent(motionEvent(40, 40));  // game units (160, 160)
     updates(120);
-    EXPECT_NEAR(play->arena.player->position.x, 160.0f, 1.0f);
-    EXPECT_NEAR(play->arena.player->position.y, 160.0f, 1.0f);
+    EXPECT_NEAR(play->arena.player()->position.x, 160.0f, 1.0f);
+    EXPECT_NEAR(play->arena.player()->position.y, 160.0f, 1.0f);
     EXPECT_EQ(app->currentState().get(), play);  // the same game, still in play
 }
 

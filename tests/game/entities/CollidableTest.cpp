@@ -275,8 +275,9 @@ TEST_F(CollidableTest, WhatMeetsWhatInAFrameOfPlayShowsInTheArenaAndTheScore) {
             quietArena();
             Arena& arena = state->arena;
             // Meetings with the player happen where it stands; the others well away from it.
-            const TwoFloats at = m.first == Kind::player ? arena.player->position : TwoFloats(300.0f, 200.0f);
-            Partner first = m.first == Kind::player ? Partner(Kind::player, arena.player)
+            const TwoFloats at =
+                m.first == Kind::player ? arena.player()->position : TwoFloats(300.0f, 200.0f);
+            Partner first = m.first == Kind::player ? Partner(Kind::player, arena.player())
                                                     : makePartner(m.first, at, size, &arena);
             Partner second = makePartner(m.second, at + apart, size, &arena);
             state->update();
@@ -292,19 +293,19 @@ TEST_F(CollidableTest, WhatMeetsWhatInAFrameOfPlayShowsInTheArenaAndTheScore) {
                 switch (p->kind) {
                     case Kind::player:
                         playerHit = outcome == Outcome::hit;
-                        EXPECT_EQ(arena.player->hit, playerHit);
+                        EXPECT_EQ(arena.player()->hit, playerHit);
                         break;
                     case Kind::playerBullet:
-                        EXPECT_EQ(listed(arena.playerBullets), outcome == Outcome::nothing);
+                        EXPECT_EQ(listed(arena.playerBullets()), outcome == Outcome::nothing);
                         break;
                     case Kind::enemyBullet:
-                        EXPECT_EQ(listed(arena.enemyBullets), outcome == Outcome::nothing);
+                        EXPECT_EQ(listed(arena.enemyBullets()), outcome == Outcome::nothing);
                         break;
                     case Kind::mine:
-                        EXPECT_EQ(listed(arena.mines), outcome == Outcome::nothing);
+                        EXPECT_EQ(listed(arena.mines()), outcome == Outcome::nothing);
                         break;
                     case Kind::pickup:
-                        EXPECT_EQ(listed(arena.pickups), outcome == Outcome::nothing);
+                        EXPECT_EQ(listed(arena.pickups()), outcome == Outcome::nothing);
                         if (outcome == Outcome::collected) {
                             EXPECT_EQ(state->ability, p->as<Pickup>().kind);
                         }
@@ -312,7 +313,7 @@ TEST_F(CollidableTest, WhatMeetsWhatInAFrameOfPlayShowsInTheArenaAndTheScore) {
                     case Kind::enemy: {
                         const bool dies = outcome == Outcome::wounded && size == Enemy::baseShardCount;
                         kills += dies ? 1 : 0;
-                        EXPECT_EQ(listed(arena.enemies), !dies);
+                        EXPECT_EQ(listed(arena.enemies()), !dies);
                         const std::size_t expected = outcome == Outcome::wounded && !dies ? size - 1 : size;
                         EXPECT_EQ(p->as<Enemy>().shards.size(), expected);
                         EXPECT_EQ(p->as<Enemy>().knock, outcome == Outcome::pushedAway ? 1.0f : 0.0f);
@@ -321,7 +322,7 @@ TEST_F(CollidableTest, WhatMeetsWhatInAFrameOfPlayShowsInTheArenaAndTheScore) {
                 }
             }
             if (m.first != Kind::player) {
-                EXPECT_FALSE(arena.player->hit);
+                EXPECT_FALSE(arena.player()->hit);
             }
             EXPECT_EQ(data->score.total(), playerHit ? 0 : kills);
             if (playerHit) {

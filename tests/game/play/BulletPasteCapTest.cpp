@@ -3,6 +3,7 @@
 // without the cap a few seconds of it stall the game.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "game/play/PlayStateFixture.h"
@@ -17,14 +18,15 @@ TEST_F(BulletPasteCapTest, AlternatingCopyAndPasteNeverPutsMoreThanTheCapInFligh
     for (int round = 0; round < 12; ++round) {
         state->keyPressed(L"", L"c", Modifier::ctrl);
         state->keyPressed(L"", L"v", Modifier::ctrl);
-        ASSERT_LE(state->arena.playerBullets.size(), GamePlayState::maxPlayerBullets) << "round " << round;
+        ASSERT_LE(state->arena.playerBullets().size(), GamePlayState::maxPlayerBullets) << "round " << round;
     }
     // Twelve doublings of five would be 20480 bullets; the cap is reached exactly.
-    EXPECT_EQ(state->arena.playerBullets.size(), GamePlayState::maxPlayerBullets);
+    EXPECT_EQ(state->arena.playerBullets().size(), GamePlayState::maxPlayerBullets);
     EXPECT_LE(state->bulletClipboard.size(), GamePlayState::maxPlayerBullets);
     // Under the cap a paste still adds every copied bullet.
-    state->arena.playerBullets.resize(10);
+    std::size_t kept = 0;
+    state->arena.removeIf<PlayerBullet>([&](PlayerBullet&) { return ++kept > 10; });
     state->bulletClipboard.resize(7);
     state->keyPressed(L"", L"v", Modifier::ctrl);
-    EXPECT_EQ(state->arena.playerBullets.size(), 17u);
+    EXPECT_EQ(state->arena.playerBullets().size(), 17u);
 }

@@ -38,15 +38,15 @@ TEST_F(EditDirectorTest, TheFirstUpdateCopiesTheArenaFlashingAllSixteenEnemiesAn
     EXPECT_EQ(notesOn(2), 1);
     ASSERT_EQ(state->director.clipboard.enemies.size(), 16u);
     ASSERT_EQ(state->director.clipboard.mines.size(), 8u);
-    EXPECT_EQ(state->director.clipboard.anchor, state->arena.player->position);
+    EXPECT_EQ(state->director.clipboard.anchor, state->arena.player()->position);
     // The flash started in this update, from white, and has taken its first step.
-    for (const auto& enemy : state->arena.enemies) {
+    for (const auto& enemy : state->arena.enemies()) {
         for (const auto& shard : enemy->shards) {
             EXPECT_EQ(shard->colourTween.from, ThreeFloats(1.0f, 1.0f, 1.0f));
             EXPECT_FALSE(shard->colourTween.finished());
         }
     }
-    for (const auto& mine : state->arena.mines) {
+    for (const auto& mine : state->arena.mines()) {
         for (const auto& shard : mine->shards) {
             EXPECT_EQ(shard->colourTween.from, ThreeFloats(1.0f, 1.0f, 1.0f));
             EXPECT_FALSE(shard->colourTween.finished());
@@ -60,10 +60,10 @@ TEST_F(EditDirectorTest, TheFirstUpdateCopiesTheArenaFlashingAllSixteenEnemiesAn
 
 TEST_F(EditDirectorTest, CopyAlsoTakesTheLooseShards) {
     state->arena.spawn<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
-    state->arena.debris[0]->position = TwoFloats(10.0f, 20.0f);
+    state->arena.debris()[0]->position = TwoFloats(10.0f, 20.0f);
     state->director.copyArena();
     ASSERT_EQ(state->director.clipboard.shards.size(), 1u);
-    EXPECT_NE(state->director.clipboard.shards[0], state->arena.debris[0]);
+    EXPECT_NE(state->director.clipboard.shards[0], state->arena.debris()[0]);
     EXPECT_EQ(state->director.clipboard.shards[0]->position, TwoFloats(10.0f, 20.0f));
 }
 
@@ -76,16 +76,16 @@ TEST_F(EditDirectorTest, A97EnemyArenaIsAlwaysUndoneWithoutDrawingTheChanceNumbe
         gameRandom().seed(seed);
         EXPECT_EQ(runSchedule(), L"Undo");
         EXPECT_FALSE(state->director.pasteNext);
-        EXPECT_LE(state->arena.enemies.size(), 16u);
-        EXPECT_LE(state->arena.mines.size(), 8u);
-        EXPECT_GT(state->arena.enemies.size(), 0u);
-        for (const auto& enemy : state->arena.enemies) EXPECT_EQ(enemy->fadeIn, 0.0f);
-        for (const auto& entry : state->arena.collidables) {
+        EXPECT_LE(state->arena.enemies().size(), 16u);
+        EXPECT_LE(state->arena.mines().size(), 8u);
+        EXPECT_GT(state->arena.enemies().size(), 0u);
+        for (const auto& enemy : state->arena.enemies()) EXPECT_EQ(enemy->fadeIn, 0.0f);
+        for (const auto& entry : state->arena.collidables()) {
             if (auto object = entry.lock()) {
                 if (object->name() == Collidable::enemyName) {
-                    EXPECT_NE(std::find_if(state->arena.enemies.begin(), state->arena.enemies.end(),
+                    EXPECT_NE(std::find_if(state->arena.enemies().begin(), state->arena.enemies().end(),
                                            [&](const auto& e) { return e.get() == object.get(); }),
-                              state->arena.enemies.end());
+                              state->arena.enemies().end());
                 }
             }
         }
@@ -93,12 +93,12 @@ TEST_F(EditDirectorTest, A97EnemyArenaIsAlwaysUndoneWithoutDrawingTheChanceNumbe
     // Counting the draws shows that no chance number was drawn: the undo path takes four
     // draws per restored shard, then the edit note's draws, then the timer's.
     fillEnemies(97);
-    state->arena.player->position = state->director.openingSnapshot.anchor;
+    state->arena.player()->position = state->director.openingSnapshot.anchor;
     const int lastEighth = static_cast<int>(state->director.lastNote);
     gameRandom().seed(9000);
     runSchedule();
-    ASSERT_EQ(state->arena.enemies.size(), 16u);
-    ASSERT_EQ(state->arena.mines.size(), 8u);
+    ASSERT_EQ(state->arena.enemies().size(), 16u);
+    ASSERT_EQ(state->arena.mines().size(), 8u);
     std::uint32_t n = 9000 + 16 * 5 * 4 + 8 * 6 * 4;
     do {
         ++n;
@@ -178,37 +178,38 @@ TEST_F(EditDirectorTest, CutTakesEveryFourthFromTheLast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         fillEnemies(c.count);
-        state->arena.debris.clear();
+        state->arena.removeAll<Shard>();
         for (std::size_t i = 0; i < c.count; ++i) {
             addMine(TwoFloats(100.0f + 10.0f * i, 600.0f));
             state->arena.spawn<Shard>(L"MineTri0", ThreeFloats(1, 1, 1), TwoFloats(0, 0))->position =
                 TwoFloats(static_cast<float>(i), 0.0f);
         }
-        const auto enemiesBefore = state->arena.enemies;
-        const auto minesBefore = state->arena.mines;
+        const auto enemiesBefore = state->arena.enemies();
+        const auto minesBefore = state->arena.mines();
         state->director.cutArena();
         EXPECT_EQ(state->popup.word, L"Cut");
         ASSERT_EQ(state->director.clipboard.enemies.size(), c.removed.size());
         ASSERT_EQ(state->director.clipboard.mines.size(), c.removed.size());
         ASSERT_EQ(state->director.clipboard.shards.size(), c.removed.size());
-        ASSERT_EQ(state->arena.enemies.size(), c.count - c.removed.size());
+        ASSERT_EQ(state->arena.enemies().size(), c.count - c.removed.size());
         for (std::size_t k = 0; k < c.removed.size(); ++k) {
             const std::size_t i = c.removed[k];
             EXPECT_EQ(state->director.clipboard.enemies[k]->position, enemiesBefore[i]->position);
             EXPECT_NE(state->director.clipboard.enemies[k], enemiesBefore[i]);
             EXPECT_EQ(state->director.clipboard.mines[k]->position, minesBefore[i]->position);
             EXPECT_EQ(state->director.clipboard.shards[k]->position.x, static_cast<float>(i));
-            EXPECT_EQ(std::find(state->arena.enemies.begin(), state->arena.enemies.end(), enemiesBefore[i]),
-                      state->arena.enemies.end());
+            EXPECT_EQ(
+                std::find(state->arena.enemies().begin(), state->arena.enemies().end(), enemiesBefore[i]),
+                state->arena.enemies().end());
         }
-        EXPECT_EQ(state->director.clipboard.anchor, state->arena.player->position);
+        EXPECT_EQ(state->director.clipboard.anchor, state->arena.player()->position);
     }
 }
 
 TEST_F(EditDirectorTest, APasteWhereTheClipboardWasTakenRecreatesItInPlaceExceptNearThePlayer) {
     state->arena.clearEnemiesAndMines();
     state->director.clipboard.clear();
-    const TwoFloats p = state->arena.player->position;
+    const TwoFloats p = state->arena.player()->position;
     state->director.clipboard.anchor = p;
     const std::vector<float> distances = {100.0f, 128.0f, 129.0f, 300.0f};
     for (float d : distances) {
@@ -217,16 +218,16 @@ TEST_F(EditDirectorTest, APasteWhereTheClipboardWasTakenRecreatesItInPlaceExcept
     }
     state->director.pasteClipboard();
     EXPECT_EQ(state->popup.word, L"Paste");
-    ASSERT_EQ(state->arena.enemies.size(), 2u);
-    EXPECT_EQ(state->arena.enemies[0]->position, p + TwoFloats(129.0f, 0.0f));
-    EXPECT_EQ(state->arena.enemies[1]->position, p + TwoFloats(300.0f, 0.0f));
-    ASSERT_EQ(state->arena.mines.size(), 2u);
-    EXPECT_EQ(state->arena.mines[1]->position, p + TwoFloats(0.0f, 300.0f));
-    EXPECT_EQ(state->arena.enemies[0]->fadeIn, 0.0f);
-    EXPECT_EQ(state->arena.enemies[0]->fireTimer, 60);
-    EXPECT_EQ(state->arena.collidables.back().lock(), state->arena.mines[1]);
+    ASSERT_EQ(state->arena.enemies().size(), 2u);
+    EXPECT_EQ(state->arena.enemies()[0]->position, p + TwoFloats(129.0f, 0.0f));
+    EXPECT_EQ(state->arena.enemies()[1]->position, p + TwoFloats(300.0f, 0.0f));
+    ASSERT_EQ(state->arena.mines().size(), 2u);
+    EXPECT_EQ(state->arena.mines()[1]->position, p + TwoFloats(0.0f, 300.0f));
+    EXPECT_EQ(state->arena.enemies()[0]->fadeIn, 0.0f);
+    EXPECT_EQ(state->arena.enemies()[0]->fireTimer, 60);
+    EXPECT_EQ(state->arena.collidables().back().lock(), state->arena.mines()[1]);
     // The shards of a pasted enemy sit in its box.
-    EXPECT_EQ(state->arena.enemies[0]->shards[0]->position,
+    EXPECT_EQ(state->arena.enemies()[0]->shards[0]->position,
               p + TwoFloats(129.0f - 32.0f + 9.0f, -32.0f + 9.0f));
 }
 
@@ -239,19 +240,19 @@ TEST_F(EditDirectorTest, PastedMaterialKeepsItsPlaceRelativeToThePlayer) {
     auto loose = std::make_shared<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
     loose->position = TwoFloats(1000.0f, 700.0f);
     state->director.clipboard.shards.push_back(loose);
-    state->arena.player->position = TwoFloats(840.0f, 360.0f);  // 200 to the right
+    state->arena.player()->position = TwoFloats(840.0f, 360.0f);  // 200 to the right
     state->director.pasteClipboard();
-    ASSERT_EQ(state->arena.enemies.size(), 1u);  // the second lands 60 pixels above the player
-    EXPECT_EQ(state->arena.enemies[0]->position, TwoFloats(840.0f, 160.0f));
-    ASSERT_EQ(state->arena.debris.size(), 1u);
-    EXPECT_EQ(state->arena.debris[0]->position, TwoFloats(1200.0f, 700.0f));
-    EXPECT_NE(state->arena.debris[0], loose);
+    ASSERT_EQ(state->arena.enemies().size(), 1u);  // the second lands 60 pixels above the player
+    EXPECT_EQ(state->arena.enemies()[0]->position, TwoFloats(840.0f, 160.0f));
+    ASSERT_EQ(state->arena.debris().size(), 1u);
+    EXPECT_EQ(state->arena.debris()[0]->position, TwoFloats(1200.0f, 700.0f));
+    EXPECT_NE(state->arena.debris()[0], loose);
 }
 
 TEST_F(EditDirectorTest, PastedShardsNearAnEnemysBoxCornerAreAbsorbedByTheFirstSuchEnemy) {
     state->arena.clearEnemiesAndMines();
     state->director.clipboard.clear();
-    state->director.clipboard.anchor = state->arena.player->position;
+    state->director.clipboard.anchor = state->arena.player()->position;
     auto first = addEnemy(TwoFloats(200.0f, 200.0f));
     auto second = addEnemy(TwoFloats(205.0f, 200.0f));
     // One pasted enemy, whose box corner is at (468, 168).
@@ -276,15 +277,15 @@ TEST_F(EditDirectorTest, PastedShardsNearAnEnemysBoxCornerAreAbsorbedByTheFirstS
     forPasted->position = TwoFloats(470.0f, 170.0f);
     state->director.clipboard.shards.push_back(forPasted);
     state->director.pasteClipboard();
-    ASSERT_EQ(state->arena.enemies.size(), 3u);
-    const auto pasted = state->arena.enemies[2];
+    ASSERT_EQ(state->arena.enemies().size(), 3u);
+    const auto pasted = state->arena.enemies()[2];
     const TwoFloats toPasted(470.0f, 170.0f);
     EXPECT_NE(std::find_if(pasted->shards.begin(), pasted->shards.end(),
                            [&](const auto& s) { return s->position == toPasted; }),
               pasted->shards.end());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
-        const auto& holder = c.absorber ? c.absorber->shards : state->arena.debris;
+        const auto& holder = c.absorber ? c.absorber->shards : state->arena.debris();
         EXPECT_NE(
             std::find_if(holder.begin(), holder.end(), [&](const auto& s) { return s->position == c.at; }),
             holder.end());
@@ -292,17 +293,17 @@ TEST_F(EditDirectorTest, PastedShardsNearAnEnemysBoxCornerAreAbsorbedByTheFirstS
     EXPECT_EQ(first->shards.size(), 7u);
     EXPECT_EQ(second->shards.size(), 6u);
     EXPECT_EQ(pasted->shards.size(), 6u);
-    EXPECT_EQ(state->arena.debris.size(), 1u);
+    EXPECT_EQ(state->arena.debris().size(), 1u);
     EXPECT_EQ(first->shards[5]->position, TwoFloats(178.0f, 168.0f));
     EXPECT_EQ(first->shards[5]->offset, TwoFloats(10.0f, 0.0f));
     EXPECT_NE(first->shards[5], state->director.clipboard.shards[0]);  // a copy is absorbed
-    EXPECT_EQ(state->arena.debris[0]->position, TwoFloats(168.0f, 184.0f));
+    EXPECT_EQ(state->arena.debris()[0]->position, TwoFloats(168.0f, 184.0f));
 }
 
 TEST_F(EditDirectorTest, AbsorbingPastedShardsSlowsTheEnemy) {
     state->arena.clearEnemiesAndMines();
     state->director.clipboard.clear();
-    state->director.clipboard.anchor = state->arena.player->position;
+    state->director.clipboard.anchor = state->arena.player()->position;
     auto enemy = addEnemy(TwoFloats(200.0f, 200.0f));
     const float speed = enemy->speed;
     for (int i = 0; i < 2; ++i) {
@@ -322,13 +323,13 @@ TEST_F(EditDirectorTest, UndoReplacesTheEnemiesAndMinesWithTheOpeningArrangement
     const std::weak_ptr<Enemy> goneEnemy = addEnemy(TwoFloats(50.0f, 50.0f));
     const std::weak_ptr<Mine> goneMine = addMine(TwoFloats(60.0f, 650.0f));
     const auto loose = state->arena.spawn<Shard>(L"MineTri3", ThreeFloats(1, 1, 1), TwoFloats(0, 0));
-    state->arena.player->position = TwoFloats(600.0f, 360.0f);
-    const TwoFloats offset = state->arena.player->position - state->director.openingSnapshot.anchor;
+    state->arena.player()->position = TwoFloats(600.0f, 360.0f);
+    const TwoFloats offset = state->arena.player()->position - state->director.openingSnapshot.anchor;
     ASSERT_EQ(offset, TwoFloats(-40.0f, 0.0f));
     auto restoredOf = [&](const auto& originals) {
         std::size_t restored = 0;
         for (const auto& original : originals) {
-            if (distanceBetween(original->position + offset, state->arena.player->position) > 128.0f)
+            if (distanceBetween(original->position + offset, state->arena.player()->position) > 128.0f)
                 ++restored;
         }
         return restored;
@@ -345,20 +346,20 @@ TEST_F(EditDirectorTest, UndoReplacesTheEnemiesAndMinesWithTheOpeningArrangement
         EXPECT_EQ(state->popup.word, L"Undo");
         EXPECT_TRUE(state->popup.active);
         EXPECT_FALSE(state->director.pasteNext);
-        ASSERT_EQ(state->arena.enemies.size(), enemies);
-        ASSERT_EQ(state->arena.mines.size(), mines);
+        ASSERT_EQ(state->arena.enemies().size(), enemies);
+        ASSERT_EQ(state->arena.mines().size(), mines);
         EXPECT_TRUE(goneEnemy.expired());
         EXPECT_TRUE(goneMine.expired());
-        EXPECT_EQ(state->arena.enemies.back()->position,
+        EXPECT_EQ(state->arena.enemies().back()->position,
                   state->director.openingSnapshot.enemies.back()->position + offset);
-        EXPECT_EQ(state->arena.mines.back()->position,
+        EXPECT_EQ(state->arena.mines().back()->position,
                   state->director.openingSnapshot.mines.back()->position + offset);
-        ASSERT_EQ(state->arena.debris.size(), 1u);
-        EXPECT_EQ(state->arena.debris[0], loose);
+        ASSERT_EQ(state->arena.debris().size(), 1u);
+        EXPECT_EQ(state->arena.debris()[0], loose);
     }
     // What the undo removed leaves the pair test's list in the same frame's last steps.
     state->arena.forgetGoneCollidables();
-    EXPECT_EQ(state->arena.collidables.size(), 1 + enemies + mines);
+    EXPECT_EQ(state->arena.collidables().size(), 1 + enemies + mines);
 }
 
 TEST_F(EditDirectorTest, ConsecutiveEditNotesAreNeverInTheSameEighthOfTheRange) {

@@ -18,28 +18,28 @@ using GamePlayStateTest = PlayStateFixture;
 
 TEST_F(GamePlayStateTest, AGameOpensWithSixteenEnemiesAndEightMinesOnARingAroundTheCentre) {
     EXPECT_EQ(state->name(), L"GamePlayState");
-    ASSERT_EQ(state->arena.enemies.size(), 16u);
-    ASSERT_EQ(state->arena.mines.size(), 8u);
-    ASSERT_EQ(state->arena.collidables.size(), 25u);
-    EXPECT_EQ(state->arena.collidables[0].lock(), state->arena.player);
-    EXPECT_EQ(state->arena.collidables[1].lock(), state->arena.enemies[0]);
-    EXPECT_EQ(state->arena.collidables[17].lock(), state->arena.mines[0]);
+    ASSERT_EQ(state->arena.enemies().size(), 16u);
+    ASSERT_EQ(state->arena.mines().size(), 8u);
+    ASSERT_EQ(state->arena.collidables().size(), 25u);
+    EXPECT_EQ(state->arena.collidables()[0].lock(), state->arena.player());
+    EXPECT_EQ(state->arena.collidables()[1].lock(), state->arena.enemies()[0]);
+    EXPECT_EQ(state->arena.collidables()[17].lock(), state->arena.mines()[0]);
     const TwoFloats centre(640.0f, 360.0f);
-    for (const auto& enemy : state->arena.enemies)
+    for (const auto& enemy : state->arena.enemies())
         EXPECT_GE(distanceBetween(enemy->position, centre), 255.9f);
-    for (const auto& mine : state->arena.mines) EXPECT_GE(distanceBetween(mine->position, centre), 255.9f);
+    for (const auto& mine : state->arena.mines()) EXPECT_GE(distanceBetween(mine->position, centre), 255.9f);
 
     ASSERT_EQ(state->director.openingSnapshot.enemies.size(), 16u);
     ASSERT_EQ(state->director.openingSnapshot.mines.size(), 8u);
     EXPECT_TRUE(state->director.openingSnapshot.shards.empty());
     EXPECT_EQ(state->director.openingSnapshot.anchor, centre);
     for (std::size_t i = 0; i < 16; ++i) {
-        EXPECT_NE(state->director.openingSnapshot.enemies[i], state->arena.enemies[i]);
-        EXPECT_EQ(state->director.openingSnapshot.enemies[i]->position, state->arena.enemies[i]->position);
+        EXPECT_NE(state->director.openingSnapshot.enemies[i], state->arena.enemies()[i]);
+        EXPECT_EQ(state->director.openingSnapshot.enemies[i]->position, state->arena.enemies()[i]->position);
     }
     ASSERT_EQ(app.mousePositions.size(), 1u);
     EXPECT_EQ(app.mousePositions[0], centre);
-    EXPECT_EQ(state->arena.player->position, centre);
+    EXPECT_EQ(state->arena.player()->position, centre);
     EXPECT_EQ(state->fireTimer, 8);
     EXPECT_EQ(state->pickupTimer, 360);
     EXPECT_EQ(state->ability, Ability::none);
@@ -80,7 +80,7 @@ TEST_F(GamePlayStateTest, TheFirstEnemyIsMadeFromTheDrawsThatFollowThePlayersHue
 
         gameRandom().seed(seed);
         state = std::make_shared<GamePlayState>(&app, sounder);
-        const Enemy& first = *state->arena.enemies[0];
+        const Enemy& first = *state->arena.enemies()[0];
         const float a = GameRandom::drawFor(n + 1) * 6.2831855f;
         const float rx = GameRandom::drawFor(n + 2) * (640.0f - 256.0f) + 256.0f;
         const float ry = GameRandom::drawFor(n + 3) * (360.0f - 256.0f) + 256.0f;
@@ -96,8 +96,8 @@ TEST_F(GamePlayStateTest, TheOpeningRingFollowsTheGameAreaButThePlayerStartsAt64
     auto tall = std::make_shared<GamePlayState>(&app, sounder);
     EXPECT_EQ(tall->director.openingSnapshot.anchor, TwoFloats(640.0f, 400.0f));
     EXPECT_EQ(app.mousePositions.back(), TwoFloats(640.0f, 400.0f));
-    EXPECT_EQ(tall->arena.player->position, TwoFloats(640.0f, 360.0f));
-    for (const auto& enemy : tall->arena.enemies) {
+    EXPECT_EQ(tall->arena.player()->position, TwoFloats(640.0f, 360.0f));
+    for (const auto& enemy : tall->arena.enemies()) {
         EXPECT_GE(distanceBetween(enemy->position, TwoFloats(640.0f, 400.0f)), 255.9f);
     }
 }
@@ -112,20 +112,20 @@ TEST_F(GamePlayStateTest, ThePlayerFiresAlongItsHeadingOnFrameEightAndEveryEight
     quietArena();
     state->director.editTimer = 1000000;
     for (int frame = 1; frame <= 7; ++frame) state->update();
-    EXPECT_TRUE(state->arena.playerBullets.empty());
+    EXPECT_TRUE(state->arena.playerBullets().empty());
     EXPECT_EQ(notesOn(0), 0);
     state->update();
-    ASSERT_EQ(state->arena.playerBullets.size(), 1u);
+    ASSERT_EQ(state->arena.playerBullets().size(), 1u);
     EXPECT_EQ(notesOn(0), 1);
-    const auto bullet = state->arena.playerBullets[0];
+    const auto bullet = state->arena.playerBullets()[0];
     EXPECT_EQ(bullet->direction, TwoFloats(0.0f, -1.0f));            // straight up before any move
     EXPECT_EQ(bullet->position, TwoFloats(640.0f, 360.0f - 12.0f));  // fired, then flown once
-    EXPECT_EQ(state->arena.collidables.back().lock(), bullet);
+    EXPECT_EQ(state->arena.collidables().back().lock(), bullet);
 
     state->mouseMoved(TwoFloats(740.0f, 360.0f));
     for (int frame = 9; frame <= 16; ++frame) state->update();
-    ASSERT_EQ(state->arena.playerBullets.size(), 2u);
-    EXPECT_EQ(state->arena.playerBullets[1]->direction, TwoFloats(1.0f, 0.0f));
+    ASSERT_EQ(state->arena.playerBullets().size(), 2u);
+    EXPECT_EQ(state->arena.playerBullets()[1]->direction, TwoFloats(1.0f, 0.0f));
 }
 
 TEST_F(GamePlayStateTest, TheFiringSoundValueMapsTheShotsAngleOntoZeroToOne) {
@@ -144,13 +144,13 @@ TEST_F(GamePlayStateTest, APickupAppearsOnFrame360InsideTheArenaAndTheNextWithin
     quietArena();
     state->pickupTimer = 360;
     for (int frame = 1; frame < 360; ++frame) state->update();
-    EXPECT_TRUE(state->arena.pickups.empty());
+    EXPECT_TRUE(state->arena.pickups().empty());
     // The first update draws nothing else before the pickup: the director is idle and no
     // enemy fires, so the next draws are the pickup's x, y and kind, then the next timer.
     const std::uint32_t before = gameRandom().counter();
     state->update();
-    ASSERT_EQ(state->arena.pickups.size(), 1u);
-    const auto pickup = state->arena.pickups[0];
+    ASSERT_EQ(state->arena.pickups().size(), 1u);
+    const auto pickup = state->arena.pickups()[0];
     EXPECT_FLOAT_EQ(pickup->position.x, GameRandom::drawFor(before + 1) * (1280.0f - 128.0f) + 64.0f);
     EXPECT_FLOAT_EQ(pickup->position.y, GameRandom::drawFor(before + 2) * (720.0f - 128.0f) + 64.0f);
     EXPECT_EQ(state->pickupTimer, static_cast<int>(GameRandom::drawFor(before + 4) * 360.0) + 360);
@@ -164,15 +164,15 @@ TEST_F(GamePlayStateTest, OnlyThePlayerCollectsAPickupWhichThenGrantsItsAbility)
     far->kind = Ability::undo;
     addEnemy(TwoFloats(100.0f, 100.0f))->speed = 0.0f;  // an enemy sitting on it does not take it
     state->update();
-    EXPECT_EQ(state->arena.pickups.size(), 1u);
+    EXPECT_EQ(state->arena.pickups().size(), 1u);
     EXPECT_EQ(state->ability, Ability::none);
 
-    auto near = state->arena.spawn<Pickup>(state->arena.player->position);
+    auto near = state->arena.spawn<Pickup>(state->arena.player()->position);
     near->kind = Ability::selectAll;
     state->allSelected = true;
     state->update();
-    ASSERT_EQ(state->arena.pickups.size(), 1u);
-    EXPECT_EQ(state->arena.pickups[0], far);
+    ASSERT_EQ(state->arena.pickups().size(), 1u);
+    EXPECT_EQ(state->arena.pickups()[0], far);
     EXPECT_EQ(state->ability, Ability::selectAll);
     EXPECT_FALSE(state->allSelected);
     EXPECT_EQ(notesOn(4), 1);
@@ -191,7 +191,7 @@ TEST_F(GamePlayStateTest, AKillIsWorthOnePointUntilAboutFrame1000ThenTwoThenThre
     std::size_t next = 0;
     int total = 0;
     for (int frame = 1; next < cases.size(); ++frame) {
-        state->arena.enemyBullets.clear();
+        state->arena.removeAll<EnemyBullet>();
         if (frame == cases[next].frame) {
             auto victim = addEnemy(TwoFloats(100.0f, 100.0f));
             victim->dead = true;
@@ -204,7 +204,7 @@ TEST_F(GamePlayStateTest, AKillIsWorthOnePointUntilAboutFrame1000ThenTwoThenThre
         } else {
             state->update();
         }
-        ASSERT_FALSE(state->arena.player->hit);
+        ASSERT_FALSE(state->arena.player()->hit);
     }
 }
 
@@ -215,22 +215,22 @@ TEST_F(GamePlayStateTest, AKilledEnemyLeavesDebrisBlobsAndANoteAndIsGone) {
     const std::vector<std::shared_ptr<Shard>> body = victim->shards;
     victim.reset();
     state->update();
-    EXPECT_TRUE(state->arena.enemies.empty());
-    ASSERT_EQ(state->arena.debris.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(state->arena.debris[i], body[i]);
+    EXPECT_TRUE(state->arena.enemies().empty());
+    ASSERT_EQ(state->arena.debris().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(state->arena.debris()[i], body[i]);
     // The shards fly outward from where the enemy was.
-    EXPECT_NE(state->arena.debris[0]->velocity, TwoFloats(0.0f, 0.0f));
+    EXPECT_NE(state->arena.debris()[0]->velocity, TwoFloats(0.0f, 0.0f));
     EXPECT_EQ(state->blobs.blobs.size(), 8u);
     EXPECT_EQ(notesOn(1), 1);
-    for (const auto& entry : state->arena.collidables) EXPECT_FALSE(entry.expired());
+    for (const auto& entry : state->arena.collidables()) EXPECT_FALSE(entry.expired());
 }
 
 TEST_F(GamePlayStateTest, ADeadMineLeavesDebrisBlobsAndANoteButNoScoreOrShake) {
     quietArena();
     addMine(TwoFloats(100.0f, 100.0f))->dead = true;
     state->update();
-    EXPECT_TRUE(state->arena.mines.empty());
-    EXPECT_EQ(state->arena.debris.size(), 6u);
+    EXPECT_TRUE(state->arena.mines().empty());
+    EXPECT_EQ(state->arena.debris().size(), 6u);
     EXPECT_EQ(state->blobs.blobs.size(), 8u);
     EXPECT_EQ(notesOn(3), 1);
     EXPECT_EQ(data->score.total(), 0);
@@ -270,7 +270,7 @@ TEST_F(GamePlayStateTest, TheNoteOfADestroyedEnemyOrMineFollowsItsDirectionFromT
         sounder = std::make_shared<TundrelixSounder>();
         for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 100.0f * (i + 1));
         state->sounder = sounder;
-        const TwoFloats at = state->arena.player->position + c.offset;
+        const TwoFloats at = state->arena.player()->position + c.offset;
         auto enemy = addEnemy(at);
         enemy->speed = 0.0f;
         enemy->dead = true;
@@ -294,7 +294,7 @@ TEST_F(GamePlayStateTest, TheDeadAreHandledFromTheLastToTheFirstAndTheLivingKeep
     constexpr int mineDestroyedInstrument = 3;
     for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 100.0f * (i + 1));
     quietArena();
-    const TwoFloats player = state->arena.player->position;
+    const TwoFloats player = state->arena.player()->position;
     // Left (entry 1), below (3), right (5) of the player, with a living one between each.
     const TwoFloats places[] = {player + TwoFloats(-100.0f, 0.0f), player + TwoFloats(0.0f, 150.0f),
                                 player + TwoFloats(100.0f, 0.0f)};
@@ -318,7 +318,7 @@ TEST_F(GamePlayStateTest, TheDeadAreHandledFromTheLastToTheFirstAndTheLivingKeep
         expectedDebris.insert(expectedDebris.end(), deadMines[i]->shards.begin(), deadMines[i]->shards.end());
 
     state->update();
-    ASSERT_FALSE(state->arena.player->hit);
+    ASSERT_FALSE(state->arena.player()->hit);
     ASSERT_EQ(notesOn(enemyDestroyedInstrument), 3);
     ASSERT_EQ(notesOn(mineDestroyedInstrument), 3);
     for (int voice = 0; voice < 3; ++voice) {
@@ -328,9 +328,9 @@ TEST_F(GamePlayStateTest, TheDeadAreHandledFromTheLastToTheFirstAndTheLivingKeep
         EXPECT_EQ(sounder->synths[mineDestroyedInstrument].voices[voice].state().frequency,
                   voiceFrequencyFor(mineDestroyedInstrument, notes[2 - voice]));
     }
-    EXPECT_EQ(state->arena.debris, expectedDebris);
-    EXPECT_EQ(state->arena.enemies, living);
-    EXPECT_EQ(state->arena.mines, livingMines);
+    EXPECT_EQ(state->arena.debris(), expectedDebris);
+    EXPECT_EQ(state->arena.enemies(), living);
+    EXPECT_EQ(state->arena.mines(), livingMines);
 }
 
 // Debris stays while it fades and leaves in the update after its opacity reached zero, at
@@ -349,16 +349,16 @@ TEST_F(GamePlayStateTest, FadedDebrisIsRemovedInTheUpdateAfterItReachesZero) {
     std::vector<int> zeroAt(fading.size(), -1), goneAt(fading.size(), -1);
     for (int frame = 1; frame <= 400; ++frame) {
         // Game over half-way: debris goes on fading and leaving.
-        if (frame == 100) state->arena.player->hit = true;
+        if (frame == 100) state->arena.player()->hit = true;
         state->update();
         if (frame == 1) {
-            EXPECT_EQ(std::find(state->arena.debris.begin(), state->arena.debris.end(), faded),
-                      state->arena.debris.end())
+            EXPECT_EQ(std::find(state->arena.debris().begin(), state->arena.debris().end(), faded),
+                      state->arena.debris().end())
                 << "a shard at zero opacity stayed";
         }
         for (std::size_t i = 0; i < fading.size(); ++i) {
-            const bool listed = std::find(state->arena.debris.begin(), state->arena.debris.end(),
-                                          fading[i]) != state->arena.debris.end();
+            const bool listed = std::find(state->arena.debris().begin(), state->arena.debris().end(),
+                                          fading[i]) != state->arena.debris().end();
             if (listed && zeroAt[i] < 0 && fading[i]->alpha <= 0.0f) zeroAt[i] = frame;
             if (!listed && goneAt[i] < 0) goneAt[i] = frame;
             if (listed && goneAt[i] >= 0) ADD_FAILURE() << "shard " << i << " came back";
@@ -371,7 +371,7 @@ TEST_F(GamePlayStateTest, FadedDebrisIsRemovedInTheUpdateAfterItReachesZero) {
         // 1 / step frames of fade, and one more where the float sum of steps falls short.
         EXPECT_LE(zeroAt[i], static_cast<int>(1.0f / steps[i]) + 1);
     }
-    EXPECT_TRUE(state->arena.debris.empty());
+    EXPECT_TRUE(state->arena.debris().empty());
 }
 
 TEST_F(GamePlayStateTest, DeathsInTheFrameOfThePlayersHitAndAfterItGiveNoPoints) {
@@ -382,45 +382,45 @@ TEST_F(GamePlayStateTest, DeathsInTheFrameOfThePlayersHitAndAfterItGiveNoPoints)
     ASSERT_EQ(data->score.total(), 1);
 
     // An enemy bullet on the player and an enemy dying in the same frame.
-    auto bullet = state->arena.spawn<EnemyBullet>(state->arena.player->position, TwoFloats(0.0f, 0.0f));
+    auto bullet = state->arena.spawn<EnemyBullet>(state->arena.player()->position, TwoFloats(0.0f, 0.0f));
     addEnemy(TwoFloats(100.0f, 100.0f))->dead = true;
     state->update();
-    ASSERT_TRUE(state->arena.player->hit);
+    ASSERT_TRUE(state->arena.player()->hit);
     EXPECT_EQ(data->score.total(), 1);
     EXPECT_EQ(data->lastScore, 1);
     EXPECT_EQ(data->highScore, 10);
-    EXPECT_TRUE(state->arena.enemies.empty());  // still removed, with its effects
+    EXPECT_TRUE(state->arena.enemies().empty());  // still removed, with its effects
     EXPECT_EQ(state->popup.word, L"GameOver");
     // The player's shards became debris (with the enemy's).
-    for (const auto& shard : state->arena.player->shards) {
-        EXPECT_NE(std::find(state->arena.debris.begin(), state->arena.debris.end(), shard),
-                  state->arena.debris.end());
+    for (const auto& shard : state->arena.player()->shards) {
+        EXPECT_NE(std::find(state->arena.debris().begin(), state->arena.debris().end(), shard),
+                  state->arena.debris().end());
     }
 
     addEnemy(TwoFloats(200.0f, 100.0f))->dead = true;
     state->update();
     EXPECT_EQ(data->score.total(), 1);
     EXPECT_EQ(data->lastScore, 1);
-    EXPECT_TRUE(state->arena.enemies.empty());
+    EXPECT_TRUE(state->arena.enemies().empty());
 }
 
 TEST_F(GamePlayStateTest, GameOverFreezesTheArenaButDebrisBlobsAndMineFadesGoOn) {
     quietArena();
     auto enemy = addEnemy(TwoFloats(300.0f, 300.0f));
     auto mine = state->arena.spawn<Mine>(TwoFloats(1000.0f, 600.0f));
-    auto bullet = state->arena.spawn<EnemyBullet>(state->arena.player->position, TwoFloats(0.0f, 0.0f));
+    auto bullet = state->arena.spawn<EnemyBullet>(state->arena.player()->position, TwoFloats(0.0f, 0.0f));
     state->update();
-    ASSERT_TRUE(state->arena.player->hit);
+    ASSERT_TRUE(state->arena.player()->hit);
     const TwoFloats enemyAt = enemy->position;
-    const std::size_t bullets = state->arena.playerBullets.size();
-    const TwoFloats shardAt = state->arena.debris[0]->position;
+    const std::size_t bullets = state->arena.playerBullets().size();
+    const TwoFloats shardAt = state->arena.debris()[0]->position;
     const float mineFade = mine->fadeIn;
     for (int i = 0; i < 50; ++i) frame();
     EXPECT_EQ(enemy->position, enemyAt);
-    EXPECT_EQ(state->arena.playerBullets.size(), bullets);
-    EXPECT_NE(state->arena.debris[0]->position, shardAt);
+    EXPECT_EQ(state->arena.playerBullets().size(), bullets);
+    EXPECT_NE(state->arena.debris()[0]->position, shardAt);
     EXPECT_GT(mine->fadeIn, mineFade);
-    EXPECT_TRUE(state->arena.pickups.empty());
+    EXPECT_TRUE(state->arena.pickups().empty());
 }
 
 TEST_F(GamePlayStateTest, EachDrawingShowsTheMinesFadeAndThePickupsRingFromBeforeTheLastUpdate) {
@@ -428,7 +428,7 @@ TEST_F(GamePlayStateTest, EachDrawingShowsTheMinesFadeAndThePickupsRingFromBefor
     // invisible on the first frame and a pickup's ring unturned on its first, while the
     // pair test of each update already sees the mines' advanced fade.
     state->pickupTimer = 1;
-    const std::shared_ptr<Mine> mine = state->arena.mines.front();
+    const std::shared_ptr<Mine> mine = state->arena.mines().front();
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         drawer->clearCalls();
@@ -445,7 +445,7 @@ TEST_F(GamePlayStateTest, EachDrawingShowsTheMinesFadeAndThePickupsRingFromBefor
                 EXPECT_NEAR(call.angle, 0.01f * static_cast<float>(n - 1), 1e-6f);
             }
         }
-        EXPECT_EQ(mineShards, 6 * static_cast<int>(state->arena.mines.size()));
+        EXPECT_EQ(mineShards, 6 * static_cast<int>(state->arena.mines().size()));
         EXPECT_GT(mineShards, 0);
         EXPECT_EQ(rings, 1);
     }
@@ -491,9 +491,9 @@ TEST_F(GamePlayStateTest, NewHighScoreIsShownOnlyForAScoreAboveTheBestHeldBefore
         quietArena();
         for (int k = 0; k < c.kills; ++k) addEnemy(TwoFloats(100.0f + 70.0f * k, 100.0f))->dead = true;
         state->update();
-        auto bullet = state->arena.spawn<EnemyBullet>(state->arena.player->position, TwoFloats(0.0f, 0.0f));
+        auto bullet = state->arena.spawn<EnemyBullet>(state->arena.player()->position, TwoFloats(0.0f, 0.0f));
         state->update();
-        ASSERT_TRUE(state->arena.player->hit);
+        ASSERT_TRUE(state->arena.player()->hit);
         EXPECT_EQ(data->lastScore, c.kills);
         EXPECT_EQ(data->highScore, c.highAfter);
         // The line stays what the end of the game decided, frame after frame.
@@ -516,7 +516,7 @@ TEST_F(GamePlayStateTest, EscapeReturnsToTheTitleDuringPlayAndAfterGameOver) {
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"TitleScreen");
 
-    state->arena.player->hit = true;
+    state->arena.player()->hit = true;
     state->keyPressed(L"Escape", L"Escape", Modifier::none);
     EXPECT_EQ(app.stateChanges.size(), 2u);
     EXPECT_EQ(app.stateChanges[1].first, L"TitleScreen");
@@ -526,11 +526,11 @@ TEST_F(GamePlayStateTest, AClickRestartsOnlyAfterGameOverAndMovingTheMouseSteers
     state->mousePressed(1, TwoFloats(10.0f, 10.0f));
     EXPECT_TRUE(app.stateChanges.empty());
     state->mouseMoved(TwoFloats(10.0f, 20.0f));
-    EXPECT_EQ(state->arena.player->target, TwoFloats(10.0f, 20.0f));
+    EXPECT_EQ(state->arena.player()->target, TwoFloats(10.0f, 20.0f));
 
-    state->arena.player->hit = true;
+    state->arena.player()->hit = true;
     state->mouseMoved(TwoFloats(30.0f, 40.0f));
-    EXPECT_EQ(state->arena.player->target, TwoFloats(30.0f, 40.0f));
+    EXPECT_EQ(state->arena.player()->target, TwoFloats(30.0f, 40.0f));
     state->mousePressed(3, TwoFloats(10.0f, 10.0f));
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"GamePlayState");
@@ -543,13 +543,13 @@ TEST_F(GamePlayStateTest, AClickAfterGameOverReallyMakesAFreshGame) {
     auto* first = dynamic_cast<GamePlayState*>(app.currentState().get());
     ASSERT_NE(first, nullptr);
     const std::weak_ptr<GameState> firstState = app.currentState();
-    first->arena.player->hit = true;
+    first->arena.player()->hit = true;
     app.deliver([](GameState& over) { over.mousePressed(1, TwoFloats(0.0f, 0.0f)); });
     EXPECT_TRUE(firstState.expired());  // the old game is gone
     auto* second = dynamic_cast<GamePlayState*>(app.currentState().get());
     ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(second->arena.player->hit);
-    EXPECT_EQ(second->arena.enemies.size(), 16u);
+    EXPECT_FALSE(second->arena.player()->hit);
+    EXPECT_EQ(second->arena.enemies().size(), 16u);
 }
 
 // ---- Ability chords ---------------------------------------------------------------------
@@ -559,11 +559,11 @@ TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTh
     state->ability = Ability::clipboard;
     // Ctrl+V before any Ctrl+C pastes the (empty) clipboard of the start of the game.
     state->keyPressed(L"", L"v", Modifier::ctrl);
-    EXPECT_TRUE(state->arena.playerBullets.empty());
+    EXPECT_TRUE(state->arena.playerBullets().empty());
 
     for (int i = 0; i < 16; ++i) state->update();
-    ASSERT_EQ(state->arena.playerBullets.size(), 2u);
-    const TwoFloats copiedAt = state->arena.playerBullets[0]->position;
+    ASSERT_EQ(state->arena.playerBullets().size(), 2u);
+    const TwoFloats copiedAt = state->arena.playerBullets()[0]->position;
     state->keyPressed(L"", L"c", Modifier::ctrl);
     ASSERT_EQ(state->bulletClipboard.size(), 2u);
     EXPECT_EQ(state->clipboardTimer, 120);
@@ -571,10 +571,10 @@ TEST_F(GamePlayStateTest, CtrlCCopiesTheBulletsInFlightAndCtrlVAddsCopiesWhereTh
     state->update();
     state->keyPressed(L"", L"v", Modifier::ctrl);
     state->keyPressed(L"", L"v", Modifier::ctrl);
-    ASSERT_EQ(state->arena.playerBullets.size(), 6u);
-    EXPECT_EQ(state->arena.playerBullets[2]->position, copiedAt);
-    EXPECT_EQ(state->arena.playerBullets[4]->position, copiedAt);
-    EXPECT_EQ(state->arena.collidables.back().lock(), state->arena.playerBullets.back());
+    ASSERT_EQ(state->arena.playerBullets().size(), 6u);
+    EXPECT_EQ(state->arena.playerBullets()[2]->position, copiedAt);
+    EXPECT_EQ(state->arena.playerBullets()[4]->position, copiedAt);
+    EXPECT_EQ(state->arena.collidables().back().lock(), state->arena.playerBullets().back());
 }
 
 TEST_F(GamePlayStateTest, ASecondCtrlCReplacesTheClipboardButKeepsTheTimerRunning) {
@@ -606,10 +606,10 @@ TEST_F(GamePlayStateTest, TheClipboardLastsA120FramesFromItsFirstCtrlCAndNotBefo
     ASSERT_GT(copied, 0u);
     const TwoFloats copiedAt = state->bulletClipboard.back()->position;
     state->ability = Ability::clipboard;
-    const std::size_t before = state->arena.playerBullets.size();
+    const std::size_t before = state->arena.playerBullets().size();
     state->keyPressed(L"", L"v", Modifier::ctrl);
-    ASSERT_EQ(state->arena.playerBullets.size(), before + copied);
-    EXPECT_EQ(state->arena.playerBullets.back()->position, copiedAt);
+    ASSERT_EQ(state->arena.playerBullets().size(), before + copied);
+    EXPECT_EQ(state->arena.playerBullets().back()->position, copiedAt);
 }
 
 TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
@@ -617,7 +617,7 @@ TEST_F(GamePlayStateTest, ANewClipboardPickupWaitsForItsOwnFirstCtrlC) {
     state->ability = Ability::clipboard;
     state->keyPressed(L"", L"c", Modifier::ctrl);
     for (int i = 0; i < 50; ++i) state->update();
-    auto pickup = state->arena.spawn<Pickup>(state->arena.player->position);
+    auto pickup = state->arena.spawn<Pickup>(state->arena.player()->position);
     pickup->kind = Ability::clipboard;
     state->update();
     EXPECT_EQ(state->ability, Ability::clipboard);
@@ -664,17 +664,18 @@ TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
         gameRandom().seed(seedCounter);
         state = std::make_shared<GamePlayState>(&app, sounder);
         for (int i = 0; i < 8; ++i) state->update();  // one bullet in flight
-        ASSERT_EQ(state->arena.playerBullets.size(), 1u);
+        ASSERT_EQ(state->arena.playerBullets().size(), 1u);
         state->ability = c.ability;
-        const auto firstEnemy = state->arena.enemies[0];
+        const auto firstEnemy = state->arena.enemies()[0];
         state->keyPressed(L"", c.key, c.modifier);
         bool acted = false;
         if (c.ability == Ability::clipboard) acted = state->clipboardTimer == 120;
         if (c.ability == Ability::undo)
-            acted = state->ability == Ability::none && state->arena.enemies[0] != firstEnemy;
+            acted = state->ability == Ability::none && state->arena.enemies()[0] != firstEnemy;
         if (c.ability == Ability::selectAll) acted = state->allSelected && firstEnemy->selected;
         if (c.ability == Ability::none) {
-            acted = state->clipboardTimer != 0 || state->allSelected || state->arena.enemies[0] != firstEnemy;
+            acted =
+                state->clipboardTimer != 0 || state->allSelected || state->arena.enemies()[0] != firstEnemy;
         }
         EXPECT_EQ(acted, c.acts);
         if (!c.acts) {
@@ -687,7 +688,7 @@ TEST_F(GamePlayStateTest, ChordsActOnlyWithCtrlAloneAndOnlyForTheAbilityHeld) {
 TEST_F(GamePlayStateTest, CtrlZReplacesEnemiesAndMinesByTheOpeningArrangementAroundThePlayer) {
     state->ability = Ability::undo;
     state->director.pasteNext = true;
-    state->arena.player->position = TwoFloats(700.0f, 400.0f);
+    state->arena.player()->position = TwoFloats(700.0f, 400.0f);
     addEnemy(TwoFloats(50.0f, 50.0f));
     state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, Ability::none);
@@ -695,20 +696,20 @@ TEST_F(GamePlayStateTest, CtrlZReplacesEnemiesAndMinesByTheOpeningArrangementAro
     EXPECT_EQ(state->popup.word, L"Undo");
     EXPECT_EQ(notesOn(2), 1);
     const TwoFloats offset(60.0f, 40.0f);
-    ASSERT_LE(state->arena.enemies.size(), 16u);
-    ASSERT_LE(state->arena.mines.size(), 8u);
+    ASSERT_LE(state->arena.enemies().size(), 16u);
+    ASSERT_LE(state->arena.mines().size(), 8u);
     std::size_t next = 0;
     for (const auto& original : state->director.openingSnapshot.enemies) {
-        if (distanceBetween(original->position + offset, state->arena.player->position) <= 128.0f) continue;
-        ASSERT_LT(next, state->arena.enemies.size());
-        EXPECT_EQ(state->arena.enemies[next]->position, original->position + offset);
-        EXPECT_EQ(state->arena.enemies[next]->fadeIn, 0.0f);
+        if (distanceBetween(original->position + offset, state->arena.player()->position) <= 128.0f) continue;
+        ASSERT_LT(next, state->arena.enemies().size());
+        EXPECT_EQ(state->arena.enemies()[next]->position, original->position + offset);
+        EXPECT_EQ(state->arena.enemies()[next]->fadeIn, 0.0f);
         ++next;
     }
-    EXPECT_EQ(next, state->arena.enemies.size());
+    EXPECT_EQ(next, state->arena.enemies().size());
     // The removed ones leave expired entries that the next update clears.
     state->update();
-    for (const auto& entry : state->arena.collidables) EXPECT_FALSE(entry.expired());
+    for (const auto& entry : state->arena.collidables()) EXPECT_FALSE(entry.expired());
 }
 
 TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNewcomers) {
@@ -730,25 +731,25 @@ TEST_F(GamePlayStateTest, SelectAllThenDeleteDestroysWhatWasSelectedAndSparesNew
         auto newcomer = addEnemy(TwoFloats(900.0f, 100.0f));
         state->keyPressed(L"", deleteKey, Modifier::shift);  // with any modifier
         EXPECT_EQ(state->ability, Ability::none);
-        EXPECT_TRUE(state->arena.enemies[0]->dead);
-        EXPECT_TRUE(state->arena.mines[0]->dead);
+        EXPECT_TRUE(state->arena.enemies()[0]->dead);
+        EXPECT_TRUE(state->arena.mines()[0]->dead);
         EXPECT_FALSE(newcomer->dead);
         state->update();
-        ASSERT_EQ(state->arena.enemies.size(), 1u);
-        EXPECT_EQ(state->arena.enemies[0], newcomer);
-        EXPECT_TRUE(state->arena.mines.empty());
+        ASSERT_EQ(state->arena.enemies().size(), 1u);
+        EXPECT_EQ(state->arena.enemies()[0], newcomer);
+        EXPECT_TRUE(state->arena.mines().empty());
         EXPECT_EQ(data->score.total(), 3);  // deleted enemies score like shot ones
-        EXPECT_EQ(state->arena.debris.size(), 3u * 5u + 6u);
+        EXPECT_EQ(state->arena.debris().size(), 3u * 5u + 6u);
     }
 }
 
 TEST_F(GamePlayStateTest, ChordsDoNothingAfterGameOver) {
     state->ability = Ability::undo;
-    state->arena.player->hit = true;
-    const auto firstEnemy = state->arena.enemies[0];
+    state->arena.player()->hit = true;
+    const auto firstEnemy = state->arena.enemies()[0];
     state->keyPressed(L"", L"z", Modifier::ctrl);
     EXPECT_EQ(state->ability, Ability::undo);
-    EXPECT_EQ(state->arena.enemies[0], firstEnemy);
+    EXPECT_EQ(state->arena.enemies()[0], firstEnemy);
 }
 
 // ---- Drawing ----------------------------------------------------------------------------
@@ -770,7 +771,7 @@ TEST_F(GamePlayStateTest, TheArenaIsDrawnInLayersUnderThePanelPopupHintAndScore)
     addEnemy(TwoFloats(400.0f, 400.0f));
     state->arena.spawn<EnemyBullet>(TwoFloats(500, 300), TwoFloats(0, -1));
     state->arena.spawn<Pickup>(TwoFloats(600.0f, 100.0f));
-    state->arena.pickups.back()->kind = Ability::clipboard;  // its icon is not the panel's
+    state->arena.pickups().back()->kind = Ability::clipboard;  // its icon is not the panel's
     state->blobs.burst(TwoFloats(100.0f, 100.0f));
     state->ability = Ability::undo;
     state->popup.show(L"Copy");

@@ -66,29 +66,29 @@ TEST_F(GamepadPlay, WhicheverOfMouseAndStickMovedLastSteersAndADriftingStickNeve
     // A stick drifting within its dead zone leaves the mouse's target alone.
     state->stickMoved(TwoFloats(0.18f, 0.05f));
     for (int i = 0; i < 5; ++i) state->update();
-    EXPECT_EQ(state->arena.player->target, TwoFloats(300.0f, 200.0f));
+    EXPECT_EQ(state->arena.player()->target, TwoFloats(300.0f, 200.0f));
 
     // Pushed, the stick steers: every update aims 300 units ahead of the ship as it is.
     state->stickMoved(TwoFloats(0.0f, 1.0f));
     for (int i = 0; i < 5; ++i) {
-        const TwoFloats before = state->arena.player->position;
+        const TwoFloats before = state->arena.player()->position;
         state->update();
-        EXPECT_EQ(state->arena.player->target, before + TwoFloats(0.0f, 300.0f)) << "update " << i;
+        EXPECT_EQ(state->arena.player()->target, before + TwoFloats(0.0f, 300.0f)) << "update " << i;
     }
-    EXPECT_GT(state->arena.player->heading.y, 0.9f);  // and it fires that way
+    EXPECT_GT(state->arena.player()->heading.y, 0.9f);  // and it fires that way
 
     // Let go (or pulled out), the ship stops where it is.
     state->stickMoved(TwoFloats(0.0f, 0.0f));
     state->update();
-    const TwoFloats stopped = state->arena.player->position;
+    const TwoFloats stopped = state->arena.player()->position;
     for (int i = 0; i < 5; ++i) state->update();
-    EXPECT_EQ(state->arena.player->position, stopped);
+    EXPECT_EQ(state->arena.player()->position, stopped);
 
     // The mouse moved takes the steering back.
     state->stickMoved(TwoFloats(1.0f, 0.0f));
     state->mouseMoved(TwoFloats(100.0f, 600.0f));
     state->update();
-    EXPECT_EQ(state->arena.player->target, TwoFloats(100.0f, 600.0f));
+    EXPECT_EQ(state->arena.player()->target, TwoFloats(100.0f, 600.0f));
 }
 
 TEST_F(GamepadPlay, TheButtonsActionsDoWhatTheirChordsDo) {
@@ -123,9 +123,9 @@ TEST_F(GamepadPlay, TheButtonsActionsDoWhatTheirChordsDo) {
         for (const Press& p : presses) state->keyPressed(p.action, p.key, p.modifier);
         state->update();
         int dead = 0;
-        for (const auto& enemy : state->arena.enemies) dead += enemy->dead ? 1 : 0;
-        return std::vector<std::size_t>{state->arena.playerBullets.size(), state->arena.enemies.size(),
-                                        state->arena.mines.size(), static_cast<std::size_t>(dead),
+        for (const auto& enemy : state->arena.enemies()) dead += enemy->dead ? 1 : 0;
+        return std::vector<std::size_t>{state->arena.playerBullets().size(), state->arena.enemies().size(),
+                                        state->arena.mines().size(), static_cast<std::size_t>(dead),
                                         static_cast<std::size_t>(abilityIndex(state->ability) + 1)};
     };
     for (const Row& row : table) {
@@ -140,7 +140,7 @@ TEST_F(GamepadPlay, TheButtonsActionsDoWhatTheirChordsDo) {
 TEST_F(GamepadPlay, ConfirmRestartsOnlyAfterGameOverAsAClickDoes) {
     press(input_actions::confirm);
     EXPECT_TRUE(app.stateChanges.empty());
-    state->arena.player->hit = true;
+    state->arena.player()->hit = true;
     press(input_actions::confirm);
     ASSERT_EQ(app.stateChanges.size(), 1u);
     EXPECT_EQ(app.stateChanges[0].first, L"GamePlayState");
@@ -151,7 +151,7 @@ TEST_F(GamepadPlay, APauseAskedForStaysUntilAskedOffAndEscapeStillLeaves) {
     state->mouseMoved(TwoFloats(100.0f, 100.0f));
     press(input_actions::pause, L"p");
     EXPECT_TRUE(state->paused);
-    const TwoFloats position = state->arena.player->position;
+    const TwoFloats position = state->arena.player()->position;
     // The window goes away and comes back: the pause asked for stays.
     state->setPaused(true);
     state->setPaused(false);
@@ -160,7 +160,7 @@ TEST_F(GamepadPlay, APauseAskedForStaysUntilAskedOffAndEscapeStillLeaves) {
     press(input_actions::undo, L"Joy0Button4");  // nothing happens in a pause
     EXPECT_EQ(state->ability, Ability::undo);
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(state->arena.player->position, position);
+    EXPECT_EQ(state->arena.player()->position, position);
     EXPECT_EQ(drawer->drawnTexts().back(), L"Paused");
 
     // Asked off (Start this time), the game goes on; a pause asked for while the window is
@@ -168,7 +168,7 @@ TEST_F(GamepadPlay, APauseAskedForStaysUntilAskedOffAndEscapeStillLeaves) {
     press(input_actions::pause, L"Joy0Button7");
     EXPECT_FALSE(state->paused);
     state->update();
-    EXPECT_NE(state->arena.player->position, position);
+    EXPECT_NE(state->arena.player()->position, position);
     state->setPaused(true);
     press(input_actions::pause, L"p");
     press(input_actions::pause, L"p");
@@ -177,12 +177,12 @@ TEST_F(GamepadPlay, APauseAskedForStaysUntilAskedOffAndEscapeStillLeaves) {
     EXPECT_FALSE(state->paused);
 
     // After game over there is nothing to pause.
-    state->arena.player->hit = true;
+    state->arena.player()->hit = true;
     press(input_actions::pause, L"p");
     EXPECT_FALSE(state->paused);
 
     // Escape leaves from a pause.
-    state->arena.player->hit = false;
+    state->arena.player()->hit = false;
     press(input_actions::pause, L"p");
     ASSERT_TRUE(state->paused);
     press(input_actions::escape, L"Joy0Button6");
@@ -219,7 +219,7 @@ TEST_F(GamepadPlay, TheHintsNameTheButtonsWhileTheGamepadWasUsedLastAndTheKeysOt
         EXPECT_TRUE(layout.empty()) << "the layout of the keys' text would still be drawn";
         EXPECT_EQ(hintDrawn(), row.buttons);
     }
-    state->arena.player->hit = true;
+    state->arena.player()->hit = true;
     drawer->clearCalls();
     state->draw(drawer);
     EXPECT_EQ(drawer->drawnTexts().back(), L"Press A to Restart/[Back] to Title");

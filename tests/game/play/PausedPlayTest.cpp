@@ -65,7 +65,7 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
         return notesPlaying();
     }();
     const std::vector<std::string> beforePause = describe(drawer->calls());
-    ASSERT_GT(state->arena.playerBullets.size(), 0u);  // something is in flight that would move
+    ASSERT_GT(state->arena.playerBullets().size(), 0u);  // something is in flight that would move
 
     state->setPaused(true);
     std::vector<std::string> firstPaused;
@@ -119,10 +119,10 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
 std::string abilityState(const GamePlayState& state) {
     std::ostringstream out;
     out << "ability " << static_cast<int>(state.ability) << " selected " << state.allSelected << " bullets "
-        << state.arena.playerBullets.size() << " clipboard " << state.bulletClipboard.size() << " enemies";
-    for (const auto& enemy : state.arena.enemies) out << ' ' << enemy->selected << enemy->dead;
+        << state.arena.playerBullets().size() << " clipboard " << state.bulletClipboard.size() << " enemies";
+    for (const auto& enemy : state.arena.enemies()) out << ' ' << enemy->selected << enemy->dead;
     out << " mines";
-    for (const auto& mine : state.arena.mines) out << ' ' << mine->selected << mine->dead;
+    for (const auto& mine : state.arena.mines()) out << ' ' << mine->selected << mine->dead;
     return out.str();
 }
 
@@ -154,9 +154,9 @@ TEST_F(PausedPlay, AbilityKeysChangeNothingWhilePausedAndActAfterwards) {
         step = 0;
         play(60);  // the ship moves and fires
         quietArena();
-        addEnemy(state->arena.player->position + TwoFloats(300.0f, 0.0f));
-        addMine(state->arena.player->position + TwoFloats(0.0f, 250.0f));
-        ASSERT_GT(state->arena.playerBullets.size(), 0u);
+        addEnemy(state->arena.player()->position + TwoFloats(300.0f, 0.0f));
+        addMine(state->arena.player()->position + TwoFloats(0.0f, 250.0f));
+        ASSERT_GT(state->arena.playerBullets().size(), 0u);
         state->ability = c.ability;
         for (const Key& key : c.before) state->keyPressed(L"", key.name, key.modifier);
         const std::string before = abilityState(*state);
@@ -194,11 +194,11 @@ TEST_F(PausedPlay, ThePausedBandStandsStillOnTheScreenWhileTheArenaIsShaken) {
 
 TEST_F(PausedPlay, AtGameOverThereIsNothingToPauseAndTheGameOverScreenGoesOnWithoutTheWord) {
     play(20);
-    state->arena.spawn<EnemyBullet>(state->arena.player->position, TwoFloats(0.0f, 0.0f));
+    state->arena.spawn<EnemyBullet>(state->arena.player()->position, TwoFloats(0.0f, 0.0f));
     play(1);
-    ASSERT_TRUE(state->arena.player->hit);
+    ASSERT_TRUE(state->arena.player()->hit);
     state->setPaused(true);
-    const TwoFloats shardAt = state->arena.debris.front()->position;
+    const TwoFloats shardAt = state->arena.debris().front()->position;
     for (int i = 0; i < 10; ++i) {
         drawer->clearCalls();
         frame();
@@ -207,7 +207,7 @@ TEST_F(PausedPlay, AtGameOverThereIsNothingToPauseAndTheGameOverScreenGoesOnWith
         EXPECT_EQ(texts.back(), L"Click to Restart/[Escape] to Title");
     }
     // The player's shards fly on.
-    EXPECT_NE(state->arena.debris.front()->position, shardAt);
+    EXPECT_NE(state->arena.debris().front()->position, shardAt);
     for (const DrawerCall& rect : drawer->callsOf("fillRect")) EXPECT_NE(rect.colour, ThreeFloats(0, 0, 0));
 }
 

@@ -57,7 +57,7 @@ protected:
     // refilling it for a long while, so a test controls every contact.
     void quietArena() {
         state->arena.clearEnemiesAndMines();
-        state->arena.enemyBullets.clear();
+        state->arena.removeAll<EnemyBullet>();
         state->director.clipboard.enemies.push_back(std::make_shared<Enemy>(TwoFloats(-5000.0f, -5000.0f)));
         state->director.editTimer = 1000000;
         state->pickupTimer = 1000000;

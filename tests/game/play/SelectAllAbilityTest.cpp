@@ -36,7 +36,7 @@ protected:
     // The colours the enemies' triangles should be drawn in: tinted where selected.
     std::vector<ThreeFloats> expectedEnemyColours() const {
         std::vector<ThreeFloats> colours;
-        for (const auto& enemy : state->arena.enemies) {
+        for (const auto& enemy : state->arena.enemies()) {
             for (const auto& shard : enemy->shards) {
                 colours.push_back(enemy->selected ? Shard::selectionTint(shard->colour) : shard->colour);
             }
@@ -72,7 +72,7 @@ TEST_F(SelectAllAbilityTest, DeletedClustersNeitherTouchNorMoveNorFireBeforeThey
         data->score.resetAll();
         state = std::make_shared<GamePlayState>(&app, sounder);
         quietArena();
-        const TwoFloats at = state->arena.player->position + scene.offset;
+        const TwoFloats at = state->arena.player()->position + scene.offset;
         std::shared_ptr<Enemy> enemy;
         std::shared_ptr<Mine> mine;
         if (scene.enemy) {
@@ -92,10 +92,10 @@ TEST_F(SelectAllAbilityTest, DeletedClustersNeitherTouchNorMoveNorFireBeforeThey
 
         // The frame after the Delete: removed with its effects, nothing else.
         state->update();
-        EXPECT_FALSE(state->arena.player->hit);
-        EXPECT_TRUE(state->arena.enemyBullets.empty());
-        EXPECT_TRUE(state->arena.enemies.empty());
-        EXPECT_EQ(state->arena.mines.empty(), !newcomer);
+        EXPECT_FALSE(state->arena.player()->hit);
+        EXPECT_TRUE(state->arena.enemyBullets().empty());
+        EXPECT_TRUE(state->arena.enemies().empty());
+        EXPECT_EQ(state->arena.mines().empty(), !newcomer);
         if (newcomer) {
             EXPECT_FALSE(newcomer->dead);
         }
@@ -104,11 +104,11 @@ TEST_F(SelectAllAbilityTest, DeletedClustersNeitherTouchNorMoveNorFireBeforeThey
         // The deleted enemy did not take a step towards the player.
         if (enemy) {
             EXPECT_EQ(enemy->position, at);
-            EXPECT_EQ(state->arena.debris.size(), scene.shards);
+            EXPECT_EQ(state->arena.debris().size(), scene.shards);
         }
         // And nothing comes of it later.
         for (int i = 0; i < 30; ++i) state->update();
-        EXPECT_FALSE(state->arena.player->hit);
+        EXPECT_FALSE(state->arena.player()->hit);
         EXPECT_EQ(data->score.total(), scene.points);
     }
 }
@@ -122,8 +122,8 @@ TEST_F(SelectAllAbilityTest, AnEnemyKilledDuringThePassStillMeetsItsLaterPartner
     auto shot = state->arena.spawn<PlayerBullet>(TwoFloats(300.0f, 612.0f), TwoFloats(0.0f, 0.0f));
     auto mine = addMine(TwoFloats(300.0f, 630.0f));
     state->update();
-    EXPECT_TRUE(state->arena.enemies.empty());
-    EXPECT_TRUE(state->arena.mines.empty());
+    EXPECT_TRUE(state->arena.enemies().empty());
+    EXPECT_TRUE(state->arena.mines().empty());
     EXPECT_EQ(data->score.total(), 1);
 }
 
@@ -131,13 +131,13 @@ TEST_F(SelectAllAbilityTest, CtrlAInTheMiddleOfACopyFlashStaysBlueOnceTheFlashIs
     quietArena();
     for (int i = 0; i < 3; ++i) addEnemy(TwoFloats(200.0f + 150.0f * i, 600.0f))->speed = 0.0f;
     std::vector<ThreeFloats> own;
-    for (const auto& enemy : state->arena.enemies) {
+    for (const auto& enemy : state->arena.enemies()) {
         for (const auto& shard : enemy->shards) own.push_back(shard->colour);
     }
     state->director.copyArena();
     for (int i = 0; i < 10; ++i) frame();
     // Still flashing when selected.
-    EXPECT_NE(state->arena.enemies[0]->shards[0]->colour, own[0]);
+    EXPECT_NE(state->arena.enemies()[0]->shards[0]->colour, own[0]);
     selectAll();
     drawOnly();
     // Still on the way from white to the tint: blue full, red and green between the two.
@@ -156,7 +156,7 @@ TEST_F(SelectAllAbilityTest, CtrlAInTheMiddleOfACopyFlashStaysBlueOnceTheFlashIs
     std::vector<ThreeFloats> tinted;
     for (const ThreeFloats& colour : own) tinted.push_back(Shard::selectionTint(colour));
     std::vector<ThreeFloats> now;
-    for (const auto& enemy : state->arena.enemies) {
+    for (const auto& enemy : state->arena.enemies()) {
         for (const auto& shard : enemy->shards) now.push_back(shard->colour);
     }
     EXPECT_EQ(now, own);
@@ -169,16 +169,16 @@ TEST_F(SelectAllAbilityTest, CopiesOfASelectedClusterAreNeitherSelectedNorBlueAn
     addEnemy(TwoFloats(200.0f, 600.0f))->speed = 0.0f;
     addMine(TwoFloats(400.0f, 600.0f));
     std::vector<ThreeFloats> own;
-    for (const auto& shard : state->arena.enemies[0]->shards) own.push_back(shard->colour);
+    for (const auto& shard : state->arena.enemies()[0]->shards) own.push_back(shard->colour);
     selectAll();
     state->director.copyArena();
     // Pasted with the player 300 pixels to the right, so the copies land beside the originals.
-    state->arena.player->position += TwoFloats(300.0f, 0.0f);
+    state->arena.player()->position += TwoFloats(300.0f, 0.0f);
     state->director.pasteClipboard();
-    ASSERT_EQ(state->arena.enemies.size(), 2u);
-    ASSERT_EQ(state->arena.mines.size(), 2u);
-    const auto pastedEnemy = state->arena.enemies[1];
-    const auto pastedMine = state->arena.mines[1];
+    ASSERT_EQ(state->arena.enemies().size(), 2u);
+    ASSERT_EQ(state->arena.mines().size(), 2u);
+    const auto pastedEnemy = state->arena.enemies()[1];
+    const auto pastedMine = state->arena.mines()[1];
     EXPECT_FALSE(pastedEnemy->selected);
     EXPECT_FALSE(pastedMine->selected);
     pastedEnemy->fadeIn = 1.0f;
@@ -195,10 +195,10 @@ TEST_F(SelectAllAbilityTest, CopiesOfASelectedClusterAreNeitherSelectedNorBlueAn
     // Delete destroys the selected originals only.
     state->keyPressed(L"", L"Delete", Modifier::none);
     state->update();
-    ASSERT_EQ(state->arena.enemies.size(), 1u);
-    EXPECT_EQ(state->arena.enemies[0], pastedEnemy);
-    ASSERT_EQ(state->arena.mines.size(), 1u);
-    EXPECT_EQ(state->arena.mines[0], pastedMine);
+    ASSERT_EQ(state->arena.enemies().size(), 1u);
+    EXPECT_EQ(state->arena.enemies()[0], pastedEnemy);
+    ASSERT_EQ(state->arena.mines().size(), 1u);
+    EXPECT_EQ(state->arena.mines()[0], pastedMine);
 
     // A copy of the survivor passes on its own colours, not a blue.
     state->director.copyArena();
@@ -244,9 +244,9 @@ TEST_F(SelectAllAbilityTest, ASelectedClustersCopyFlashStartsWhiteAndTheDebrisOf
     // order enemies then mines are removed, each cluster's shards in order.
     state->keyPressed(L"", L"Delete", Modifier::none);
     state->update();
-    ASSERT_TRUE(state->arena.enemies.empty());
-    ASSERT_TRUE(state->arena.mines.empty());
-    ASSERT_EQ(state->arena.debris.size(), own.size());
+    ASSERT_TRUE(state->arena.enemies().empty());
+    ASSERT_TRUE(state->arena.mines().empty());
+    ASSERT_EQ(state->arena.debris().size(), own.size());
     drawOnly();
     std::vector<ThreeFloats> debrisOrder(tinted.begin(), tinted.begin() + 5);
     debrisOrder.insert(debrisOrder.end(), tinted.begin() + 5, tinted.end());

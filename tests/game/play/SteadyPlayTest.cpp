@@ -56,13 +56,13 @@ TEST(SteadyPlayTest, FramesOfTheHeaviestArenaAllocateNothingAndKeepItWhole) {
         allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0);
-    EXPECT_FALSE(state->arena.player->hit);
-    EXPECT_EQ(state->arena.enemies.size(), 96u);
-    EXPECT_EQ(state->arena.mines.size(), 64u);
-    EXPECT_EQ(state->arena.debris.size(), 1500u);
-    EXPECT_EQ(state->arena.playerBullets.size(), 400u);
-    EXPECT_EQ(state->arena.enemyBullets.size(), 60u);
-    EXPECT_EQ(state->arena.collidables.size(), 1u + 96 + 64 + 400 + 60);
+    EXPECT_FALSE(state->arena.player()->hit);
+    EXPECT_EQ(state->arena.enemies().size(), 96u);
+    EXPECT_EQ(state->arena.mines().size(), 64u);
+    EXPECT_EQ(state->arena.debris().size(), 1500u);
+    EXPECT_EQ(state->arena.playerBullets().size(), 400u);
+    EXPECT_EQ(state->arena.enemyBullets().size(), 60u);
+    EXPECT_EQ(state->arena.collidables().size(), 1u + 96 + 64 + 400 + 60);
     // Everything on screen was drawn: 96 x 5 + 64 x 6 + 1500 debris + 4 player shards, and more.
     EXPECT_GT(drawer->sprites, 200L * (96 * 5 + 64 * 6 + 1500 + 4));
 }
@@ -109,27 +109,27 @@ public:
         const TwoFloats area = state.gameSize();
         TwoFloats target(area.x * 0.5f + area.x * 0.4f * std::sin(static_cast<float>(f) * 0.013f),
                          area.y * 0.5f + area.y * 0.4f * std::sin(static_cast<float>(f) * 0.021f));
-        if (!state.arena.pickups.empty()) target = state.arena.pickups.front()->position;
+        if (!state.arena.pickups().empty()) target = state.arena.pickups().front()->position;
         state.mouseMoved(target);
         useAbility(f, record);
 
         const int scoreBefore = state.gameData->score.total();
-        const std::size_t pickupsBefore = state.arena.pickups.size();
+        const std::size_t pickupsBefore = state.arena.pickups().size();
         const EnemyBullet* lastEnemyBullet =
-            state.arena.enemyBullets.empty() ? nullptr : state.arena.enemyBullets.back().get();
+            state.arena.enemyBullets().empty() ? nullptr : state.arena.enemyBullets().back().get();
         state.update();
         if (state.fireTimer == GamePlayState::fireInterval) ++record.shots;
-        if (!state.arena.enemyBullets.empty() && state.arena.enemyBullets.back().get() != lastEnemyBullet)
+        if (!state.arena.enemyBullets().empty() && state.arena.enemyBullets().back().get() != lastEnemyBullet)
             ++record.enemyShots;
         if (state.gameData->score.total() > scoreBefore) ++record.kills;
-        if (state.arena.pickups.size() < pickupsBefore) ++record.pickupsCollected;
+        if (state.arena.pickups().size() < pickupsBefore) ++record.pickupsCollected;
         // A word shown in this update has taken exactly one step of its growth.
         if (state.popup.active && state.popup.scaleTween.progress == state.popup.scaleTween.step)
             ++record.edits[state.popup.word];
-        record.mostEnemies = std::max(record.mostEnemies, state.arena.enemies.size());
-        record.mostDebris = std::max(record.mostDebris, state.arena.debris.size());
-        record.mostPlayerBullets = std::max(record.mostPlayerBullets, state.arena.playerBullets.size());
-        record.mostCollidables = std::max(record.mostCollidables, state.arena.collidables.size());
+        record.mostEnemies = std::max(record.mostEnemies, state.arena.enemies().size());
+        record.mostDebris = std::max(record.mostDebris, state.arena.debris().size());
+        record.mostPlayerBullets = std::max(record.mostPlayerBullets, state.arena.playerBullets().size());
+        record.mostCollidables = std::max(record.mostCollidables, state.arena.collidables().size());
         state.draw(drawer);
     }
 
@@ -189,12 +189,12 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     PlayRecord warmUp;
     int f = 0;
     for (; f < warmUpFrames / 4; ++f) script.frame(f, warmUp);
-    while (state->arena.enemies.size() < 2 * (EditDirector::crowdedEnemies - 1)) {
+    while (state->arena.enemies().size() < 2 * (EditDirector::crowdedEnemies - 1)) {
         state->director.copyArena();
         state->director.pasteClipboard();
     }
     state->ability = Ability::clipboard;
-    while (state->arena.playerBullets.size() < GamePlayState::maxPlayerBullets) {
+    while (state->arena.playerBullets().size() < GamePlayState::maxPlayerBullets) {
         state->keyPressed(L"", L"c", Modifier::ctrl);
         state->keyPressed(L"", L"v", Modifier::ctrl);
     }
@@ -216,7 +216,7 @@ TEST(SteadyPlayTest, ThousandsOfFramesOfRealPlayAllocateNothingAfterAWarmUp) {
     }
 
     EXPECT_EQ(allocations, 0);
-    EXPECT_FALSE(state->arena.player->hit);
+    EXPECT_FALSE(state->arena.player()->hit);
     // The counted stretch was real play: every kind of event happened in it, many times.
     EXPECT_GT(counted.shots, countedFrames / GamePlayState::fireInterval - 2);
     EXPECT_GT(counted.enemyShots, 10);

@@ -40,7 +40,7 @@ protected:
     // edge, each threat moved on as it will move; every near miss adds a penalty that grows
     // as the inverse square of the clearance.
     TwoFloats evasiveMouse() {
-        const TwoFloats p = state->arena.player->position;
+        const TwoFloats p = state->arena.player()->position;
         constexpr float reach = 250.0f;  // mouse distance: the player covers a tenth a frame
         constexpr int lookAhead = 20;    // frames
         float bestPenalty = 1e30f;
@@ -63,16 +63,16 @@ protected:
                 near(1256.0f - at.x);
                 near(at.y - 24.0f);
                 near(696.0f - at.y);
-                for (const auto& e : state->arena.enemies) {
+                for (const auto& e : state->arena.enemies()) {
                     if (e->fadeIn < 0.8f) continue;
                     const TwoFloats ahead = e->position + unitVector(at - e->position) * (2.4f * fk);
                     near(distanceBetween(at, ahead) - 48.0f);
                 }
-                for (const auto& m : state->arena.mines) {
+                for (const auto& m : state->arena.mines()) {
                     if (m->fadeIn < 0.8f) continue;
                     near(distanceBetween(at, m->position) - 44.0f);
                 }
-                for (const auto& b : state->arena.enemyBullets) {
+                for (const auto& b : state->arena.enemyBullets()) {
                     near(distanceBetween(at, b->position + b->direction * (12.0f * fk)) - 44.0f);
                 }
             }
@@ -105,10 +105,10 @@ protected:
         while (true) {
             ++result.frames;
             ++gameFrame;
-            if (!state->arena.player->hit) {
+            if (!state->arena.player()->hit) {
                 TwoFloats mouse = evasiveMouse();
-                if (gameFrame > attackFrame && !state->arena.enemies.empty())
-                    mouse = state->arena.enemies.front()->position;
+                if (gameFrame > attackFrame && !state->arena.enemies().empty())
+                    mouse = state->arena.enemies().front()->position;
                 state->mouseMoved(mouse);
                 switch (result.frames % 97) {
                     case 10:
@@ -130,22 +130,22 @@ protected:
                         break;
                 }
             }
-            const bool wasHit = state->arena.player->hit;
+            const bool wasHit = state->arena.player()->hit;
             state->update();
             if (result.frames % updatesPerDrawing == 0) {
                 drawer->clearCalls();
                 state->draw(drawer);
             }
-            result.mostEnemies = std::max(result.mostEnemies, state->arena.enemies.size());
+            result.mostEnemies = std::max(result.mostEnemies, state->arena.enemies().size());
             if (state->popup.active) result.words.insert(state->popup.word);
-            if (state->arena.player->hit && !wasHit) {
+            if (state->arena.player()->hit && !wasHit) {
                 result.scores.push_back(data->score.total());
                 result.hitFrames.push_back(gameFrame);
                 EXPECT_EQ(data->lastScore, result.scores.back());
                 expectConsistentArena();
                 overFrames = 0;
             }
-            if (!state->arena.player->hit) continue;
+            if (!state->arena.player()->hit) continue;
             if (result.frames >= totalFrames && overFrames == 0) break;
             if (++overFrames < 100) continue;
             // Game over has been shown long enough: click for a fresh game.
@@ -159,11 +159,11 @@ protected:
             gameFrame = 0;
             lastChoice = 24;
         }
-        result.playerPosition = state->arena.player->position;
-        result.enemies = state->arena.enemies.size();
-        result.mines = state->arena.mines.size();
-        result.debris = state->arena.debris.size();
-        result.playerBullets = state->arena.playerBullets.size();
+        result.playerPosition = state->arena.player()->position;
+        result.enemies = state->arena.enemies().size();
+        result.mines = state->arena.mines().size();
+        result.debris = state->arena.debris().size();
+        result.playerBullets = state->arena.playerBullets().size();
         result.randomCounter = gameRandom().counter();
         return result;
     }
@@ -171,35 +171,35 @@ protected:
     // Every object in the arena's lists is alive, in the collision list, and nothing else is.
     void expectConsistentArena() {
         std::set<const Collidable*> listed;
-        listed.insert(state->arena.player.get());
-        for (const auto& e : state->arena.enemies) {
+        listed.insert(state->arena.player().get());
+        for (const auto& e : state->arena.enemies()) {
             EXPECT_FALSE(e->dead);
             listed.insert(e.get());
         }
-        for (const auto& m : state->arena.mines) {
+        for (const auto& m : state->arena.mines()) {
             EXPECT_FALSE(m->dead);
             listed.insert(m.get());
         }
-        for (const auto& b : state->arena.playerBullets) {
+        for (const auto& b : state->arena.playerBullets()) {
             EXPECT_FALSE(b->dead);
             listed.insert(b.get());
         }
-        for (const auto& b : state->arena.enemyBullets) {
+        for (const auto& b : state->arena.enemyBullets()) {
             EXPECT_FALSE(b->dead);
             listed.insert(b.get());
         }
-        for (const auto& p : state->arena.pickups) {
+        for (const auto& p : state->arena.pickups()) {
             EXPECT_FALSE(p->collected);
             listed.insert(p.get());
         }
         std::set<const Collidable*> colliding;
-        for (const auto& entry : state->arena.collidables) {
+        for (const auto& entry : state->arena.collidables()) {
             const auto object = entry.lock();
             ASSERT_TRUE(object);
             EXPECT_TRUE(colliding.insert(object.get()).second) << "listed twice";
         }
         EXPECT_EQ(colliding, listed);
-        for (const auto& shard : state->arena.debris) EXPECT_GE(shard->alpha, 0.0f);
+        for (const auto& shard : state->arena.debris()) EXPECT_GE(shard->alpha, 0.0f);
     }
 };
 
@@ -209,7 +209,7 @@ TEST_F(WholeGameTest, ScriptedGamesOverThousandsOfFramesEachEndInAConsistentGame
     const GamesResult result = play(6000);
     ASSERT_GE(result.scores.size(), 2u);
     EXPECT_GE(result.frames, 6000);
-    EXPECT_TRUE(state->arena.player->hit);
+    EXPECT_TRUE(state->arena.player()->hit);
     int best = 3;
     for (int score : result.scores) best = std::max(best, score);
     EXPECT_EQ(data->highScore, best);

@@ -102,8 +102,8 @@ protected:
                 continue;
             }
             TwoFloats pointer = evasivePointer();
-            if (update > attackFrom && !recorded->arena.enemies.empty())
-                pointer = recorded->arena.enemies.front()->position;
+            if (update > attackFrom && !recorded->arena.enemies().empty())
+                pointer = recorded->arena.enemies().front()->position;
             recorded->mouseMoved(pointer);
             // The chords of whatever ability the ship holds, and now and then a stray one.
             const Ability held = recorded->ability;
@@ -122,7 +122,7 @@ protected:
             if (update % 97 == 51) recorded->mouseReleased(1, pointer);
             recorded->update();
             if (updatesPerDrawing > 0 && update % updatesPerDrawing == 0) recorded->draw(drawer);
-            if (recorded->arena.player->hit)
+            if (recorded->arena.player()->hit)
                 return {data->score.total(), recorded->replay().updates(), ArenaChecksum::arena(*recorded)};
         }
         ADD_FAILURE() << "the scripted game never ended";
@@ -132,7 +132,7 @@ protected:
     // Of 16 directions (and standing still), the one whose path over the next 20 updates
     // keeps clearest of the enemies, mines, enemy bullets and edges, drawn a little to a pickup.
     TwoFloats evasivePointer() const {
-        const TwoFloats p = recorded->arena.player->position;
+        const TwoFloats p = recorded->arena.player()->position;
         float bestPenalty = 1e30f;
         TwoFloats best = p;
         for (int c = 0; c <= 16; ++c) {
@@ -150,15 +150,15 @@ protected:
                 near(1256.0f - at.x);
                 near(at.y - 24.0f);
                 near(696.0f - at.y);
-                for (const auto& e : recorded->arena.enemies)
+                for (const auto& e : recorded->arena.enemies())
                     near(distanceBetween(at, e->position) - 48.0f - 2.4f * k);
-                for (const auto& m : recorded->arena.mines) near(distanceBetween(at, m->position) - 44.0f);
-                for (const auto& b : recorded->arena.enemyBullets)
+                for (const auto& m : recorded->arena.mines()) near(distanceBetween(at, m->position) - 44.0f);
+                for (const auto& b : recorded->arena.enemyBullets())
                     near(distanceBetween(at, b->position + b->direction * (12.0f * k)) - 44.0f);
             }
             // Pickups draw the ship a little.
-            if (!recorded->arena.pickups.empty())
-                penalty += 2e-6f * distanceBetween(at, recorded->arena.pickups.front()->position);
+            if (!recorded->arena.pickups().empty())
+                penalty += 2e-6f * distanceBetween(at, recorded->arena.pickups().front()->position);
             if (penalty < bestPenalty) {
                 bestPenalty = penalty;
                 best = mouse;
@@ -268,11 +268,11 @@ TEST_F(ReplayTest, AGamePlayedWithTheGamepadsStickAndButtonsReplaysToTheSameEnd)
     ASSERT_TRUE(recorded);
     recorded->inputDeviceChanged(InputDevice::gamepad);
     Outcome played;
-    for (int update = 1; update <= 20000 && !recorded->arena.player->hit; ++update) {
-        const TwoFloats ship = recorded->arena.player->position;
+    for (int update = 1; update <= 20000 && !recorded->arena.player()->hit; ++update) {
+        const TwoFloats ship = recorded->arena.player()->position;
         TwoFloats towards = evasivePointer();
-        if (update > attackFrom && !recorded->arena.enemies.empty())
-            towards = recorded->arena.enemies.front()->position;
+        if (update > attackFrom && !recorded->arena.enemies().empty())
+            towards = recorded->arena.enemies().front()->position;
         const TwoFloats way = towards - ship;
         const float length = std::max(std::hypot(way.x, way.y), 1.0f);
         recorded->stickMoved(way / std::max(length, 250.0f));
@@ -290,10 +290,10 @@ TEST_F(ReplayTest, AGamePlayedWithTheGamepadsStickAndButtonsReplaysToTheSameEnd)
         if (update == 150 || update == 190) recorded->keyPressed(L"Pause", L"Joy0Button7", Modifier::none);
         recorded->update();
         recorded->draw(drawer);
-        if (recorded->arena.player->hit)
+        if (recorded->arena.player()->hit)
             played = {data->score.total(), recorded->replay().updates(), ArenaChecksum::arena(*recorded)};
     }
-    ASSERT_TRUE(recorded->arena.player->hit) << "the scripted game never ended";
+    ASSERT_TRUE(recorded->arena.player()->hit) << "the scripted game never ended";
     ASSERT_GT(played.updates, 400u);
     const auto recording = std::make_shared<Replay>(recorded->replay());
     const Outcome replayed = playBack(recording);
