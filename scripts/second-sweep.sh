@@ -11,13 +11,14 @@
 #   scripts/second-sweep.sh [FIRST_SECOND [COUNT [LABELS]]]
 #
 # FIRST_SECOND defaults to now, COUNT to 10, LABELS to "e2e|robustness". Uses build-test
-# (scripts/test.sh builds it).
+# (scripts/test.sh builds it); TUNDRELIX_SWEEP_JOBS tests run at once (all cores by default).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-test
 first=${1:-$(date +%s)}
 count=${2:-10}
 labels=${3:-e2e|robustness}
+jobs=${TUNDRELIX_SWEEP_JOBS:-$(nproc)}
 hook=$build/test-hooks/tundrelix_fixed_clock_second.so
 [ -e "$hook" ] || { echo "no $hook: build the tests first" >&2; exit 1; }
 mkdir -p "$build/second-sweep"
@@ -26,7 +27,7 @@ for ((i = 0; i < count; ++i)); do
   second=$((first + i))
   log=$build/second-sweep/$second.log
   (cd "$build" && TUNDRELIX_FIXED_SECOND=$second LD_PRELOAD=$hook \
-     ctest -L "$labels" --parallel "$(nproc)" --timeout 300 --output-on-failure >"$log" 2>&1)
+     ctest -L "$labels" --parallel "$jobs" --timeout 300 --output-on-failure >"$log" 2>&1)
   echo "$second: $(grep 'tests passed' "$log")"
   grep -E '\((Failed|Timeout)\)' "$log" | sed 's/^/    /'
   grep -qE '\((Failed|Timeout)\)' "$log" && failed=$((failed + 1))
