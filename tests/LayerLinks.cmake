@@ -24,16 +24,22 @@ set(link_below_game ${game_parts} host render text audio frame)
 set(link_below_app game ${game_parts} host render text audio frame)
 set(link_below_backend_sdl1 image_decoder_sdl1 app game ${game_parts} host render text audio frame)
 set(link_below_backend_sdl2 image_decoder_sdl2 app game ${game_parts} host render text audio frame)
+# The scoreboard's client stands on the frame; the board on its client and the game's replays.
+set(link_below_board_client frame)
+set(link_below_board board_client game_replays game_play game_entities game_shared host render text audio frame)
 set(link_platform_frame Threads::Threads)
 set(link_platform_text PkgConfig::FREETYPE)
 set(link_platform_render PkgConfig::GLEW OpenGL::GL PkgConfig::GLU)
 set(link_platform_audio PkgConfig::PORTAUDIO PkgConfig::VORBIS)
 set(link_platform_backend_sdl1 PkgConfig::SDL1 X11::X11)
 set(link_platform_backend_sdl2 PkgConfig::SDL2 X11::X11)
+set(link_platform_board_client PkgConfig::HTTPLIB)
+set(link_platform_board PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::LIBPQ)
 
 set(layer_link_main ${CMAKE_CURRENT_BINARY_DIR}/layer-links/LayerLinkMain.cpp)
 file(CONFIGURE OUTPUT ${layer_link_main} CONTENT "int main() { return 0; }\n")
 foreach(layer frame text render audio host game_shared game_entities game_play game_replays game_screens game app
+              board_client board
               backend_sdl1 backend_sdl2)
   set(program layer_link_${layer})
   add_executable(${program} ${layer_link_main})

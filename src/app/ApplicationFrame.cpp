@@ -270,8 +270,8 @@ void ApplicationFrame::choosePacing() {
     pacer.choosePacing(interval, accepted);
 }
 
-void ApplicationFrame::setFrameClock(FrameClock& clock) {
-    pacer = FramePacer(clock);
+void ApplicationFrame::setTestOptions(const TestOptions& options) {
+    pacer = FramePacer(options.frameClock ? *options.frameClock : steadyClock);
     if (platformStarted) choosePacing();
 }
 

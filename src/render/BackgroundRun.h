@@ -6,8 +6,9 @@
 // colours (a colour layer samples the drawer's white texel). Each layer keeps the texture
 // coordinates it has at the area's top-left and bottom-right corners, its tint and its
 // opacity; the pass blends them onto the base colour in order with the normal blend
-// arithmetic, so the picture is the one the separate draws give. The layers live in a fixed
-// array: collecting never allocates.
+// arithmetic, so the picture is the one the separate draws give (for faint layers, such as
+// the game's, within the rounding of the separate draws' steps: see faint()). The layers
+// live in a fixed array: collecting never allocates.
 #pragma once
 
 #include <array>
@@ -19,6 +20,8 @@ class BackgroundRun {
 public:
     // Layers one run takes at most (the shader drawer's program samples this many).
     static constexpr int maxLayers = 4;
+    // A layer at most this opaque is faint: it changes a pixel by 8 levels at most.
+    static constexpr float faintOpacity = 1.0f / 32.0f;
 
     struct Layer {
         std::uint32_t texture = 0;    // GL texture sampled (the white texel for a colour)
@@ -36,6 +39,12 @@ public:
     // True when the run began as the first thing on an untouched window: with no layer it
     // is then a clear to the base colour.
     bool clearsWindow() const { return clearable; }
+    // True when every layer is faint (the game's background layers are).
+    bool faint() const {
+        for (int k = 0; k < count; ++k)
+            if (layers[static_cast<std::size_t>(k)].rgba[3] > faintOpacity) return false;
+        return true;
+    }
 
     void start(const ThreeFloats& colour, bool firstOnWindow) {
         running = true;

@@ -676,7 +676,11 @@ static std::string backgroundVertexSource(int layers) {
     return source;
 }
 
-static std::string backgroundFragmentSource(int layers) {
+// With `rounded`, each step is stored in the frame buffer's levels as the separate passes
+// store it: the fragment a separate pass would hand to blending and the blender's two
+// products. Without, the layers are blended in full precision and only the result is
+// rounded, as it is written.
+static std::string backgroundFragmentSource(int layers, bool rounded) {
     std::string source =
         "#version 120\n"
         "uniform vec3 base;\n";
@@ -685,40 +689,41 @@ static std::string backgroundFragmentSource(int layers) {
         source +=
             "uniform sampler2D layer" + n + ";\nuniform vec4 tint" + n + ";\nvarying vec2 coords" + n + ";\n";
     }
+    if (rounded)
+        source +=
+            "uniform float levels;\n"
+            "vec4 stored(vec4 c) { return floor(c * levels + 0.5) / levels; }\n";
+    const std::string open = rounded ? "stored(" : "(";
     source +=
-        "uniform float levels;\n"
-        "vec4 stored(vec4 c) { return floor(c * levels + 0.5) / levels; }\n"
         "void main() {\n"
-        "    vec4 c = stored(vec4(base, 1.0));\n"
+        "    vec4 c = vec4(base, 1.0);\n"
         "    vec4 s;\n";
     for (int k = 0; k < layers; ++k) {
         const std::string n = std::to_string(k);
-        // The fragment a separate pass would hand to blending, and the blender's two products,
-        // each in the frame buffer's levels.
-        source += "    s = stored(texture2D(layer" + n + ", coords" + n + ") * tint" + n +
-                  ");\n"
-                  "    c = stored(s * s.a) + stored(c * (1.0 - s.a));\n";
+        source += "    s = " + open + "texture2D(layer" + n + ", coords" + n + ") * tint" + n + ");\n" +
+                  "    c = " + open + "s * s.a) + " + open + "c * (1.0 - s.a));\n";
     }
     source += "    gl_FragColor = c;\n}\n";
     return source;
 }
 
-GLESDrawer::BackgroundProgram& GLESDrawer::backgroundProgram(int layers) {
-    BackgroundProgram& p = backgroundPrograms[layers - 1];
+GLESDrawer::BackgroundProgram& GLESDrawer::backgroundProgram(int layers, bool rounded) {
+    BackgroundProgram& p = backgroundPrograms[rounded ? 1 : 0][layers - 1];
     if (p.tried) return p;
     p.tried = true;
     p.program = gl.linkProgram(backgroundVertexSource(layers).c_str(),
-                               backgroundFragmentSource(layers).c_str(), {"corner"}, "-background-");
+                               backgroundFragmentSource(layers, rounded).c_str(), {"corner"}, "-background-");
     if (!p.program) return p;
     p.projection = glGetUniformLocation(p.program, "backgroundProjection");
     p.area = glGetUniformLocation(p.program, "area");
     p.base = glGetUniformLocation(p.program, "base");
     glUseProgram(p.program);
-    // The separate passes store every step in the frame buffer's levels: so does the pass.
-    GLint bits = 0;
-    glGetIntegerv(GL_RED_BITS, &bits);
-    if (bits <= 0 || bits > 16) bits = 8;
-    glUniform1f(glGetUniformLocation(p.program, "levels"), static_cast<float>((1 << bits) - 1));
+    if (rounded) {
+        GLint bits = 0;
+        glGetIntegerv(GL_RED_BITS, &bits);
+        if (bits <= 0 || bits > 16) bits = 8;
+        glUniform1f(glGetUniformLocation(p.program, "levels"), static_cast<float>((1 << bits) - 1));
+    }
     for (int k = 0; k < layers; ++k) {
         const std::string n = std::to_string(k);
         p.windows[k] = glGetUniformLocation(p.program, ("window" + n).c_str());
@@ -753,13 +758,19 @@ int GLESDrawer::mergeableLayers() const {
 
 bool GLESDrawer::drawMergedBackground(const BackgroundRun& run) {
     const int layers = run.layerCount();
-    BackgroundProgram& p = backgroundProgram(layers);
+    // Faint layers change a pixel by a few levels at most: on the window the per-step
+    // rounding of the separate passes makes no difference worth its cost (the picture stays
+    // within a level of theirs on all but a few pixels). Stronger layers keep it, and so
+    // does the render image, whose picture is scaled again when it is drawn.
+    BackgroundProgram& p = backgroundProgram(layers, !run.faint() || renderImageBound);
     if (!p.program) return false;
     glUseProgram(p.program);
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection.data());
     glUniform2f(p.area, geometry.virtualArea.x, geometry.virtualArea.y);
     const ThreeFloats& c = run.baseColour();
-    glUniform3f(p.base, c.x, c.y, c.z);
+    // The base as the frame buffer stores it, as the separate passes start from it.
+    const auto stored = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+    glUniform3f(p.base, stored(c.x), stored(c.y), stored(c.z));
     for (int k = layers - 1; k >= 0; --k) {
         const BackgroundRun::Layer& layer = run.layer(k);
         glUniform4f(p.windows[k], layer.u0, layer.v0, layer.u1 - layer.u0, layer.v1 - layer.v0);

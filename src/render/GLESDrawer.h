@@ -137,9 +137,10 @@ private:
         int windows[BackgroundRun::maxLayers] = {-1, -1, -1, -1};
         int tints[BackgroundRun::maxLayers] = {-1, -1, -1, -1};
     };
-    // The program for the layer count (1 to maxLayers), linked on first use.
-    BackgroundProgram& backgroundProgram(int layers);
-    BackgroundProgram backgroundPrograms[BackgroundRun::maxLayers];
+    // The program for the layer count (1 to maxLayers), rounding every step to the frame
+    // buffer's levels or not (see backgroundFragmentSource), linked on first use.
+    BackgroundProgram& backgroundProgram(int layers, bool rounded);
+    BackgroundProgram backgroundPrograms[2][BackgroundRun::maxLayers];
     // The unit square (corners 0 to 1 across the area) the background pass draws.
     std::uint32_t backgroundArray = 0, backgroundBuffer = 0;
     // A program batches are drawn with: [0] textured quads, [1] colour quads.

@@ -122,6 +122,13 @@ TEST_P(BackgroundPassTest, AColourWithItsWholeAreaLayersIsOneDrawCallAndAnything
              colourAndLayers(d);
          },
          2},
+        {"a frame of the game's background: a colour and two faint layers",
+         [=](Drawer& d) {
+             d.fillRect({0, 0}, a, b, 1.0f);
+             d.drawTiled(L"LayerA", {0, 0}, a, {0.1f, 0.2f}, {5.0f, 2.8f}, white, 0.025f);
+             d.drawTiled(L"LayerB", {0, 0}, a, {0.4f, 0.1f}, {3.5f, 2.0f}, white, 0.025f);
+         },
+         1},
         {"a lone opaque colour first on the window is a clear",
          [=](Drawer& d) {
              d.fillRect({0, 0}, a, b, 1.0f);
