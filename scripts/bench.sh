@@ -17,7 +17,7 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_BENCH=ON -DTUNDRELIX_BUILD_TESTS=ON \
     >"$build/bench-configure.log" 2>&1 || { cat "$build/bench-configure.log"; exit 1; }
 targets=(bench_ArenaScalingBenchmark bench_DrawingBenchmark bench_SoundBenchmark bench_StartupBenchmark
-    bench_FixedStepBenchmark)
+    bench_FixedStepBenchmark bench_VerifyBenchmark)
 if grep -q '^SFML_GRAPHICS_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
     targets+=(bench_SfmlSpritesBenchmark)
 fi
@@ -27,6 +27,8 @@ cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/benc
 results="$build/bench-results"
 mkdir -p "$results"
 export TUNDRELIX_BINARY_DIR="$build"
+# The golden games the verification benchmark plays.
+export TUNDRELIX_SOURCE_DIR="$root"
 rm -f "$results"/*.json
 min_time=1
 # A command the drawing benchmarks run under (see below); none for the others.
@@ -45,6 +47,7 @@ run() {
 # The simulation on one core: the benchmark runs on the calling thread only.
 run ArenaScalingBenchmark 7
 run SoundBenchmark 7
+run VerifyBenchmark 5
 # Real time on the real clock: 90 drawings a repetition, a few seconds each.
 run FixedStepBenchmark 3
 # Drawing: the engine's program and the SFML program take turns, held to the cores listed in
@@ -133,6 +136,21 @@ if p and h:
     row("500 shard and 500 bullet copies made and released: pools / heap",
         "%.0f / %.0f us" % (p["seconds"] * 1e6, h["seconds"] * 1e6),
         "pools %.1fx faster" % (h["seconds"] / p["seconds"]))
+
+section("verify: the golden games proven by ReplayVerifier, updates only, one core (median)")
+games = sorted((name[len("Verify/"):], b) for name, b in medians.items() if name.startswith("Verify/"))
+for game, b in games:
+    row("%s (%d updates, arena up to %d collidables)" % (game, b["updates"], b["largestArena"]),
+        "%.0f updates/s" % b["updatesPerSecond"], "%.0fx real time" % (b["updatesPerSecond"] / 60), b["spread"])
+if games:
+    # The heaviest: the game whose updates cost the most on average.
+    heaviest = min(games, key=lambda g: g[1]["updatesPerSecond"])
+    by_length = sorted(games, key=lambda g: g[1]["updates"])
+    typical = by_length[len(by_length) // 2]
+    for label, (game, b), goal in (("heaviest golden game", heaviest, 100), ("typical golden game", typical, 500)):
+        times = b["updatesPerSecond"] / 60
+        row("%s: %s" % (label, game), "%.0fx real time" % times,
+            "target >= %dx: %s" % (goal, "met" if times >= goal else "NOT met"))
 
 section("Main loop: updates held per second while each drawing takes 16, 33 or 50 ms (heavy arena, clock paced)")
 def heldRate(ms, fixed):
