@@ -49,6 +49,7 @@ public:
     static constexpr int minimumWindowHeight = 180;
 
     void init(CmdLineParams& params) override;
+    bool endAsked() override { return TerminationSignals::requested(); }
     // Forwards to the sounder's render; with mute on the output is silence.
     void processAudio(const float* input, float* output, int frameCount) override;
     void run() override;

@@ -60,7 +60,7 @@ bool TitleScreen::playBestGame(ReplayRequest::Mode mode) {
     const std::wstring path = gameData->saveFolderFile(RecordedPlayState::bestGameFile);
     if (path.empty() || !fileExists(path)) return false;
     auto replay = std::make_shared<Replay>();
-    if (!ReplayFile::load(path, *replay)) return false;
+    if (!ReplayFile::load(path, *replay, [this] { return endAsked(); })) return false;
     gameData->replayRequest = ReplayRequest{replay, mode};
     // Last: the switch releases this state.
     changeState(replayStateName, L"");
@@ -71,9 +71,10 @@ void TitleScreen::playCommandLineReplay() {
     const std::wstring path = gameData->replayOnStart;
     gameData->replayOnStart.clear();
     auto replay = std::make_shared<Replay>();
-    if (!ReplayFile::load(path, *replay)) {
-        // Refused, in one line of the loader's: the program ends with a failure.
-        quitWithStatus(1);
+    if (!ReplayFile::load(path, *replay, [this] { return endAsked(); })) {
+        // Refused, in one line of the loader's: the program ends with a failure. Stopped by a
+        // termination signal, it ends the normal way, as the loop sees the signal.
+        if (!endAsked()) quitWithStatus(1);
         return;
     }
     gameData->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::quitAtEnd};
