@@ -373,10 +373,11 @@ protected:
             runner = std::make_unique<ProgramRunner>(variant.program);
             if (variant.fixedFunction) runner->setEnvironment("MESA_GL_VERSION_OVERRIDE", std::string("1.5"));
             runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
-            // A last score no game can make, so that the "Last: " line changes after any game,
-            // even one that scores 0; the best is 0, which a game that scores beats.
+            // A last score no game makes (and that reads as itself: a negative one reads as 0),
+            // so that the "Last: " line changes after any game, even one that scores 0; the
+            // best is 0, which a game that scores beats.
             std::filesystem::create_directories(runner->saveFolder());
-            std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << bom << "0\n-1\n";
+            std::ofstream(runner->saveFolder() / "highScores.txt", std::ios::binary) << bom << "0\n999999\n";
             ASSERT_TRUE(runner->start(arguments)) << "launch " << attempt;
             loadingSeen = waitForScreen(
                 *runner, "1-loading", 15,
@@ -584,7 +585,7 @@ TEST_P(GameScreensEndToEndTest,
     // The best held before was 0: only a game that scored beat it.
     EXPECT_EQ(newHighScoreShown, best != "0") << "a game of " << best;
 
-    // The "Hi: "/"Last: " lines between the two title screens: "Last: -1" always becomes the
+    // The "Hi: "/"Last: " lines between the two title screens: "Last: 999999" always becomes the
     // game's score, "Hi: 0" only when the game scored. Both titles were captured steady (no
     // pure-white pixel of the score lines changing between captures), so every differing
     // pixel is a changed glyph: one digit drawn in place of another changes a few dozen
