@@ -7,7 +7,8 @@
 // gamepad's stick) a short way towards the side with the least in it, away from the edges,
 // while it works the keys or the pad's buttons on a schedule of its own: the clipboard chords
 // (Ctrl+C, then a burst of Ctrl+V), undo, select all and delete, a pause, now and then a
-// click. Once its game's time is up it holds still until an enemy gets the ship.
+// click. A pickup near by draws it when the way there is clear. Once its game's time is up it
+// holds still until an enemy gets the ship.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ struct GoldenGame {
     double pasteEvery = 4.0;  // seconds between two clipboard rounds (Ctrl+C, then Ctrl+V bursts)
     int pastesPerBurst = 4;
     int attempts = 1;  // games played; the longest is kept
+    // Ctrl+Z and Ctrl+A with Delete on their schedule; the long game leaves them out, so that
+    // its arena grows as far as the game lets it.
+    bool clearsArena = true;
 };
 
 const GoldenGame games[] = {
@@ -53,7 +57,7 @@ const GoldenGame games[] = {
     {"sdl2-gamepad", "tundrelix-sdl2", 1280, 720, Input::gamepad, 50, 4.0, 4, 3},
     {"sdl2-window-16by10", "tundrelix-sdl2", 1280, 800, Input::mouseAndKeys, 45, 4.5, 4, 3},
     {"sdl1-window-16by10", "tundrelix-sdl1", 1280, 800, Input::mouseAndKeys, 30, 4.5, 2},
-    {"sdl2-long-heavy-arena", "tundrelix-sdl2", 1280, 720, Input::mouseAndKeys, 240, 3.0, 6, 8},
+    {"sdl2-long-heavy-arena", "tundrelix-sdl2", 1280, 720, Input::mouseAndKeys, 240, 3.0, 6, 8, false},
     {"sdl1-short", "tundrelix-sdl1", 1280, 720, Input::mouseAndKeys, 4, 4.0, 2},
     {"sdl2-paste-bursts", "tundrelix-sdl2", 1280, 720, Input::mouseAndKeys, 80, 1.5, 10, 3},
 };
@@ -116,6 +120,39 @@ private:
     std::vector<int> counts;
 };
 
+// Where a pickup seems to be: the 48-pixel square nearest the ship (within `reach`) that holds
+// a pickup's worth of white (its ring and icon; a bullet has far less), away from the ship, the
+// score and the ability panel. False when there is none.
+bool nearPickup(const WindowPicture& picture, const ShipEstimate& ship, double reach, double& outX, double& outY) {
+    constexpr int cell = 16, side = 3, enough = 40;
+    const int columns = picture.width / cell, rows = picture.height / cell;
+    std::vector<int> counts(static_cast<std::size_t>(columns * rows), 0);
+    for (int y = 0; y < rows * cell; y += 2) {
+        for (int x = 0; x < columns * cell; x += 2) {
+            if ((x < 420 && y < 90) || (x > picture.width - 140 && y < 140)) continue;
+            if (picture.white(x, y)) ++counts[static_cast<std::size_t>((y / cell) * columns + x / cell)];
+        }
+    }
+    double nearest = reach;
+    bool found = false;
+    for (int r = 0; r + side <= rows; ++r) {
+        for (int c = 0; c + side <= columns; ++c) {
+            int sum = 0;
+            for (int i = 0; i < side; ++i)
+                for (int j = 0; j < side; ++j) sum += counts[static_cast<std::size_t>((r + i) * columns + c + j)];
+            if (sum < enough) continue;
+            const double x = (c + side / 2.0) * cell, y = (r + side / 2.0) * cell;
+            const double d = std::hypot(x - ship.x, y - ship.y);
+            if (d < 60 || d >= nearest) continue;
+            nearest = d;
+            outX = x;
+            outY = y;
+            found = true;
+        }
+    }
+    return found;
+}
+
 // The point a short flight away that keeps clearest of what the picture holds and of the edges.
 void safestPoint(const WindowPicture& picture, const ShipEstimate& ship, double& outX, double& outY) {
     const DangerMap danger(picture, ship);
@@ -140,6 +177,19 @@ void safestPoint(const WindowPicture& picture, const ShipEstimate& ship, double&
             outX = x;
             outY = y;
         }
+    }
+    // A pickup near by is worth a detour while the way to it is clear: a flight of at most
+    // 220 pixels straight towards it.
+    double pickupX = 0, pickupY = 0;
+    if (!nearPickup(picture, ship, 420, pickupX, pickupY)) return;
+    const double dx = pickupX - ship.x, dy = pickupY - ship.y;
+    const double step = std::min(1.0, 220.0 / std::max(std::hypot(dx, dy), 1.0));
+    const double x = ship.x + dx * step, y = ship.y + dy * step;
+    double cost = 0;
+    for (int s = 1; s <= 4; ++s) cost += danger.around(ship.x + (x - ship.x) * s / 4.0, ship.y + (y - ship.y) * s / 4.0, 130);
+    if (cost < 1.2 || cost < best + 0.4) {
+        outX = x;
+        outY = y;
     }
 }
 
@@ -226,11 +276,11 @@ static void playOnce(const GoldenGame& game, const fs::path& shim, const fs::pat
                 if (byPad) padPress(padY); else runner.key("ctrl+v");
             }
         }
-        if (t > nextUndo) {
+        if (game.clearsArena && t > nextUndo) {
             nextUndo += 3.3;
             if (byPad) padPress(padLeftShoulder); else runner.key("ctrl+z");
         }
-        if (t > nextSelect) {
+        if (game.clearsArena && t > nextSelect) {
             nextSelect += 4.1;
             if (byPad) padPress(padRightShoulder); else runner.key("ctrl+a");
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
