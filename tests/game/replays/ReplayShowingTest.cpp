@@ -62,6 +62,12 @@ protected:
                 std::make_shared<FreetypeFontAtlas>(font->path, font->size, glyphs[font->name], font->name));
     }
 
+    void TearDown() override {
+        // No drawer takes these pages over, so they are given back here.
+        for (const auto& atlas : atlases) delete[] atlas->imageData;
+        PlayStateFixture::TearDown();
+    }
+
     std::shared_ptr<ReplayState> startReplay() {
         data->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::watch};
         app.changeState(replayStateName, L"");
