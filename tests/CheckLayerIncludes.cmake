@@ -1,7 +1,7 @@
 # Checks that every source under src/ includes only its own layer and the layers below it,
 # and that the platform libraries are included only where they belong: SDL and Xlib in the backends,
-# OpenGL in render, FreeType in text, PortAudio and Ogg Vorbis in audio, HTTP, JSON and the
-# databases in board. The linker already
+# OpenGL in render, FreeType in text, PortAudio and Ogg Vorbis in audio, HTTP, JSON, the
+# databases and the digests in board. The linker already
 # refuses a call that runs against the layers; this also refuses an include that does, even
 # one that needs no symbol. Run as: cmake -DSOURCE_DIR=<src folder> -P CheckLayerIncludes.cmake
 #
@@ -33,7 +33,7 @@ set(allowed_verify game/replays game/play game/entities game/shared ${game_below
 # System headers that only one layer may include.
 set(platform_headers "SDL[A-Za-z_]*\\.h:backend" "X11/:backend" "GL/:render" "ft2build\\.h:text"
     "portaudio\\.h:audio" "vorbis/:audio" "httplib\\.h:board" "nlohmann/:board" "sqlite3\\.h:board"
-    "libpq-fe\\.h:board")
+    "libpq-fe\\.h:board" "openssl/:board")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

@@ -34,7 +34,7 @@ set(link_platform_audio PkgConfig::PORTAUDIO PkgConfig::VORBIS)
 set(link_platform_backend_sdl1 PkgConfig::SDL1 X11::X11)
 set(link_platform_backend_sdl2 PkgConfig::SDL2 X11::X11)
 set(link_platform_board_client PkgConfig::HTTPLIB)
-set(link_platform_board PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::LIBPQ)
+set(link_platform_board PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::LIBPQ PkgConfig::LIBCRYPTO)
 
 set(layer_link_main ${CMAKE_CURRENT_BINARY_DIR}/layer-links/LayerLinkMain.cpp)
 file(CONFIGURE OUTPUT ${layer_link_main} CONTENT "int main() { return 0; }\n")
