@@ -17,7 +17,7 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_BENCH=ON -DTUNDRELIX_BUILD_TESTS=ON \
     >"$build/bench-configure.log" 2>&1 || { cat "$build/bench-configure.log"; exit 1; }
 targets=(bench_ArenaScalingBenchmark bench_DrawingBenchmark bench_SoundBenchmark bench_StartupBenchmark
-    bench_FixedStepBenchmark bench_VerifyBenchmark)
+    bench_FixedStepBenchmark bench_VerifyBenchmark bench_BoardGames tundrelix-board tundrelix-verify)
 if grep -q '^SFML_GRAPHICS_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
     targets+=(bench_SfmlSpritesBenchmark)
 fi
@@ -61,6 +61,8 @@ for turn in 1 2 3 4 5; do
     run SfmlSpritesBenchmark 1 ".$turn"
 done
 pin=()
+echo "running the scoreboard's figures (SQLite and PostgreSQL) ..." >&2
+bash "$root/scripts/board-bench.sh" "$build" "$results/board.txt" >"$results/board.log" 2>&1 || true
 echo "running StartupBenchmark (two 30-second games) ..." >&2
 "$build/bin/bench_StartupBenchmark" >"$results/startup.txt" 2>"$results/startup.log" || true
 
@@ -303,6 +305,28 @@ for prog in ("tundrelix-sdl1", "tundrelix-sdl2"):
     mib = startup.get(prog + ".peak_rss_mib")
     if mib is not None:
         row(prog + " peak resident memory", "%.1f MiB" % mib, "")
+
+board = {}
+path = os.path.join(folder, "board.txt")
+if os.path.exists(path):
+    for line in open(path):
+        parts = line.split()
+        if len(parts) >= 3 and parts[0] == "RESULT":
+            board[parts[1]] = parts[2:]
+if board:
+    cores, games = board.get("cores", ["?"])[0], board.get("games", ["?", "?"])
+    section("board: verified submissions per second (%s different games of %s s on average, each replayed in a "
+            "child process) and GET /api/v1/scores?limit=100 with 50 clients (wrk, loopback)" % (games[0], games[1]))
+    for kind, label in (("sqlite", "SQLite"), ("postgresql", "PostgreSQL")):
+        one, every = board.get(kind + ".one_core"), board.get(kind + ".all_cores")
+        if one and every:
+            row(label + ": submissions verified and kept, one verifier", "%s a second" % one[0], "")
+            row(label + ": the same, %s verifiers (one per core)" % cores, "%s a second" % every[0],
+                "%.1fx one verifier" % (float(every[0]) / float(one[0])))
+        ranking = board.get(kind + ".ranking")
+        if ranking:
+            row(label + ": the top 100, median / 99th percentile", "%s ms / %s ms" % (ranking[0], ranking[1]),
+                "%s requests a second" % ranking[2])
 
 width = max(len(r[0]) for r in rows if r[1] is not None) + 2
 vwidth = max(len(r[1]) for r in rows if r[1] is not None) + 2

@@ -97,10 +97,13 @@ bool BoardServer::bind(std::string& reason) {
     s.Options(".*", handler);
     // What the HTTP layer refuses by itself (a body over the limit, a request it cannot
     // read) is answered in JSON like the rest.
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const std::string error = res.status == 413 ? "a replay file may hold at most 4 MiB"
-                                                    : "the request could not be read";
+        // The HTTP library takes at most 8 KiB of a form; a replay is no form.
+        const bool form = req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+        const std::string error = res.status != 413 ? "the request could not be read"
+                                  : form ? "send the replay file as Content-Type: application/octet-stream"
+                                         : "a replay file may hold at most 4 MiB";
         res.set_content("{\"error\":\"" + error + "\"}\n", "application/json");
         return httplib::Server::HandlerResponse::Handled;
     }));

@@ -117,7 +117,7 @@ bool readServeOptions(int argc, char** argv, ServeOptions& o) {
 
 std::unique_ptr<ScoreStore> openStore(const ServeOptions& o, std::string& reason) {
     std::vector<std::unique_ptr<SqlConnection>> connections;
-    const int count = 4;
+    const int count = 8;  // connections: reads go on beside a write
     for (int i = 0; i < count; ++i) {
         if (!o.database.empty()) {
             auto c = std::make_unique<PostgresConnection>(o.database);

@@ -40,7 +40,7 @@ namespace {
 const RecordedGame& game(int i) {
     static std::map<int, RecordedGame> made;
     auto it = made.find(i);
-    if (it == made.end()) it = made.emplace(i, RecordedGame::play(7000u + static_cast<std::uint32_t>(i), 40 + 13 * (i % 40))).first;
+    if (it == made.end()) it = made.emplace(i, RecordedGame::play(7000u + static_cast<std::uint32_t>(i), 300 + 217 * (i % 16))).first;
     return it->second;
 }
 
@@ -144,6 +144,11 @@ TEST_P(BoardTest, GamesAreRankedByTheScoresTheirReplaysReachAndComeBackByteForBy
     auto board = startBoard();
     std::vector<std::pair<std::string, const RecordedGame*>> sent = {{"Ada", &game(0)}, {"Brin", &game(1)},
                                                                      {"Cole", &game(2)}, {"Dana", &game(3)}};
+    std::set<int> scores;
+    for (const auto& [name, g] : sent) scores.insert(g->score);
+    ASSERT_EQ(scores.size(), sent.size()) << "games of equal scores would not show the ranking's order: "
+                                           << game(0).score << " " << game(1).score << " " << game(2).score << " "
+                                           << game(3).score << " " << game(0).updates << " " << game(3).updates;
     std::map<std::int64_t, const RecordedGame*> byId;
     for (const auto& [name, g] : sent) {
         ASSERT_FALSE(g->file.empty());
@@ -192,6 +197,43 @@ TEST_P(BoardTest, GamesAreRankedByTheScoresTheirReplaysReachAndComeBackByteForBy
     }
     EXPECT_EQ(get(board->port(), "/api/v1/scores/999").status, 404);
     EXPECT_EQ(get(board->port(), "/healthz").status, 200);
+}
+
+TEST_P(BoardTest, TheGoldenGamesAreRankedWithTheirVerifiedScores) {
+    const char* source = std::getenv("TUNDRELIX_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const fs::path folder = fs::path(source) / "tests" / "data" / "replays";
+    std::ifstream index(folder / "index.txt");
+    ASSERT_TRUE(index) << folder;
+    struct Golden {
+        std::string file;
+        int score = 0, updates = 0;
+        std::int64_t id = 0;
+    };
+    std::vector<Golden> golden;
+    std::string line;
+    while (std::getline(index, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        Golden g;
+        words >> g.file >> g.score >> g.updates;
+        golden.push_back(g);
+    }
+    ASSERT_GE(golden.size(), 8u);
+    auto board = startBoard();
+    for (Golden& g : golden) {
+        std::ifstream in(folder / g.file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const Answer a = post(board->port(), g.file.substr(0, 20), bytes);
+        ASSERT_EQ(a.status, 201) << g.file << ": " << a.raw;
+        EXPECT_EQ(a.body["entry"]["score"], g.score) << g.file;
+        EXPECT_EQ(a.body["entry"]["updates"], g.updates) << g.file;
+        g.id = a.body["entry"]["id"];
+    }
+    std::stable_sort(golden.begin(), golden.end(), [](const Golden& a, const Golden& b) { return a.score > b.score; });
+    const Answer list = get(board->port(), "/api/v1/scores?limit=100");
+    ASSERT_EQ(list.body["scores"].size(), golden.size());
+    for (std::size_t i = 0; i < golden.size(); ++i) EXPECT_EQ(list.body["scores"][i]["id"], golden[i].id) << i;
 }
 
 TEST_P(BoardTest, AChangedByteIsRefusedNamingTheUpdateWhereTheGamePartsAndNothingIsKept) {
@@ -344,6 +386,13 @@ TEST_P(BoardTest, AFullVerificationQueueIsToldToComeBackAndTheOthersAreServed) {
 TEST_P(BoardTest, OversizedAndBrokenRequestsNeitherCrashNorStallTheBoardAndEachIsLoggedOnce) {
     auto board = startBoard({"--verify-seconds", "20"});
     EXPECT_EQ(post(board->port(), "Jo", std::string((4 << 20) + 1, 'x')).status, 413);
+    // A file sent as a form (as some clients do by default) is refused by the HTTP layer
+    // beyond 8 KiB, with the way to send it.
+    httplib::Client formClient("127.0.0.1", board->port());
+    const auto form = formClient.Post("/api/v1/scores?name=Jo", std::string(9000, 'x'), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->status, 413);
+    EXPECT_NE(form->body.find("application/octet-stream"), std::string::npos) << form->body;
     // A client that sends half a request and waits: the others are served meanwhile, and the
     // board gives up on it.
     httplib::Client probe("127.0.0.1", board->port());
