@@ -5,11 +5,14 @@
 // at the update that byte first decides.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
@@ -127,4 +130,24 @@ TEST(GoldenGames, OneByteOfInputChangedPartsTheGameAtTheUpdateItFirstDecides) {
             path.string() + ": parted from the recording at update " + std::to_string(updatesBefore + 1) + " (score ";
         EXPECT_EQ(result.standardOutput.rfind(parted, 0), 0u) << result.standardOutput;
     }
+}
+
+TEST(GoldenGames, ALongRunOfVerificationsEndsAtOnceOnSigterm) {
+    // Thousands of files in one run keep the program busy for many seconds; SIGTERM ends it
+    // within a moment, whatever it was doing.
+    const std::vector<IndexEntry> entries = readIndex();
+    ASSERT_FALSE(entries.empty());
+    std::vector<std::string> arguments;
+    for (int i = 0; i < 20000; ++i) arguments.push_back((goldenFolder() / entries[i % entries.size()].file).string());
+    ProgramRunner runner("tundrelix-verify", "no-display");
+    runner.setEnvironment("DISPLAY", std::nullopt);
+    ASSERT_TRUE(runner.start(arguments));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(runner.running()) << "the run ended before the signal";
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runner.terminate());
+    const ProgramRunner::Result result = runner.wait(10);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, SIGTERM);
 }
