@@ -17,7 +17,8 @@ set(allowed_host render text atlas audio frame)
 # The game's parts are layers of their own, each named by its folder below game; the files in
 # game itself (the hooks that name every state) stand on all of them.
 set(game_below host render text atlas audio frame)
-set(allowed_game/shared ${game_below})
+# The shared part reaches the board through the board's client (which stands on the frame).
+set(allowed_game/shared board/client ${game_below})
 set(allowed_game/entities game/shared ${game_below})
 set(allowed_game/play game/entities game/shared ${game_below})
 set(allowed_game/replays game/play game/entities game/shared ${game_below})

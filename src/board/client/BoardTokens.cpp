@@ -37,6 +37,19 @@ std::vector<Line> readAll(const std::wstring& path) {
     return lines;
 }
 
+// Rewrites the file with `lines`, made for its owner alone before the first write (the save
+// keeps the mode it finds).
+bool writeAll(const std::wstring& path, const std::vector<Line>& lines) {
+    if (path.empty() || !ensureParentFolder(path)) return false;
+    const std::string utf8Path = toUtf8(path);
+    const int made = ::open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0) ::close(made);
+    TextFile file(path);
+    for (const Line& line : lines)
+        file.writeText(fromUtf8(line.url + "\t" + line.name + "\t" + line.token + "\n"));
+    return file.close();
+}
+
 }  // namespace
 
 BoardTokens::BoardTokens(std::wstring path) : filePath(path.empty() ? saveFilePath(fileName) : std::move(path)) {}
@@ -48,11 +61,6 @@ std::string BoardTokens::tokenFor(const std::string& url, const std::string& nam
 }
 
 bool BoardTokens::remember(const std::string& url, const std::string& name, const std::string& token) const {
-    if (filePath.empty() || !ensureParentFolder(filePath)) return false;
-    // Made for its owner alone before the first write: the save keeps the mode it finds.
-    const std::string utf8Path = toUtf8(filePath);
-    const int made = ::open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (made >= 0) ::close(made);
     std::vector<Line> lines = readAll(filePath);
     bool replaced = false;
     for (Line& line : lines) {
@@ -62,7 +70,26 @@ bool BoardTokens::remember(const std::string& url, const std::string& name, cons
         }
     }
     if (!replaced) lines.push_back({key(url), name, token});
-    TextFile file(filePath);
-    for (const Line& line : lines) file.writeText(fromUtf8(line.url + "\t" + line.name + "\t" + line.token + "\n"));
-    return file.close();
+    return writeAll(filePath, lines);
+}
+
+bool BoardTokens::chosen(Choice& choice) const {
+    const std::vector<Line> lines = readAll(filePath);
+    if (lines.empty()) return false;
+    choice = Choice{lines.front().url, lines.front().name, lines.front().token};
+    return true;
+}
+
+bool BoardTokens::choose(const std::string& url, const std::string& name) const {
+    std::vector<Line> lines = readAll(filePath);
+    Line first{key(url), name, ""};
+    for (auto line = lines.begin(); line != lines.end(); ++line) {
+        if (line->url == first.url && line->name == name) {
+            first.token = line->token;
+            lines.erase(line);
+            break;
+        }
+    }
+    lines.insert(lines.begin(), first);
+    return writeAll(filePath, lines);
 }

@@ -59,8 +59,8 @@ void RecordedPlayState::finish() {
     // A new best, as the game over decided it with what another program may have saved
     // meanwhile: the same game that shows "New High Score!".
     const std::wstring best = gameData->saveFolderFile(bestGameFile);
-    if (!best.empty() && newHighScore)
-        ReplayFile::write(best, recording);
+    if (!best.empty() && newHighScore && ReplayFile::write(best, recording) && gameData->board)
+        gameData->board->sendBest();
 }
 
 void RecordedPlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {

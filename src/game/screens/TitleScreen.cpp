@@ -3,6 +3,7 @@
 
 #include "frame/Paths.h"
 #include "frame/StickDeflection.h"
+#include "frame/TextEncoding.h"
 #include "frame/ThreeFloats.h"
 #include "game/replays/RecordedPlayState.h"
 #include "game/replays/Replay.h"
@@ -32,6 +33,11 @@ TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder>)
       background(backgroundStartColour),
       gameData(std::dynamic_pointer_cast<TundrelixGlobalData>(globalData())) {
     background.start();
+    if (gameData && gameData->board) {
+        // What the last fetch brought shows until this one is done.
+        showStanding(gameData->board->standing());
+        gameData->board->fetch();
+    }
 }
 
 TitleScreen::~TitleScreen() = default;
@@ -42,6 +48,10 @@ std::wstring TitleScreen::name() {
 
 void TitleScreen::update() {
     background.stepBackground();
+    if (gameData && gameData->board) {
+        BoardLink::Standing standing = gameData->board->standing();
+        if (standing.fetches != boardFetches) showStanding(standing);
+    }
     drawnFade = fade;
     if (fade > 0.0f) fade -= fadeStepPerFrame;
     if (gameData && !gameData->replayOnStart.empty()) {
@@ -87,6 +97,30 @@ std::wstring TitleScreen::scoresText() const {
     return L"Hi: " + std::to_wstring(best) + L"\nLast: " + std::to_wstring(last);
 }
 
+namespace {
+
+std::wstring boardLine(const BoardEntry& entry) {
+    return std::to_wstring(entry.rank) + L". " + fromUtf8(entry.name) + L"  " + std::to_wstring(entry.score);
+}
+
+}  // namespace
+
+void TitleScreen::showStanding(const BoardLink::Standing& standing) {
+    boardFetches = standing.fetches;
+    std::wstring left, right;
+    for (std::size_t i = 0; i < standing.top.size() && i < BoardLink::topCount; ++i) {
+        std::wstring& column = i < 3 ? left : right;
+        column += (column.empty() ? L"" : L"\n") + boardLine(standing.top[i]);
+    }
+    if (standing.own && !left.empty())
+        right += (right.empty() ? L"" : L"\n") + std::wstring(L"You: #") +
+                 std::to_wstring(standing.own->rank) + L" of " + std::to_wstring(standing.total);
+    if (left != boardLeft) boardLeftLayout.clear();
+    if (right != boardRight) boardRightLayout.clear();
+    boardLeft = std::move(left);
+    boardRight = std::move(right);
+}
+
 void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
     if (!drawer) return;
     const TwoFloats area = drawer->virtualSize();
@@ -99,6 +133,15 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
                            area.x, centred, 1.0f, white, 1.0f);
     drawer->drawCachedText(scoresText(), smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
                            area.x, centred, 1.0f, white, 1.0f);
+    if (!boardLeft.empty()) {
+        // Two columns meeting at the middle, each within its half: clear of each other at
+        // every width.
+        const float half = area.x * 0.5f;
+        drawer->drawCachedText(boardLeft, smallFont, boardLeftLayout, TwoFloats{0.0f, boardTop},
+                               half - boardGap, TextAlignment::Right, boardScale, white, 1.0f);
+        drawer->drawCachedText(boardRight, smallFont, boardRightLayout, TwoFloats{half + boardGap, boardTop},
+                               half - boardGap, TextAlignment::Left, boardScale, white, 1.0f);
+    }
     drawer->drawCachedText(instructionText(), largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);
