@@ -10,8 +10,12 @@
 # told from the new. The games are played in parallel, one Xvfb each, at most --jobs at a time
 # (default 8) under nice. Each game's start is random, so with --tries N every game is played N
 # times and the try kept is the one that goes furthest towards what that game is for, as
-# tests/hooks/ReplayCoverage.cpp measures it: the long game the largest arena, the paste game
-# a filled bullet clipboard, every other the most pickup kinds and edit words seen.
+# tests/hooks/ReplayCoverage.cpp measures it: the long game the largest arena (a pickup kind
+# counting as ten collidables), the paste game a filled bullet clipboard, every other the most
+# pickup kinds and edit words seen. The
+# recordings already kept take part as one more try while they still verify, so a run of
+# tries never loses a game that an earlier run found; after a rule change they part or, with
+# the version bumped, are refused, and only the new tries remain.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tries=1
@@ -36,14 +40,15 @@ for try in $(seq 1 "$tries"); do
   mkdir -p "$work/try$try"
   for game in $games; do echo "$try $game"; done
 done | xargs -P "$jobs" -L 1 sh -c '
-  TUNDRELIX_BINARY_DIR=$1 TUNDRELIX_SOURCE_DIR=$2 TUNDRELIX_RECORD_GOLDEN_GAMES=$3/try$4 \
+  LP_NUM_THREADS=2 TUNDRELIX_BINARY_DIR=$1 TUNDRELIX_SOURCE_DIR=$2 TUNDRELIX_RECORD_GOLDEN_GAMES=$3/try$4 \
     nice "$1/bin/e2e_tests" --gtest_filter="Golden/GoldenGameRecording.*/$5" >"$3/try$4/$5.log" 2>&1 ||
     echo "try $4 of $5 was not recorded" >&2' sh "$build" "$root" "$work" || true
 
 # Only a recording that verifies is a candidate; each game needs one.
 chosen=$work/chosen
-mkdir -p "$chosen"
-for try in $(seq 1 "$tries"); do
+mkdir -p "$chosen" "$work/try0"
+cp "$data"/*.replay "$work/try0/" 2>/dev/null || true
+for try in $(seq 0 "$tries"); do
   (cd "$work/try$try" && for f in *.replay; do
      [ -e "$f" ] || continue
      if "$build/bin/tundrelix-verify" "$f" >/dev/null; then
@@ -60,7 +65,7 @@ awk '{
   words = ($8 == "-") ? 0 : split($8, w, ",")
   pickups = ($10 == "-") ? 0 : split($10, p, ",")
   broad = 1000 * pickups + 300 * words + 200 * $12 + 100 * $14 + $4 / 100
-  if (game ~ /long-heavy-arena/) worth = 1000 * $18 + $4 / 100
+  if (game ~ /long-heavy-arena/) worth = 10 * $18 + 100 * pickups + 30 * words + $4 / 100
   else if (game ~ /paste-bursts/) worth = 100000 * $12 + broad
   else worth = broad
   if (!(game in best) || worth > best[game]) { best[game] = worth; pick[game] = $1 " " file }
