@@ -168,6 +168,7 @@ public:
     void translate(const TwoFloats& offset) override { shift = shift + offset; }
     void rotateAbout(float, const TwoFloats&) override {}
     void setSubViewport(const TwoFloats&, const TwoFloats&) override {}
+    void showAreaIn(const TwoFloats&, const TwoFloats&, const TwoFloats&) override {}
     void resetViewport() override {}
     void beginRenderToImage() override {}
     void endRenderToImage() override {}

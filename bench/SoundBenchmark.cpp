@@ -35,7 +35,7 @@ constexpr int typicalLoad[TundrelixSounder::instrumentCount] = {8, 4, 2, 2, 2, 6
 std::unique_ptr<TundrelixSounder> sounderPlaying(const int (&voices)[TundrelixSounder::instrumentCount],
                                                  bool plainVoices) {
     auto sounder = std::make_unique<TundrelixSounder>();
-    for (PolyphonicSynth& synth : sounder->synths) synth.referenceRendering = plainVoices;
+    for (PolyphonicSynth& synth : sounder->synths) synth.setTestOptions({.referenceRendering = plainVoices});
     for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 220.0f * (1 + 0.125f * i));
     for (int k = 0; k < TundrelixSounder::instrumentCount; ++k) {
         for (SimpleSynth& voice : sounder->synths[k].voices) voice.setParameter("noteLength", 1e6f, true);
@@ -92,7 +92,7 @@ void allVoicesPlainVoices(benchmark::State& state) {
 void gameLoad(benchmark::State& state, bool plainVoices) {
     // The instruments as the game has them: short notes that end by themselves.
     auto sounder = std::make_unique<TundrelixSounder>();
-    for (PolyphonicSynth& synth : sounder->synths) synth.referenceRendering = plainVoices;
+    for (PolyphonicSynth& synth : sounder->synths) synth.setTestOptions({.referenceRendering = plainVoices});
     for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, 220.0f * (1 + 0.125f * i));
     GameSoundScript script(777);
     std::vector<float> block(2 * GameSoundScript::samplesPerFrame);

@@ -1,13 +1,15 @@
 # The desktop layout of an install and the Debian package.
 #
 #   prefix/lib/tundrelix/       both game programs, with their "fonts" and "pitches" folders,
-#                               and the replay verifier tundrelix-verify
-#   prefix/bin/                 links to the three programs (exeFolder resolves the link, so
+#                               the replay verifier tundrelix-verify and the scoreboard
+#                               tundrelix-board (which runs the verifier beside it)
+#   prefix/bin/                 links to the four programs (exeFolder resolves the link, so
 #                               the programs find their folders through it)
 #   prefix/share/applications/  the desktop entry (starts the SDL 2 program)
 #   prefix/share/icons/hicolor/ the icon at 16, 32, 48 and 256 pixels
-#   prefix/share/doc/tundrelix/ README, the licence and the font's licence
-#   prefix/share/man/man6/      the manual pages of the three programs (cmake/ManPages.cmake)
+#   prefix/share/doc/tundrelix/ README, the licence and the font's licence, and an example
+#                               systemd unit for the scoreboard (examples/)
+#   prefix/share/man/man6/      the manual pages of the four programs (cmake/ManPages.cmake)
 #   prefix/share/metainfo/      the AppStream description for software centres
 #
 # The Debian package moves the links to /usr/games and links the font to the font package's
@@ -15,7 +17,7 @@
 # The programs, fonts and pitches are installed by their own subsystems' CMakeLists.txt.
 
 # Relative links, so that the tree still works when it is moved or packaged under DESTDIR.
-foreach(program tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify)
+foreach(program tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify tundrelix-board)
   install(CODE "
     set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
     set(bin \"\${prefix}/${CMAKE_INSTALL_BINDIR}\")
@@ -43,6 +45,7 @@ foreach(size ${TUNDRELIX_ICON_SIZES})
           RENAME tundrelix.png)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/tundrelix-board.service DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 include(cmake/ManPages.cmake)
 
 # Who answers for the package, and where the project lives; a distributor sets their own.
@@ -64,8 +67,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "every few seconds an invisible editor copies, cuts, pastes and undoes the"
   "enemies and mines, announcing each edit with a big word and a note. Pickups"
   "give you editing powers of your own. Every sound is synthesised as you play."
-  "Two programs: tundrelix-sdl2 on SDL 2 and tundrelix-sdl1 on SDL 1.2; and"
-  "tundrelix-verify, which proves a recorded game's score without a window.")
+  "Two programs: tundrelix-sdl2 on SDL 2 and tundrelix-sdl1 on SDL 1.2;"
+  "tundrelix-verify, which proves a recorded game's score without a window;"
+  "and tundrelix-board, a scoreboard service that ranks only the games it has"
+  "replayed itself.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -37,3 +37,4 @@ tundrelix_add_man_page(tundrelix-sdl2 "SDL 2" tundrelix-sdl1 "SDL 1.2"
 tundrelix_add_man_page(tundrelix-sdl1 "SDL 1.2" tundrelix-sdl2 "SDL 2"
   "plays every joystick present at start as a gamepad: axes 0 and 1 are the stick, hat 0 the direction pad, and the buttons keep the pad's own numbers, which for the common pads on Linux are the ones below.")
 tundrelix_compress_man_page(tundrelix-verify ${PROJECT_SOURCE_DIR}/docs/man/tundrelix-verify.6.in)
+tundrelix_compress_man_page(tundrelix-board ${PROJECT_SOURCE_DIR}/docs/man/tundrelix-board.6.in)

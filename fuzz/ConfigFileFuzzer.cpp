@@ -41,9 +41,9 @@ std::vector<std::pair<std::wstring, std::wstring>> parseOnce(const std::vector<s
     params.setUsageStream(&usage);
     // The sizes are checked as the application checks them.
     params.addOption(L"width", L"--width", L"-w", true, L"-1", &handler,
-                     [](const std::wstring& value) { return CmdLineParams::windowSizeRefusal(value, 320); });
+                     [](std::wstring& value) { return CmdLineParams::windowSizeRefusal(value, 320); });
     params.addOption(L"height", L"--height", L"-h", true, L"-1", &handler,
-                     [](const std::wstring& value) { return CmdLineParams::windowSizeRefusal(value, 180); });
+                     [](std::wstring& value) { return CmdLineParams::windowSizeRefusal(value, 180); });
     params.addOption(L"window", L"--window", L"-win", false, L"", &handler);
     params.addOption(L"mute", L"--mute", L"-m", false, L"", &handler);
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &handler);
@@ -74,8 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Help is a request of the command line only, never of the file.
         if (name == L"help") FUZZ_CHECK(!arguments.empty());
         // A size delivered is -1 or a whole number a window can have.
-        if (name == L"width" || name == L"height")
-            FUZZ_CHECK(CmdLineParams::windowSizeRefusal(value, name == L"width" ? 320 : 180).empty());
+        if (name == L"width" || name == L"height") {
+            std::wstring size = value;
+            FUZZ_CHECK(CmdLineParams::windowSizeRefusal(size, name == L"width" ? 320 : 180).empty());
+            FUZZ_CHECK(size == value);
+        }
     }
     // The same file and command line always give the same values.
     FUZZ_CHECK(parseOnce(arguments, config.widePath()) == first);

@@ -17,7 +17,7 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_BENCH=ON -DTUNDRELIX_BUILD_TESTS=ON \
     >"$build/bench-configure.log" 2>&1 || { cat "$build/bench-configure.log"; exit 1; }
 targets=(bench_ArenaScalingBenchmark bench_DrawingBenchmark bench_SoundBenchmark bench_StartupBenchmark
-    bench_FixedStepBenchmark)
+    bench_FixedStepBenchmark bench_VerifyBenchmark bench_BoardGames tundrelix-board tundrelix-verify)
 if grep -q '^SFML_GRAPHICS_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
     targets+=(bench_SfmlSpritesBenchmark)
 fi
@@ -27,6 +27,8 @@ cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/benc
 results="$build/bench-results"
 mkdir -p "$results"
 export TUNDRELIX_BINARY_DIR="$build"
+# The golden games the verification benchmark plays.
+export TUNDRELIX_SOURCE_DIR="$root"
 rm -f "$results"/*.json
 min_time=1
 # A command the drawing benchmarks run under (see below); none for the others.
@@ -47,6 +49,7 @@ run() {
 # The simulation on one core: the benchmark runs on the calling thread only.
 run ArenaScalingBenchmark 7
 run SoundBenchmark 7
+run VerifyBenchmark 5
 # Real time on the real clock: 90 drawings a repetition, a few seconds each.
 run FixedStepBenchmark 3
 # Drawing, in pairs: one repetition of each of our drawers' benchmarks, then one of each
@@ -158,6 +161,8 @@ for ((k = first + 1; k <= ${TUNDRELIX_BENCH_MAX_PAIRS:-15}; k++)); do
     pair "$k" "${filters[0]}" "${filters[1]}"
 done
 pin=()
+echo "running the scoreboard's figures (SQLite and PostgreSQL) ..." >&2
+bash "$root/scripts/board-bench.sh" "$build" "$results/board.txt" >"$results/board.log" 2>&1 || true
 echo "running StartupBenchmark (two 30-second games) ..." >&2
 "$build/bin/bench_StartupBenchmark" >"$results/startup.txt" 2>"$results/startup.log" || true
 
@@ -243,6 +248,21 @@ if p and h:
     row("500 shard and 500 bullet copies made and released: pools / heap",
         "%.0f / %.0f us" % (p["seconds"] * 1e6, h["seconds"] * 1e6),
         "pools %.1fx faster" % (h["seconds"] / p["seconds"]))
+
+section("verify: the golden games proven by ReplayVerifier, updates only, one core (median)")
+games = sorted((name[len("Verify/"):], b) for name, b in medians.items() if name.startswith("Verify/"))
+for game, b in games:
+    row("%s (%d updates, arena up to %d collidables)" % (game, b["updates"], b["largestArena"]),
+        "%.0f updates/s" % b["updatesPerSecond"], "%.0fx real time" % (b["updatesPerSecond"] / 60), b["spread"])
+if games:
+    # The heaviest: the game whose updates cost the most on average.
+    heaviest = min(games, key=lambda g: g[1]["updatesPerSecond"])
+    by_length = sorted(games, key=lambda g: g[1]["updates"])
+    typical = by_length[len(by_length) // 2]
+    for label, (game, b), goal in (("heaviest golden game", heaviest, 100), ("typical golden game", typical, 500)):
+        times = b["updatesPerSecond"] / 60
+        row("%s: %s" % (label, game), "%.0fx real time" % times,
+            "target >= %dx: %s" % (goal, "met" if times >= goal else "NOT met"))
 
 section("Main loop: updates held per second while each drawing takes 16, 33 or 50 ms (heavy arena, clock paced)")
 def heldRate(ms, fixed):
@@ -415,6 +435,28 @@ for prog in ("tundrelix-sdl1", "tundrelix-sdl2"):
     mib = startup.get(prog + ".peak_rss_mib")
     if mib is not None:
         row(prog + " peak resident memory", "%.1f MiB" % mib, "")
+
+board = {}
+path = os.path.join(folder, "board.txt")
+if os.path.exists(path):
+    for line in open(path):
+        parts = line.split()
+        if len(parts) >= 3 and parts[0] == "RESULT":
+            board[parts[1]] = parts[2:]
+if board:
+    cores, games = board.get("cores", ["?"])[0], board.get("games", ["?", "?"])
+    section("board: verified submissions per second (%s different games of %s s on average, each replayed in a "
+            "child process) and GET /api/v1/scores?limit=100 with 50 clients (wrk, loopback)" % (games[0], games[1]))
+    for kind, label in (("sqlite", "SQLite"), ("postgresql", "PostgreSQL")):
+        one, every = board.get(kind + ".one_core"), board.get(kind + ".all_cores")
+        if one and every:
+            row(label + ": submissions verified and kept, one verifier", "%s a second" % one[0], "")
+            row(label + ": the same, %s verifiers (one per core)" % cores, "%s a second" % every[0],
+                "%.1fx one verifier" % (float(every[0]) / float(one[0])))
+        ranking = board.get(kind + ".ranking")
+        if ranking:
+            row(label + ": the top 100, median / 99th percentile", "%s ms / %s ms" % (ranking[0], ranking[1]),
+                "%s requests a second" % ranking[2])
 
 width = max(len(r[0]) for r in rows if r[1] is not None) + 2
 vwidth = max(len(r[1]) for r in rows if r[1] is not None) + 2

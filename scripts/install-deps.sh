@@ -30,6 +30,9 @@ packages=(
   jwm
   # package checks: Debian's package checker, AppStream validation, manual pages
   lintian appstream groff-base man-db
+  # the scoreboard (tundrelix-board): HTTP, JSON, its two databases, SHA-256 digests, the PostgreSQL server its
+  # tests start, and the load generator of its benchmark
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql-15 wrk
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # benchmarks only: a peer renderer to compare against

@@ -18,8 +18,8 @@ bash "$root/scripts/install-deps.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUNDRELIX_BUILD_TESTS=OFF
 fi
-cmake --build "$build" --parallel "$(nproc)" --target tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify tundrelix_fonts \
-  tundrelix_pitches tundrelix-sdl1_man tundrelix-sdl2_man tundrelix-verify_man
+cmake --build "$build" --parallel "$(nproc)" --target tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify tundrelix-board tundrelix_fonts \
+  tundrelix_pitches tundrelix-sdl1_man tundrelix-sdl2_man tundrelix-verify_man tundrelix-board_man
 rm -f "$build"/tundrelix_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(realpath "$(ls "$build"/tundrelix_*.deb)")
@@ -29,10 +29,12 @@ dpkg-deb --field "$deb" Depends
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
+board_pid=""
 cleanup() {
   status=$?
   [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$board_pid" ] && kill -KILL "$board_pid" 2>/dev/null || true
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y tundrelix >/dev/null 2>&1 || true
   rm -rf "$work"
   exit "$status"
@@ -50,8 +52,9 @@ lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian re
 
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "$deb"
 app=org.tundrelix.Tundrelix
-for path in /usr/games/tundrelix-sdl1 /usr/games/tundrelix-sdl2 /usr/games/tundrelix-verify \
-  /usr/share/man/man6/tundrelix-verify.6.gz /usr/lib/tundrelix/fonts /usr/lib/tundrelix/pitches \
+for path in /usr/games/tundrelix-sdl1 /usr/games/tundrelix-sdl2 /usr/games/tundrelix-verify /usr/games/tundrelix-board \
+  /usr/share/man/man6/tundrelix-verify.6.gz /usr/share/man/man6/tundrelix-board.6.gz \
+  /usr/share/doc/tundrelix/examples/tundrelix-board.service /usr/lib/tundrelix/fonts /usr/lib/tundrelix/pitches \
   /usr/share/applications/$app.desktop /usr/share/metainfo/$app.metainfo.xml \
   /usr/share/icons/hicolor/256x256/apps/tundrelix.png /usr/share/man/man6/tundrelix-sdl1.6.gz \
   /usr/share/man/man6/tundrelix-sdl2.6.gz /usr/share/doc/tundrelix/README.md /usr/share/doc/tundrelix/copyright \
@@ -66,7 +69,7 @@ font=/usr/lib/tundrelix/fonts/LeagueGothic.otf
 [ -f "$font" ] || fail "$font leads nowhere: $(readlink "$font")"
 dpkg -S "$(readlink -f "$font")" | grep -q '^fonts-bebas-neue:' || fail "$font is not the font package's file"
 # The manual pages render as man shows them, with every groff warning on and none given.
-for page in tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify; do
+for page in tundrelix-sdl1 tundrelix-sdl2 tundrelix-verify tundrelix-board; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings=w -E UTF-8 -l -Tutf8 -Z \
     "/usr/share/man/man6/$page.6.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page of $page warns: $warnings"
@@ -101,6 +104,32 @@ out=$(env -u DISPLAY HOME="$work" "$verifier" "$work/stranger.replay") || status
 [ "$status" -eq 2 ] || fail "tundrelix-verify ended with status $status on a stranger's file"
 [ "$out" = "$work/stranger.replay: refused: it is not a replay" ] || fail "tundrelix-verify printed: $out"
 echo "tundrelix-verify: --version and a refused file without a display"
+
+# The scoreboard as installed: it finds the verifier beside it through the link, takes
+# requests on a free loopback port, and refuses a file that is no replay with status 422.
+board=/usr/games/tundrelix-board
+out=$(env -u DISPLAY HOME="$work" "$board" --version) || fail "tundrelix-board --version failed"
+printf '%s\n' "$out" | grep -qx 'Tundrelix [0-9.]* (scoreboard)' || fail "tundrelix-board --version printed: $out"
+mkdir -p "$work/board"
+env -u DISPLAY HOME="$work" "$board" serve --port 0 --data "$work/board" >"$work/board.log" 2>&1 &
+board_pid=$!
+for _ in $(seq 1 100); do
+  grep -q '^listening on' "$work/board.log" && break
+  sleep 0.1
+done
+port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\) .*/\1/p' "$work/board.log")
+[ -n "$port" ] || fail "tundrelix-board did not start: $(cat "$work/board.log")"
+status=0
+out=$(env -u DISPLAY HOME="$work" "$board" submit "http://127.0.0.1:$port" "$work/stranger.replay" --name Tester 2>&1) \
+  || status=$?
+kill "$board_pid"
+wait_pid=$board_pid
+board_pid=""
+wait "$wait_pid" || fail "tundrelix-board did not end cleanly on SIGTERM"
+[ "$status" -eq 1 ] || fail "tundrelix-board submit ended with status $status: $out"
+printf '%s\n' "$out" | grep -q '(422).*it is not a replay' || fail "tundrelix-board submit printed: $out"
+grep -q ' POST /api/v1/scores 422 ' "$work/board.log" || fail "tundrelix-board did not log the request: $(cat "$work/board.log")"
+echo "tundrelix-board: serves, verifies through the installed verifier, logs"
 
 for program in tundrelix-sdl1 tundrelix-sdl2; do
   home="$work/home-$program"

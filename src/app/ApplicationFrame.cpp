@@ -80,6 +80,9 @@ void ApplicationFrame::addOptions(CmdLineParams& params, CmdLineCallback* handle
     params.addOption(L"help", L"--help", L"-help", false, L"", handler);
     // A recorded game to play, for this run only: the game takes it from the settings.
     params.addCommandLineOption(L"replay", L"--replay", L"-r", true, handler);
+    // The board and the name to send new bests under: kept in board.txt, not in config.txt.
+    params.addCommandLineOption(L"board", L"--board", L"-b", true, handler);
+    params.addCommandLineOption(L"name", L"--name", L"-n", true, handler);
 }
 
 void ApplicationFrame::init(CmdLineParams& params) {
@@ -235,7 +238,7 @@ void ApplicationFrame::startLoadingScreen() {
 }
 
 void ApplicationFrame::handleOption(const std::wstring& name, const std::wstring& value) {
-    if (name == L"replay") {
+    if (name == L"replay" || name == L"board" || name == L"name") {
         appSettings.handleOption(name, value);
     } else if (name == L"width" || name == L"height") {
         int& field = name == L"width" ? options.width : options.height;
@@ -270,8 +273,8 @@ void ApplicationFrame::choosePacing() {
     pacer.choosePacing(interval, accepted);
 }
 
-void ApplicationFrame::setFrameClock(FrameClock& clock) {
-    pacer = FramePacer(clock);
+void ApplicationFrame::setTestOptions(const TestOptions& options) {
+    pacer = FramePacer(options.frameClock ? *options.frameClock : steadyClock);
     if (platformStarted) choosePacing();
 }
 

@@ -49,6 +49,7 @@ public:
     static constexpr int minimumWindowHeight = 180;
 
     void init(CmdLineParams& params) override;
+    bool endAsked() override { return TerminationSignals::requested(); }
     // Forwards to the sounder's render; with mute on the output is silence.
     void processAudio(const float* input, float* output, int frameCount) override;
     void run() override;
@@ -64,9 +65,16 @@ public:
     // The application's options: width, height, window, mute, audioAPI, help.
     void handleOption(const std::wstring& name, const std::wstring& value) override;
 
-    // Paces the main loop from `clock` instead of the steady clock (for tests; before `run`,
-    // after `init`), with the pacing chosen again for the open window.
-    void setFrameClock(FrameClock& clock);
+    // The frame's test options: switches that exist only so that tests can drive the
+    // application in ways the program never does; the program leaves them as they are.
+    struct TestOptions {
+        // Paces the main loop from this clock instead of the steady clock (null: the steady
+        // clock).
+        FrameClock* frameClock = nullptr;
+    };
+    // Takes the options (before `run`, after `init`); the pacing is chosen again for the open
+    // window.
+    void setTestOptions(const TestOptions& options);
 
     // What start-up found, for the program entry and for tests. The exit status is 1 after a
     // start that failed or what a state quit with (quitWithStatus), 0 otherwise.

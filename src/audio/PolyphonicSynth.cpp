@@ -27,6 +27,14 @@ void PolyphonicSynth::startNote(float frequency) {
     }
 }
 
+void PolyphonicSynth::setTestOptions(const TestOptions& options) {
+    referenceRendering.store(options.referenceRendering, std::memory_order_relaxed);
+}
+
+PolyphonicSynth::TestOptions PolyphonicSynth::testOptions() const {
+    return TestOptions{referenceRendering.load(std::memory_order_relaxed)};
+}
+
 void PolyphonicSynth::render(float* frames, int frameCount) {
     if (referenceRendering.load(std::memory_order_relaxed)) {
         for (SimpleSynth& voice : voices) voice.render(frames, frameCount);

@@ -20,9 +20,21 @@ public:
     // Adds every playing voice into the interleaved stereo buffer, voices in index order.
     void render(float* frames, int frameCount);
 
+    // The synth's test options: switches that exist only so that tests and benchmarks can
+    // compare its ways of rendering the same notes; the game leaves them as they are.
+    struct TestOptions {
+        // The voices' plain computation, one voice after another, instead of the batched
+        // one: the reference the batched voices are compared with.
+        bool referenceRendering = false;
+    };
+    // Takes the options; a test may call it while the audio thread renders.
+    void setTestOptions(const TestOptions& options);
+    TestOptions testOptions() const;
+
     SimpleSynth voices[voiceCount];
-    // Renders with the voices' plain computation instead of the fast one (for comparisons).
-    // Atomic, so that a test may switch it while the audio thread renders; the flag guards
-    // no other data, so relaxed order is enough on both sides.
+
+private:
+    // The options as the audio thread reads them. Each flag guards no other data, so relaxed
+    // order is enough on both sides.
     std::atomic<bool> referenceRendering{false};
 };

@@ -221,7 +221,7 @@ float SimpleSynthBatch::tanhApprox(float x) {
 }
 #endif  // defined(__x86_64__)
 
-bool SimpleSynthBatch::wideRegisters = true;
+SimpleSynthBatch::TestOptions SimpleSynthBatch::chosenOptions;
 
 void SimpleSynthBatch::renderVoices(SimpleSynth* voices, int voiceCount, float* frames, int frameCount) {
     const Target target{voices, voiceCount, frames};
@@ -781,7 +781,7 @@ void SimpleSynthBatch::renderLanes(SimpleSynth* const* voices, float* const* out
     // The voices' running states, which only the voice itself and this pass may write.
     VoiceState* states[passLanes];
     for (int i = 0; i < count; ++i) states[i] = &voices[i]->running;
-    if (wide && wideRegisters) {
+    if (wide && chosenOptions.wideRegisters) {
         renderLanesWide(voices, states, outputs, count, frameCount);
     } else {
         renderLanesBaseline(voices, states, outputs, count, frameCount);

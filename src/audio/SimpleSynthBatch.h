@@ -34,11 +34,20 @@ public:
     static void render(const Target* targets, int targetCount, int frameCount);
     // tanh as the batch computes it, for one value (exposed for its accuracy test).
     static float tanhApprox(float x);
-    // False keeps to the baseline instruction set even where wider registers exist, so that
-    // tests can check both builds of the pass on one machine.
-    static bool wideRegisters;
+    // The batch's test options: switches that exist only so that tests and benchmarks can
+    // compare its ways of rendering the same voices; the game leaves them as they are.
+    struct TestOptions {
+        // False keeps to the baseline instruction set even where wider registers exist, so
+        // that tests can check both builds of the pass on one machine.
+        bool wideRegisters = true;
+    };
+    // Takes the options for every batch from the next render on; not while one renders.
+    static void setTestOptions(const TestOptions& options) { chosenOptions = options; }
+    static const TestOptions& testOptions() { return chosenOptions; }
 
 private:
     // Renders up to sixteen playing voices together.
     static void renderLanes(SimpleSynth* const* voices, float* const* outputs, int count, int frameCount);
+
+    static TestOptions chosenOptions;
 };

@@ -25,6 +25,8 @@ const wchar_t* const flagsLines[] = {
     (L"--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
      L"ALSA, JACK, OSS, CoreAudio."),
     L"--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.",
+    L"--board [url] | -b [url]:\tSends each new best game to the board at this address (kept in board.txt).",
+    L"--name [name] | -n [name]:\tThe name your games are ranked under on the board (kept in board.txt).",
     L"--help | -help:\t\t\t\tDisplay this help.",
     L"--version | -v:\t\t\t\tPrint the version and exit.",
 };

@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,26 @@ bool isListedEntry(const char* name) {
 }
 
 }  // namespace
+
+std::string regularFileProblem(const std::wstring& path, std::uint64_t largestBytes) {
+    const std::string narrow = toUtf8(path);
+    struct stat info {};
+    if (narrow.empty() || stat(narrow.c_str(), &info) != 0) {
+        if (narrow.empty() || errno == ENOENT || errno == ENOTDIR) return "there is no such file";
+        if (errno == ELOOP) return "it is a loop of symbolic links";
+        return "it cannot be reached: " + std::string(std::strerror(errno));
+    }
+    if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file (a pipe, a device or a socket)";
+    if (static_cast<std::uint64_t>(info.st_size) > largestBytes)
+        return "it is larger than it can be (" + std::to_string(info.st_size) + " bytes, at most " +
+               std::to_string(largestBytes) + ")";
+    // Opened without waiting, in case a pipe took the file's place since.
+    const int fd = open(narrow.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "it cannot be read: " + std::string(std::strerror(errno));
+    close(fd);
+    return {};
+}
 
 std::wstring joinPath(const std::wstring& a, const std::wstring& b) {
     return a + L"/" + b;

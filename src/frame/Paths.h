@@ -5,6 +5,7 @@
 // highScores.txt live in it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ std::wstring fileExtension(const std::wstring& path);
 bool fileExists(const std::wstring& path);
 // True only for an existing folder; false for "".
 bool isDirectory(const std::wstring& path);
+// Why `path` cannot be read as a regular file of at most `largestBytes` bytes, in words that
+// follow "it ..." or stand alone ("there is no such file", "it is a folder", "it is a loop of
+// symbolic links", "it is not a regular file (...)", "it cannot be read: <reason>", "it is
+// larger than ..."); "" when it can. A pipe or a device is never opened, so nothing waits.
+std::string regularFileProblem(const std::wstring& path, std::uint64_t largestBytes);
 // Creates one folder; true on success.
 bool makeDirectory(const std::wstring& path);
 // Creates the folder a file at `path` would live in, with all its missing parents; true

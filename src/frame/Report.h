@@ -7,12 +7,13 @@
 // - Then the program goes on without that thing: a missing or bad file, an unknown name, a
 //   device that does not open or a save that fails never stops the game. Only what leaves no
 //   game to play ends the program after its line, with exit status 1: no platform, no window,
-//   a replay asked for that cannot be played or that parts from its recording. A lost display
-//   ends it after its line as well.
+//   a replay asked for that cannot be played or that parts from its recording, a lost display.
 // - A line that could come again and again (an unknown name asked for on every frame) is said
 //   once per key, through a `Report::Once` kept by whatever asks; a file that could be full of
-//   faults names the first few and counts the rest.
-// - Standard output carries only the usage and version texts; nothing else goes there.
+//   faults names the first few and counts the rest; a save that keeps failing for one reason
+//   is said again only when the reason changes.
+// - Standard output is for what a program was asked for, never for a failure: the game's
+//   usage and version texts, the replay verifier's verdicts.
 //
 // Every line goes through `say` (or `sayAsIs` for the lines whose text has no title in front:
 // the synthesiser's parameter count and a debug build's GL errors). A test catches the lines

@@ -110,6 +110,12 @@ std::shared_ptr<GlobalData> AppSettings::createGlobalData() {
     // --replay FILE: the title plays the file as soon as it comes up.
     const auto replay = recordedOptions.find(L"replay");
     if (replay != recordedOptions.end()) data->replayOnStart = replay->second;
+    // --board URL --name NAME: written into board.txt for this run and the later ones.
+    const auto option = [this](const wchar_t* name) {
+        const auto found = recordedOptions.find(name);
+        return found == recordedOptions.end() ? std::wstring() : found->second;
+    };
+    data->startBoard(option(L"board"), option(L"name"), RecordedPlayState::bestGameFile);
     return data;
 }
 

@@ -50,4 +50,8 @@ public:
     virtual std::shared_ptr<GlobalData> globalData() = 0;
     // The game-area size in game units.
     virtual TwoFloats& gameSize() = 0;
+    // Whether the program has been asked to end (a termination signal) since its loop last
+    // looked: a long piece of work in a state's call (reading a large file) asks now and then
+    // and stops, so that the loop can end the program at once.
+    virtual bool endAsked() { return false; }
 };

@@ -27,6 +27,10 @@ TwoFloats& GameState::gameSize() {
     return application->gameSize();
 }
 
+bool GameState::endAsked() {
+    return application && application->endAsked();
+}
+
 std::shared_ptr<GlobalData> GameState::globalData() {
     return application->globalData();
 }

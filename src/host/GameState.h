@@ -64,6 +64,8 @@ public:
     LoadList& loadList();
     TwoFloats& gameSize();
     std::shared_ptr<GlobalData> globalData();
+    // Whether the program has been asked to end (Application::endAsked).
+    bool endAsked();
     // Asks the application for a fresh state by name. The switch takes effect when the
     // state's current call returns; until then this state and its members stay.
     void changeState(const std::wstring& name, const std::wstring& parameter);

@@ -124,6 +124,10 @@ public:
     virtual void rotateAbout(float angle, const TwoFloats& centre) = 0;
     // Restricts drawing to a rectangle of the game area; coordinates become relative to it.
     virtual void setSubViewport(const TwoFloats& pos, const TwoFloats& size) = 0;
+    // Restricts drawing to a rectangle of the game area as setSubViewport does, the rectangle
+    // showing `area` game units from its top left instead of its own size: drawing is scaled
+    // by the rectangle's size over `area` (a game of another shape letterboxed in this one).
+    virtual void showAreaIn(const TwoFloats& pos, const TwoFloats& size, const TwoFloats& area) = 0;
     // Back to the whole game area.
     virtual void resetViewport() = 0;
     // Sends drawing to the off-screen render image.

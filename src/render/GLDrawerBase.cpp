@@ -839,6 +839,14 @@ void GLDrawerBase<Record, Uniforms>::setSubViewport(const TwoFloats& pos, const 
 }
 
 template <class Record, class Uniforms>
+void GLDrawerBase<Record, Uniforms>::showAreaIn(const TwoFloats& pos, const TwoFloats& size, const TwoFloats& area) {
+    perDraw();
+    subViewportSet = true;
+    applyViewport(geometry.subViewport(pos, size));
+    projectArea(area.x, area.y);
+}
+
+template <class Record, class Uniforms>
 void GLDrawerBase<Record, Uniforms>::resetViewport() {
     perDraw();
     subViewportSet = false;

@@ -102,6 +102,7 @@ public:
     void fillRectGradient(const TwoFloats& pos, const TwoFloats& size, const ThreeFloats& topColour,
                           const ThreeFloats& bottomColour, float topAlpha, float bottomAlpha) override;
     void setSubViewport(const TwoFloats& pos, const TwoFloats& size) override;
+    void showAreaIn(const TwoFloats& pos, const TwoFloats& size, const TwoFloats& area) override;
     void resetViewport() override;
     void beginRenderToImage() override;
     void endRenderToImage() override;

@@ -19,8 +19,8 @@ constexpr int sampleRate = 44100;
 std::unique_ptr<TundrelixSounder> sounderAt(float hz, bool limiting, bool plainVoices = false) {
     auto sounder = std::make_unique<TundrelixSounder>();
     for (int i = 0; i < PitchTable::entryCount; ++i) sounder->pitches.setEntry(i, hz);
-    for (PolyphonicSynth& synth : sounder->synths) synth.referenceRendering = plainVoices;
-    sounder->limiting = limiting;
+    for (PolyphonicSynth& synth : sounder->synths) synth.setTestOptions({.referenceRendering = plainVoices});
+    sounder->setTestOptions({.limiting = limiting});
     return sounder;
 }
 

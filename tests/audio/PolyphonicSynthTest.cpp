@@ -75,7 +75,7 @@ TEST(PolyphonicSynthRender, MixesExactlyThePlayingVoicesInIndexOrder) {
     for (bool reference : {true, false}) {
         SCOPED_TRACE(reference ? "plain voices" : "batched voices");
         auto synth = std::make_unique<PolyphonicSynth>();
-        synth->referenceRendering = reference;
+        synth->setTestOptions({.referenceRendering = reference});
         synth->startNote(220);
         synth->startNote(330);
         std::vector<float> both(2 * 2048, 0.0f), first(2 * 2048, 0.0f), second(2 * 2048, 0.0f);

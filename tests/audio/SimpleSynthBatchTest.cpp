@@ -43,7 +43,7 @@ void expectSameVoiceState(const SimpleSynth& a, const SimpleSynth& b) {
 // Two identical instruments, one rendered by the plain voices and one batched.
 struct InstrumentPair {
     explicit InstrumentPair(const float* set) {
-        plain->referenceRendering = true;
+        plain->setTestOptions({.referenceRendering = true});
         if (set != nullptr) {
             plain->applyParameters(16, set);
             batched->applyParameters(16, set);
@@ -101,7 +101,7 @@ TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoicesInBothInstructio
     sets.push_back(nullptr);  // the voice's defaults
     for (bool wide : {false, true}) {
         if (wide && !processorHasWideRegisters()) GTEST_SKIP() << noWideRegisters;
-        SimpleSynthBatch::wideRegisters = wide;
+        SimpleSynthBatch::setTestOptions({.wideRegisters = wide});
         for (std::size_t k = 0; k < sets.size(); ++k) {
             SCOPED_TRACE(std::to_string(k) + (wide ? " wide" : " baseline"));
             InstrumentPair pair(sets[k]);
@@ -118,7 +118,7 @@ TEST(SimpleSynthBatch, EveryInstrumentSoundMatchesThePlainVoicesInBothInstructio
             }
             if (HasFailure()) break;
         }
-        SimpleSynthBatch::wideRegisters = true;
+        SimpleSynthBatch::setTestOptions({.wideRegisters = true});
         if (HasFailure()) return;
     }
 }
@@ -128,7 +128,7 @@ TEST(SimpleSynthBatch, AllThirtyTwoVoicesOfAnInstrumentMatchThePlainVoicesInBoth
     // sustain (a steady cutoff) while others sweep, start late or end mid-block.
     for (bool wide : {false, true}) {
         if (wide && !processorHasWideRegisters()) GTEST_SKIP() << noWideRegisters;
-        SimpleSynthBatch::wideRegisters = wide;
+        SimpleSynthBatch::setTestOptions({.wideRegisters = wide});
         for (int k = 0; k < SynthParameterSets::setCount; ++k) {
             SCOPED_TRACE(std::to_string(k) + (wide ? " wide" : " baseline"));
             InstrumentPair pair(SynthParameterSets::byInstrument[k]);
@@ -143,7 +143,7 @@ TEST(SimpleSynthBatch, AllThirtyTwoVoicesOfAnInstrumentMatchThePlainVoicesInBoth
             }
             if (HasFailure()) break;
         }
-        SimpleSynthBatch::wideRegisters = true;
+        SimpleSynthBatch::setTestOptions({.wideRegisters = true});
         if (HasFailure()) return;
     }
 }
@@ -192,7 +192,7 @@ TEST(SimpleSynthBatch, FilterBlowUpsAreClearedAsInThePlainVoice) {
 TEST(SimpleSynthBatch, TheWholeSounderStaysWithinOneHundredThousandthOfThePlainComputation) {
     auto plain = std::make_unique<TundrelixSounder>();
     auto batched = std::make_unique<TundrelixSounder>();
-    for (PolyphonicSynth& synth : plain->synths) synth.referenceRendering = true;
+    for (PolyphonicSynth& synth : plain->synths) synth.setTestOptions({.referenceRendering = true});
     for (TundrelixSounder* s : {plain.get(), batched.get()})
         for (int i = 0; i < PitchTable::entryCount; ++i) s->pitches.setEntry(i, 180.0f * (1 + 0.15f * i));
     GameSoundScript scriptA(99), scriptB(99);
@@ -227,7 +227,7 @@ TEST(SimpleSynthBatch, VoicesOfSeveralInstrumentsSharingALaneGroupEachAddIntoThe
     constexpr int voicesEach = 8;
     constexpr int frames = 700;
     for (bool wide : {true, false}) {
-        SimpleSynthBatch::wideRegisters = wide;
+        SimpleSynthBatch::setTestOptions({.wideRegisters = wide});
         SCOPED_TRACE(wide ? "wide" : "baseline");
         std::unique_ptr<SimpleSynth[]> plain[instruments], batched[instruments];
         std::vector<float> plainOut[instruments], batchedOut[instruments];
@@ -262,5 +262,5 @@ TEST(SimpleSynthBatch, VoicesOfSeveralInstrumentsSharingALaneGroupEachAddIntoThe
             }
         }
     }
-    SimpleSynthBatch::wideRegisters = true;
+    SimpleSynthBatch::setTestOptions({.wideRegisters = true});
 }

@@ -80,8 +80,9 @@ TEST(TundrelixSounderThreads, TheComparisonSwitchesMayBeFlippedWhileAnotherThrea
 
     for (int flip = 0; flip < 400; ++flip) {
         sounder->playEnemyDestroyed(0.5f);
-        sounder->limiting = flip % 2 == 0;
-        for (PolyphonicSynth& synth : sounder->synths) synth.referenceRendering = flip % 3 == 0;
+        sounder->setTestOptions({.limiting = flip % 2 == 0});
+        for (PolyphonicSynth& synth : sounder->synths)
+            synth.setTestOptions({.referenceRendering = flip % 3 == 0});
         const long seen = blocks.load();
         while (blocks.load() == seen) std::this_thread::yield();  // at least one block each way
     }

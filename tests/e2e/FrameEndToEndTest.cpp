@@ -28,7 +28,7 @@ const std::string bom = "\xEF\xBB\xBF";
 
 std::string usageText(const std::string& program) {
     return "\nTundrelix\n\nUsage:\n" + program +
-           " -help -w [val] -h [val] -win -m -a [val] -help -r [val]\n\nFlags:\n"
+           " -help -w [val] -h [val] -win -m -a [val] -help -r [val] -b [val] -n [val]\n\nFlags:\n"
            "--width [val] | -w [val]:\tSet the width of the window.\n"
            "--height [val] | -h [val]:\tSet the height of the window.\n"
            "--window | -win:\t\tSets whether to start the game in a window rather than fullscreen.\n"
@@ -37,6 +37,10 @@ std::string usageText(const std::string& program) {
            "MME, "
            "ALSA, JACK, OSS, CoreAudio.\n"
            "--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.\n"
+           "--board [url] | -b [url]:\tSends each new best game to the board at this address (kept in "
+           "board.txt).\n"
+           "--name [name] | -n [name]:\tThe name your games are ranked under on the board (kept in "
+           "board.txt).\n"
            "--help | -help:\t\t\t\tDisplay this help.\n"
            "--version | -v:\t\t\t\tPrint the version and exit.\n";
 }

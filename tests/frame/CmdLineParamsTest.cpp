@@ -298,11 +298,13 @@ TEST_F(CmdLineParamsTest, HelpPrintsTheUsageTextWithTheProgramsName) {
     params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &handler);
     params.addOption(L"help", L"--help", L"-help", false, L"", &handler);
     params.addCommandLineOption(L"replay", L"--replay", L"-r", true, &handler);
+    params.addCommandLineOption(L"board", L"--board", L"-b", true, &handler);
+    params.addCommandLineOption(L"name", L"--name", L"-n", true, &handler);
     params.parse();
     EXPECT_EQ(
         usage.str(),
         "\nTundrelix\n\nUsage:\ntundrelix-sdl2 -help -w [val] -h [val] -win -m -a [val] -help -r "
-        "[val]\n\nFlags:\n"
+        "[val] -b [val] -n [val]\n\nFlags:\n"
         "--width [val] | -w [val]:\tSet the width of the window.\n"
         "--height [val] | -h [val]:\tSet the height of the window.\n"
         "--window | -win:\t\tSets whether to start the game in a window rather than fullscreen.\n"
@@ -310,6 +312,9 @@ TEST_F(CmdLineParamsTest, HelpPrintsTheUsageTextWithTheProgramsName) {
         "--audio-api [name] | -a [name]:\t\tSets the audio API to use.  Can be SDL, DirectSound, ASIO, MME, "
         "ALSA, JACK, OSS, CoreAudio.\n"
         "--replay [file] | -r [file]:\tPlays a recorded game and quits at its end.\n"
+        "--board [url] | -b [url]:\tSends each new best game to the board at this address (kept in "
+        "board.txt).\n"
+        "--name [name] | -n [name]:\tThe name your games are ranked under on the board (kept in board.txt).\n"
         "--help | -help:\t\t\t\tDisplay this help.\n"
         "--version | -v:\t\t\t\tPrint the version and exit.\n");
     EXPECT_EQ(handler.calls, (Calls{{L"help", L""}}));

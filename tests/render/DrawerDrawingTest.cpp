@@ -237,6 +237,14 @@ static std::vector<DrawingCase> drawingCases() {
          },
          Box{320, 180, 320, 180},
          {{332, 192, {0, 255, 0}}, {319, 190, black}, {400, 179, black}}},
+        {"showAreaIn scales an area of its own into the sub-rectangle and clips to it",
+         [](Drawer& d) {
+             d.showAreaIn({320, 180}, {320, 180}, {640, 360});
+             d.fillRect({0, 0}, {1000, 1000}, red, 1.0f);
+             d.fillRect({320, 180}, {20, 20}, green, 1.0f);
+         },
+         Box{320, 180, 320, 180},
+         {{485, 275, {0, 255, 0}}, {495, 285, {255, 0, 0}}, {319, 190, black}, {400, 179, black}}},
         {"resetViewport brings back the whole game area",
          [](Drawer& d) {
              d.setSubViewport({320, 180}, {100, 100});

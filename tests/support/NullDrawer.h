@@ -69,6 +69,7 @@ public:
     void translate(const TwoFloats&) override {}
     void rotateAbout(float, const TwoFloats&) override {}
     void setSubViewport(const TwoFloats&, const TwoFloats&) override {}
+    void showAreaIn(const TwoFloats&, const TwoFloats&, const TwoFloats&) override {}
     void resetViewport() override {}
     void beginRenderToImage() override {}
     void endRenderToImage() override {}

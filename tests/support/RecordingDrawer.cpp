@@ -370,6 +370,13 @@ void RecordingDrawer::setSubViewport(const TwoFloats& pos, const TwoFloats& size
     call.size = size;
 }
 
+void RecordingDrawer::showAreaIn(const TwoFloats& pos, const TwoFloats& size, const TwoFloats& area) {
+    DrawerCall& call = record("showAreaIn");
+    call.pos = pos;
+    call.size = size;
+    call.offset = area;
+}
+
 void RecordingDrawer::resetViewport() {
     record("resetViewport");
 }

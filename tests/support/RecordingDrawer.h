@@ -27,11 +27,13 @@ struct DrawerCall {
     std::wstring name;         // texture, region, font, shader program or uniform name
     std::wstring text;         // drawn text; loadFont's file name; a shader's vertex source
     std::wstring secondText;   // a shader's fragment source
-    TwoFloats pos;             // position; drawLine's start; setSubViewport's position; translate's offset
-    TwoFloats size;            // drawTiled, fillRect, fillRectGradient, setSubViewport; drawLine's end
+    TwoFloats pos;             // position; drawLine's start; setSubViewport's and showAreaIn's position;
+                               // translate's offset
+    TwoFloats size;            // drawTiled, fillRect, fillRectGradient, setSubViewport, showAreaIn;
+                               // drawLine's end
     TwoFloats scale;           // the sprite operations
     TwoFloats pivot;           // drawSpriteRotated; rotateAbout's centre
-    TwoFloats offset;          // drawSpritePart
+    TwoFloats offset;          // drawSpritePart; the area showAreaIn shows
     TwoFloats fraction;        // drawSpritePart
     TwoFloats textureOrigin;   // drawTiled
     TwoFloats textureSize;     // drawTiled
@@ -134,6 +136,7 @@ public:
     void translate(const TwoFloats& offset) override;
     void rotateAbout(float angle, const TwoFloats& centre) override;
     void setSubViewport(const TwoFloats& pos, const TwoFloats& size) override;
+    void showAreaIn(const TwoFloats& pos, const TwoFloats& size, const TwoFloats& area) override;
     void resetViewport() override;
     void beginRenderToImage() override;
     void endRenderToImage() override;

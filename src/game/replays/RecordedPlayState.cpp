@@ -60,8 +60,9 @@ void RecordedPlayState::finish(int bestBefore) {
     // A new best: higher than the best before this game, and still the best once the save
     // at game over has merged in what another program may have saved meanwhile.
     const std::wstring best = gameData->saveFolderFile(bestGameFile);
-    if (!best.empty() && score > bestBefore && gameData->highScore == score)
-        ReplayFile::write(best, recording);
+    if (!best.empty() && score > bestBefore && gameData->highScore == score &&
+        ReplayFile::write(best, recording) && gameData->board)
+        gameData->board->sendBest();
 }
 
 void RecordedPlayState::keyPressed(const std::wstring& action, const std::wstring& key, Modifier modifier) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+// Lines read between two questions whether to stop.
+constexpr std::uint32_t stopCheckLines = 4096;
 // Updates per "u" line at most.
 constexpr std::uint32_t updatesPerLine = 64;
 // Text collected before it is handed to the file.
@@ -278,6 +280,7 @@ bool ReplayFile::write(const std::wstring& path, const Replay& replay) {
             std::to_wstring(replay.end.updates) + L" checksum " + hex8(replay.end.checksum) + L"\n";
 
     std::uint32_t pending = 0;
+    std::uint64_t written = 0;  // characters handed to the file, all of them one byte each
     std::wstring checks;
     auto flushUpdates = [&] {
         if (pending == 0) return;
@@ -321,11 +324,20 @@ bool ReplayFile::write(const std::wstring& path, const Replay& replay) {
             text += L"\n";
         }
         if (text.size() >= chunkCharacters) {
+            written += text.size();
+            if (written > maxFileBytes) break;
             file.writeText(text);
             text.clear();
         }
     }
     flushUpdates();
+    written += text.size();
+    // Nothing is written that the reader would refuse as too large.
+    if (written > maxFileBytes) {
+        file.discardWrite();
+        Report::say("could not save " + toUtf8(path) + ": the replay is larger than a replay file may be");
+        return false;
+    }
     file.writeText(text);
     return file.close();
 }
@@ -383,19 +395,29 @@ bool readLines(NextLine nextLine, Replay& replay, std::string& error, std::uint3
 
 }  // namespace
 
-bool ReplayFile::read(const std::wstring& path, Replay& replay, std::string& error) {
-    if (!fileExists(path) || isDirectory(path)) {
-        error = "there is no such file";
-        return false;
-    }
+bool ReplayFile::read(const std::wstring& path, Replay& replay, std::string& error,
+                      const std::function<bool()>& stop) {
+    error = regularFileProblem(path, maxFileBytes);
+    if (!error.empty()) return false;
     TextFile file(path);
-    auto nextLine = [&file](std::string& line) {
+    // A file that grows while it is read ends at the largest size a replay has.
+    std::uint64_t bytesRead = 0;
+    std::uint32_t lines = 0;
+    bool cut = false, stopped = false;
+    auto nextLine = [&](std::string& line) {
+        // A termination signal is answered within a few milliseconds of reading.
+        if (stop && ++lines % stopCheckLines == 0 && stop()) stopped = true;
         std::wstring wide;
-        if (file.readLine(wide)) return false;
+        if (stopped || file.readLine(wide)) return false;
         line = toUtf8(wide);
-        return true;
+        bytesRead += line.size() + 1;
+        cut = bytesRead > maxFileBytes;
+        return !cut;
     };
-    return readLines(nextLine, replay, error, Replay::maxUpdates);
+    const bool read = readLines(nextLine, replay, error, Replay::maxUpdates);
+    if (cut) error = "it grew larger than a replay can be while it was read";
+    if (stopped) error = stoppedReason;
+    return read && !cut && !stopped;
 }
 
 bool ReplayFile::parse(const std::string& text, Replay& replay, std::string& error, std::uint32_t mostUpdates) {
@@ -415,9 +437,10 @@ bool ReplayFile::parse(const std::string& text, Replay& replay, std::string& err
     return readLines(nextLine, replay, error, mostUpdates);
 }
 
-bool ReplayFile::load(const std::wstring& path, Replay& replay) {
+bool ReplayFile::load(const std::wstring& path, Replay& replay, const std::function<bool()>& stop) {
     std::string error;
-    if (read(path, replay, error)) return true;
+    if (read(path, replay, error, stop)) return true;
+    if (error == stoppedReason) return false;
     Report::say("cannot play " + toUtf8(path) + ": " + error);
     return false;
 }

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/replays/Replay.h"
@@ -39,17 +40,28 @@ public:
     static constexpr int formatVersion = 1;
     // The first word of every replay file.
     static constexpr const char* formatName = "TundrelixReplay";
+    // The largest file read or written: a day of updates with a new target in each takes
+    // about 140 MB, keys and clicks come on top.
+    static constexpr std::uint64_t maxFileBytes = std::uint64_t(256) << 20;
 
     // Writes the replay as a whole new file (the old one stays until the new one is
     // complete); false, with one line on standard error, when that failed.
     static bool write(const std::wstring& path, const Replay& replay);
     // Reads a file into `replay` (which must be fresh). False with the reason in `error`,
-    // one line without the file's name, when the file cannot be read as a replay.
-    static bool read(const std::wstring& path, Replay& replay, std::string& error);
+    // one line without the file's name, when the file cannot be read as a replay. Only a
+    // regular file of at most maxFileBytes is read; anything else is refused before a byte of
+    // it is read, with the true reason (no such file, a folder, a symlink loop, unreadable, a
+    // pipe or device, too large).
+    // `stop`, asked every few thousand lines, ends the reading early (false, with the reason
+    // `stoppedReason`): the program is ending.
+    static bool read(const std::wstring& path, Replay& replay, std::string& error,
+                     const std::function<bool()>& stop = {});
+    static constexpr const char* stoppedReason = "the program is ending";
     // The same from the bytes of a whole file, read as the file would be; a header that counts
     // more than `mostUpdates` updates is refused before any record is read.
     static bool parse(const std::string& text, Replay& replay, std::string& error,
                       std::uint32_t mostUpdates = Replay::maxUpdates);
     // Reads a file as read does, printing "Tundrelix: cannot play <path>: <reason>" on standard error when it fails.
-    static bool load(const std::wstring& path, Replay& replay);
+    // Nothing is said when `stop` ended the reading.
+    static bool load(const std::wstring& path, Replay& replay, const std::function<bool()>& stop = {});
 };

@@ -1,6 +1,7 @@
 // ReplayState: feeding the recorded input to the real play state, the checks, and the ways out.
 #include "game/replays/ReplayState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/Report.h"
@@ -126,10 +127,24 @@ void ReplayState::leave(int exitStatus) {
 
 void ReplayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     if (!drawerPointer) return;
-    GamePlayState::draw(drawerPointer);
     Drawer& drawer = *drawerPointer;
+    const TwoFloats area = drawer.virtualSize();
+    const TwoFloats& recorded = replay->start.area;
+    if (recorded == area) {
+        GamePlayState::draw(drawerPointer);
+    } else {
+        // A game played in a window of another shape is shown at its own shape, letterboxed
+        // in this one: drawn in the recorded area's game units (its layout and what it leaves
+        // out beyond its edges as they were), scaled into the largest rectangle of that shape.
+        const float scale = std::min(area.x / recorded.x, area.y / recorded.y);
+        const TwoFloats box = recorded * scale;
+        drawer.showAreaIn((area - box) * 0.5f, box, recorded);
+        drawer.virtualSize() = recorded;
+        GamePlayState::draw(drawerPointer);
+        drawer.virtualSize() = area;
+        drawer.resetViewport();
+    }
     // Over the play state's own texts, shaking with them.
-    const TwoFloats& area = drawer.virtualSize();
     drawer.drawCachedText(replayText, replayFont, replayTextLayout, TwoFloats(0.0f, replayBaseline), area.x,
                           TextAlignment::Centre, 1.0f, white, 1.0f);
     drawer.drawCachedText(recordedScoreText, scoreFont, recordedScoreLayout,

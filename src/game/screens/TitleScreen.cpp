@@ -3,6 +3,7 @@
 
 #include "frame/Paths.h"
 #include "frame/StickDeflection.h"
+#include "frame/TextEncoding.h"
 #include "frame/ThreeFloats.h"
 #include "game/replays/RecordedPlayState.h"
 #include "game/replays/Replay.h"
@@ -32,6 +33,11 @@ TitleScreen::TitleScreen(Application* application, std::shared_ptr<Sounder>)
       background(backgroundStartColour),
       gameData(std::dynamic_pointer_cast<TundrelixGlobalData>(globalData())) {
     background.start();
+    if (gameData && gameData->board) {
+        // What the last fetch brought shows until this one is done.
+        showStanding(gameData->board->standing());
+        gameData->board->fetch();
+    }
 }
 
 TitleScreen::~TitleScreen() = default;
@@ -42,6 +48,10 @@ std::wstring TitleScreen::name() {
 
 void TitleScreen::update() {
     background.stepBackground();
+    if (gameData && gameData->board) {
+        BoardLink::Standing standing = gameData->board->standing();
+        if (standing.fetches != boardFetches) showStanding(standing);
+    }
     drawnFade = fade;
     if (fade > 0.0f) fade -= fadeStepPerFrame;
     if (gameData && !gameData->replayOnStart.empty()) {
@@ -60,7 +70,7 @@ bool TitleScreen::playBestGame(ReplayRequest::Mode mode) {
     const std::wstring path = gameData->saveFolderFile(RecordedPlayState::bestGameFile);
     if (path.empty() || !fileExists(path)) return false;
     auto replay = std::make_shared<Replay>();
-    if (!ReplayFile::load(path, *replay)) return false;
+    if (!ReplayFile::load(path, *replay, [this] { return endAsked(); })) return false;
     gameData->replayRequest = ReplayRequest{replay, mode};
     // Last: the switch releases this state.
     changeState(replayStateName, L"");
@@ -71,9 +81,10 @@ void TitleScreen::playCommandLineReplay() {
     const std::wstring path = gameData->replayOnStart;
     gameData->replayOnStart.clear();
     auto replay = std::make_shared<Replay>();
-    if (!ReplayFile::load(path, *replay)) {
-        // Refused, in one line of the loader's: the program ends with a failure.
-        quitWithStatus(1);
+    if (!ReplayFile::load(path, *replay, [this] { return endAsked(); })) {
+        // Refused, in one line of the loader's: the program ends with a failure. Stopped by a
+        // termination signal, it ends the normal way, as the loop sees the signal.
+        if (!endAsked()) quitWithStatus(1);
         return;
     }
     gameData->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::quitAtEnd};
@@ -84,6 +95,30 @@ std::wstring TitleScreen::scoresText() const {
     const int best = gameData ? gameData->highScore : 0;
     const int last = gameData ? gameData->lastScore : 0;
     return L"Hi: " + std::to_wstring(best) + L"\nLast: " + std::to_wstring(last);
+}
+
+namespace {
+
+std::wstring boardLine(const BoardEntry& entry) {
+    return std::to_wstring(entry.rank) + L". " + fromUtf8(entry.name) + L"  " + std::to_wstring(entry.score);
+}
+
+}  // namespace
+
+void TitleScreen::showStanding(const BoardLink::Standing& standing) {
+    boardFetches = standing.fetches;
+    std::wstring left, right;
+    for (std::size_t i = 0; i < standing.top.size() && i < BoardLink::topCount; ++i) {
+        std::wstring& column = i < 3 ? left : right;
+        column += (column.empty() ? L"" : L"\n") + boardLine(standing.top[i]);
+    }
+    if (standing.own && !left.empty())
+        right += (right.empty() ? L"" : L"\n") + std::wstring(L"You: #") +
+                 std::to_wstring(standing.own->rank) + L" of " + std::to_wstring(standing.total);
+    if (left != boardLeft) boardLeftLayout.clear();
+    if (right != boardRight) boardRightLayout.clear();
+    boardLeft = std::move(left);
+    boardRight = std::move(right);
 }
 
 void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
@@ -98,6 +133,15 @@ void TitleScreen::draw(std::shared_ptr<Drawer> drawer) {
                            area.x, centred, 1.0f, white, 1.0f);
     drawer->drawCachedText(scoresText(), smallFont, scoresTextLayout, TwoFloats{0.0f, scoresTop},
                            area.x, centred, 1.0f, white, 1.0f);
+    if (!boardLeft.empty()) {
+        // Two columns meeting at the middle, each within its half: clear of each other at
+        // every width.
+        const float half = area.x * 0.5f;
+        drawer->drawCachedText(boardLeft, smallFont, boardLeftLayout, TwoFloats{0.0f, boardTop},
+                               half - boardGap, TextAlignment::Right, boardScale, white, 1.0f);
+        drawer->drawCachedText(boardRight, smallFont, boardRightLayout, TwoFloats{half + boardGap, boardTop},
+                               half - boardGap, TextAlignment::Left, boardScale, white, 1.0f);
+    }
     drawer->drawCachedText(instructionText(), largeFont, instructionTextLayout,
                            TwoFloats{0.0f, area.y - instructionAboveBottom}, area.x, centred, 1.0f, white,
                            1.0f);

@@ -6,13 +6,18 @@
 // (or the gamepad's Y) shows the best game again (bestGame.replay), and so does the title by
 // itself after 30 seconds without input (the attract mode). A replay named on the command
 // line is played as soon as the title comes up. The instruction line names the controls of
-// the device used last.
+// the device used last. With a board set (board.txt), the board's top five and the player's
+// own rank stand under the scores in two columns meeting at the middle, fetched in the
+// background each time the title comes up; the last fetch stays until the next one is done,
+// and nothing is shown of a board that cannot be reached.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "game/play/AnimatedBackground.h"
+#include "game/shared/BoardLink.h"
 #include "game/shared/ReplayRequest.h"
 #include "host/GameState.h"
 #include "text/TextLayout.h"
@@ -31,6 +36,12 @@ public:
     static constexpr int attractUpdates = 30 * 60;
     // The key that shows the best game.
     static constexpr const wchar_t* replayKey = L"r";
+    // The board's lines: baseline of the first, and their size against the scores' (the same,
+    // so that they stay as legible as the scores in small windows).
+    static constexpr float boardTop = 500.0f;
+    static constexpr float boardScale = 1.0f;
+    // Half the space between the two columns, which meet at the middle.
+    static constexpr float boardGap = 40.0f;
 
     TitleScreen(Application* application, std::shared_ptr<Sounder> sounder);
     ~TitleScreen() override;
@@ -62,11 +73,19 @@ public:
 
     // "Hi: <best>" and "Last: <last>" on two lines (0 and 0 without global data).
     std::wstring scoresText() const;
+    // Takes the board's top five and the player's rank as the two columns' texts: ranks 1 to
+    // 3 on the left, 4 and 5 and "You: #<rank> of <total>" on the right; nothing for a
+    // standing with no one ranked.
+    void showStanding(const BoardLink::Standing& standing);
+    const std::wstring& boardLeftText() const { return boardLeft; }
+    const std::wstring& boardRightText() const { return boardRight; }
 
     AnimatedBackground background;
     TextLayout scoresTextLayout;
     TextLayout instructionTextLayout;
     TextLayout headingTextLayout;
+    TextLayout boardLeftLayout;
+    TextLayout boardRightLayout;
     float fade = 1.0f;  // opacity of the fade-in overlay
     // The overlay's opacity as drawn: the fade steps after the frame that shows it, so the
     // first drawing has the full overlay and a drawing shows the fade from before the update
@@ -84,4 +103,7 @@ private:
     // Plays the replay file the command line named, quitting with the exit status 1 when it
     // cannot be played.
     void playCommandLineReplay();
+
+    std::wstring boardLeft, boardRight;
+    std::uint64_t boardFetches = 0;  // the board's fetches seen so far
 };

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "board/client/BoardTokens.h"
 #include "frame/Paths.h"
 #include "frame/Report.h"
 #include "frame/TextEncoding.h"
@@ -65,6 +66,17 @@ TundrelixGlobalData::SavedScores TundrelixGlobalData::readFile() const {
     }
     saved.unreadable = text && !saved.high && !saved.last;
     return saved;
+}
+
+void TundrelixGlobalData::startBoard(const std::wstring& url, const std::wstring& name,
+                                     const std::wstring& bestGameName) {
+    const std::wstring boardFile = saveFolderFile(BoardTokens::fileName);
+    if (boardFile.empty()) return;
+    if (!url.empty() || !name.empty()) BoardLink::choose(boardFile, url, name);
+    BoardTokens::Choice choice;
+    if (!BoardTokens(boardFile).chosen(choice)) return;
+    board = std::make_shared<BoardLink>(boardFile, saveFolderFile(bestGameName),
+                                        saveFolderFile(BoardLink::pendingFile));
 }
 
 std::wstring TundrelixGlobalData::saveFolderFile(const std::wstring& name) const {

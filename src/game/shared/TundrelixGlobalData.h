@@ -14,9 +14,11 @@
 // highScores.txt.unreadable.2, and so on.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "game/shared/BoardLink.h"
 #include "game/shared/GameCounter.h"
 #include "game/shared/ReplayRequest.h"
 #include "host/GlobalData.h"
@@ -59,6 +61,13 @@ public:
     // (played once loading is done, "" for none).
     ReplayRequest replayRequest;
     std::wstring replayOnStart;
+    // The board of board.txt in the save folder; null without the file (nothing of the
+    // board is then done or shown).
+    std::shared_ptr<BoardLink> board;
+    // Writes the command line's --board and --name into board.txt when either was given
+    // (see BoardLink::choose), then starts `board` when board.txt names one; the best game
+    // is the save folder's `bestGameName`.
+    void startBoard(const std::wstring& url, const std::wstring& name, const std::wstring& bestGameName);
 
 private:
     // The two scores as a file holds them, each absent when its line has no integer.

@@ -43,8 +43,7 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
     float* buffers[instrumentCount] = {output};
     for (int i = 1; i < instrumentCount; ++i) buffers[i] = mixBuffers[i - 1];
     bool batched = true;
-    for (const PolyphonicSynth& synth : synths)
-        batched = batched && !synth.referenceRendering.load(std::memory_order_relaxed);
+    for (const PolyphonicSynth& synth : synths) batched = batched && !synth.testOptions().referenceRendering;
     if (batched) {
         SimpleSynthBatch::Target targets[instrumentCount];
         for (int i = 0; i < instrumentCount; ++i)
@@ -63,6 +62,14 @@ void TundrelixSounder::renderSlice(float* output, int frameCount) {
 }
 
 void TundrelixSounder::addSoundFile(std::shared_ptr<SoundFileLoader>) {}
+
+void TundrelixSounder::setTestOptions(const TestOptions& options) {
+    limiting.store(options.limiting, std::memory_order_relaxed);
+}
+
+TundrelixSounder::TestOptions TundrelixSounder::testOptions() const {
+    return TestOptions{limiting.load(std::memory_order_relaxed)};
+}
 
 void TundrelixSounder::playPlayerFired(float x) {
     synths[playerFired].startNote(2 * pitches.at(x));

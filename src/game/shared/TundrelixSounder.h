@@ -45,11 +45,22 @@ public:
     float mixBuffers[instrumentCount - 1][2 * maxBlockFrames];
     // After the mix: keeps the output within full scale when many notes start together.
     PeakLimiter limiter;
-    // False leaves the mix unlimited and undelayed (for comparisons). Atomic, so that a test
-    // may switch it while the audio thread renders; it guards no other data (relaxed order).
-    std::atomic<bool> limiting{true};
     PitchTable pitches;
+
+    // The sounder's test options: switches that exist only so that tests and benchmarks can
+    // compare its ways of mixing the same notes; the game leaves them as they are.
+    struct TestOptions {
+        // False leaves the mix unlimited and undelayed.
+        bool limiting = true;
+    };
+    // Takes the options; a test may call it while the audio thread renders.
+    void setTestOptions(const TestOptions& options);
+    TestOptions testOptions() const;
 
 private:
     void renderSlice(float* output, int frameCount);
+
+    // The options as the audio thread reads them; the flag guards no other data (relaxed
+    // order).
+    std::atomic<bool> limiting{true};
 };

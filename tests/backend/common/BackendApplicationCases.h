@@ -858,7 +858,7 @@ TYPED_TEST_P(BackendApplication, SlowDrawingsGetSixtyUpdatesASecondEachAfterTheI
     PacedState::clock = &clock;
     PacedState::updates = PacedState::draws = 0;
     PacedState::quitAfterUpdates = 180;  // three seconds of updates
-    this->app->setFrameClock(clock);
+    this->app->setTestOptions({.frameClock = &clock});
     this->app->registerState(L"Paced", &pacedCreator, false);
     this->app->changeState(L"Paced", L"");
     eventLog().clear();

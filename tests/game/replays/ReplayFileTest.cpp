@@ -2,15 +2,26 @@
 // included, and every kind of bad file is refused with its own reason.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "frame/TextEncoding.h"
 #include "game/replays/Replay.h"
 #include "game/replays/ReplayFile.h"
+#include "support/ChildProcess.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A header for `updates` updates; the rest as the writer writes it.
 std::string header(const std::string& updates = "2", const std::string& version = "1",
@@ -198,11 +209,85 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedEachWithItsReason) {
         // The reason begins with the text of the table.
         EXPECT_EQ(error.substr(0, std::string(c.reason).size()), c.reason) << error;
     }
-    // No file at all.
+}
+
+// What is no regular file of a replay's size is refused before it is read, each with its
+// true reason; an unreadable file is tried by an unprivileged user (root reads everything).
+TEST_F(ReplayFileTest, WhatIsNoReplaySizedRegularFileIsRefusedWithItsTrueReason) {
+    const fs::path root = folder.path();
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        const char* reason;  // the start of the reason given
+    };
+    const Case cases[] = {
+        {"no file at all", [&] { return root / "missing.replay"; }, "there is no such file"},
+        {"a folder under the name of a file", [&] { return root / "missing" / "x.replay"; },
+         "there is no such file"},
+        {"a folder",
+         [&] {
+             fs::create_directory(root / "folder.replay");
+             return root / "folder.replay";
+         },
+         "it is a folder, not a file"},
+        {"a loop of symbolic links",
+         [&] {
+             fs::create_symlink("b.replay", root / "a.replay");
+             fs::create_symlink("a.replay", root / "b.replay");
+             return root / "a.replay";
+         },
+         "it is a loop of symbolic links"},
+        {"a pipe",
+         [&] {
+             mkfifo((root / "pipe.replay").c_str(), 0600);
+             return root / "pipe.replay";
+         },
+         "it is not a regular file"},
+        {"a device", [] { return fs::path("/dev/zero"); }, "it is not a regular file"},
+        {"one byte larger than a replay may be",
+         [&] {
+             std::ofstream(root / "large.replay").close();
+             fs::resize_file(root / "large.replay", ReplayFile::maxFileBytes + 1);
+             return root / "large.replay";
+         },
+         "it is larger than it can be (268435457 bytes, at most 268435456)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = c.make();
+        // In a child that an alarm ends: a read that waits or never ends fails this case alone.
+        const ChildProcess::Result result = ChildProcess::run([&] {
+            alarm(5);
+            Replay replay;
+            std::string error;
+            const bool read = ReplayFile::read(fromUtf8(path.string()), replay, error);
+            std::cerr << error;
+            return !read && error.rfind(c.reason, 0) == 0 ? 0 : 1;
+        });
+        EXPECT_TRUE(result.exited) << "signal " << result.signal << " (" << SIGALRM << ": no answer within 5 s)";
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    }
+    // A file of exactly the largest size is read (and refused for what it holds).
+    std::ofstream(root / "largest.replay").close();
+    fs::resize_file(root / "largest.replay", ReplayFile::maxFileBytes);
     Replay replay;
     std::string error;
-    EXPECT_FALSE(ReplayFile::read(fromUtf8(folder.file("missing.replay").string()), replay, error));
-    EXPECT_EQ(error, "there is no such file");
+    EXPECT_FALSE(ReplayFile::read(fromUtf8((root / "largest.replay").string()), replay, error));
+    EXPECT_EQ(error, "it is not a replay");
+
+    std::ofstream(root / "locked.replay") << "TundrelixReplay 1\n";
+    ASSERT_EQ(chmod((root / "locked.replay").c_str(), 0200), 0);
+    fs::permissions(root, fs::perms(0755));
+    const ChildProcess::Result result = ChildProcess::run([&] {
+        if (!ChildProcess::dropRoot()) return 10;
+        Replay locked;
+        std::string why;
+        if (ReplayFile::read(fromUtf8((root / "locked.replay").string()), locked, why)) return 11;
+        return why == "it cannot be read: Permission denied" ? 0 : 12;
+    });
+    ASSERT_TRUE(result.exited);
+    ASSERT_NE(result.exitStatus, 10) << "could not become an unprivileged user";
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
 }
 
 TEST_F(ReplayFileTest, LoadingARefusedFileSaysSoInOneLineNamingIt) {

@@ -2,8 +2,9 @@
 // moving for its two seconds, with "GAME OVER!" and without the lines that speak to the player
 // (a new best, how to restart); and the viewer's own lines ("REPLAY", the recorded score, what
 // ends the showing) stand clear of every other text and word on the screen in every frame of a
-// whole replay, at every shape of the game area from 4:3 to 21:9. Text boxes are measured with
-// the game's own font at the sizes the game loads it.
+// whole replay, at every shape of the game area from 4:3 to 21:9; a recording of another
+// shape is shown at its own shape, letterboxed. Text boxes are measured with the game's own
+// font at the sizes the game loads it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,47 +63,64 @@ protected:
                 std::make_shared<FreetypeFontAtlas>(font->path, font->size, glyphs[font->name], font->name));
     }
 
+    void TearDown() override {
+        // No drawer takes these pages over, so they are given back here.
+        for (const auto& atlas : atlases) delete[] atlas->imageData;
+        PlayStateFixture::TearDown();
+    }
+
     std::shared_ptr<ReplayState> startReplay() {
         data->replayRequest = ReplayRequest{replay, ReplayRequest::Mode::watch};
         app.changeState(replayStateName, L"");
         return std::dynamic_pointer_cast<ReplayState>(app.currentState());
     }
 
-    // The box of every text and word the last frame drew, in game units, with the shake's
-    // offsets applied as the drawer applies them.
+    // The box of every text and word the last frame drew, in the window's game units: with the
+    // shake's offsets applied as the drawer applies them, and scaled into the letterbox where
+    // the frame showed the recorded area in one.
     std::vector<Box> drawnBoxes() {
         std::vector<Box> boxes;
-        TwoFloats offset;
+        TwoFloats offset, origin;
+        float k = 1.0f;
+        auto place = [&](float left, float top, float right, float bottom, const std::wstring& what) {
+            boxes.push_back({origin.x + k * left, origin.y + k * top, origin.x + k * right, origin.y + k * bottom, what});
+        };
         for (const DrawerCall& call : drawer->calls()) {
             if (call.operation == "translate") offset += call.pos;
+            if (call.operation == "showAreaIn") {
+                origin = call.pos;
+                k = call.size.x / call.offset.x;
+            }
+            if (call.operation == "resetViewport") {
+                origin = TwoFloats();
+                k = 1.0f;
+            }
+            const TwoFloats at = call.pos + offset;
             const bool text = call.operation == "drawText" || call.operation == "drawCachedText";
             if (text) {
                 TextLayout layout;
                 layout.layout(call.text, glyphs[call.name], call.maxWidth, call.value, call.alignment, call.name,
                               nullptr);
                 if (layout.empty()) continue;
-                Box box{1e9f, 1e9f, -1e9f, -1e9f, call.text};
+                float left = 1e9f, top = 1e9f, right = -1e9f;
                 // The font's capitals stand on the baseline; its brackets reach a little below.
                 const float below = 0.15f * glyphs[call.name].begin()->second.lineHeight;
                 for (const PlacedGlyph& glyph : layout) {
-                    box.left = std::min(box.left, call.pos.x + offset.x + glyph.x);
-                    box.right = std::max(box.right, call.pos.x + offset.x + glyph.x + glyph.width);
-                    box.top = std::min(box.top, call.pos.y + offset.y + glyph.y);
+                    left = std::min(left, at.x + glyph.x);
+                    right = std::max(right, at.x + glyph.x + glyph.width);
+                    top = std::min(top, at.y + glyph.y);
                 }
-                box.bottom = call.pos.y + offset.y + below;
-                boxes.push_back(box);
+                place(left, top, right, at.y + below, call.text);
             }
             const bool word = std::find(std::begin(words), std::end(words), call.name) != std::end(words);
             if (call.operation == "drawSprite" && word && call.scale.x > 0.0f) {
                 const TextureRecord* record = drawer->findTexture(call.name);
                 if (!record) continue;
-                const TwoFloats at = call.pos + offset;
-                boxes.push_back(
-                    {at.x, at.y, at.x + record->width * call.scale.x, at.y + record->height * call.scale.y, call.name});
+                place(at.x, at.y, at.x + record->width * call.scale.x, at.y + record->height * call.scale.y, call.name);
             }
             // The band of a pause holds its word: nothing else may stand on it.
             if (call.operation == "fillRect" && call.alpha < 1.0f)
-                boxes.push_back({call.pos.x, call.pos.y, call.pos.x + call.size.x, call.pos.y + call.size.y, L"band"});
+                place(call.pos.x, call.pos.y, call.pos.x + call.size.x, call.pos.y + call.size.y, L"band");
         }
         return boxes;
     }
@@ -197,4 +215,53 @@ TEST_F(ReplayShowingTest, TheViewersLinesStandClearOfEveryOtherTextAtEveryShapeF
         }
         app.changeState(L"GamePlayState", L"");
     }
+}
+
+TEST_F(ReplayShowingTest, ARecordingOfAnotherShapeIsShownAtItsOwnShapeLetterboxed) {
+    struct Case {
+        TwoFloats recorded, window;
+        bool letterboxed;
+        TwoFloats pos, size;
+    };
+    const Case cases[] = {
+        {{1280, 800}, {1280, 720}, true, {64, 0}, {1152, 720}},
+        {{1280, 720}, {1280, 960}, true, {0, 120}, {1280, 720}},
+        {{1280, 720}, {1280, 720}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.recorded.y << " shown in " << c.window.y);
+        app.size = c.recorded;
+        drawer->virtualSize() = app.size;
+        const ScriptedRecording::Outcome played = ScriptedRecording::play(app, drawer);
+        auto read = std::make_shared<Replay>();
+        std::string error;
+        ASSERT_TRUE(ReplayFile::parse(played.file, *read, error)) << error;
+        ASSERT_EQ(read->start.area, c.recorded);
+        replay = read;
+        drawer->virtualSize() = c.window;
+        auto shown = startReplay();
+        ASSERT_TRUE(shown);
+        shown->update();
+        drawer->clearCalls();
+        shown->draw(drawer);
+        const std::vector<DrawerCall> areas = drawer->callsOf("showAreaIn");
+        ASSERT_EQ(areas.size(), c.letterboxed ? 1u : 0u);
+        // The background fills the area the game was played in.
+        const std::vector<DrawerCall> fills = drawer->callsOf("fillRect");
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.front().size, c.recorded);
+        EXPECT_EQ(drawer->virtualSize(), c.window) << "the window's area was not given back";
+        if (!c.letterboxed) continue;
+        EXPECT_EQ(areas[0].pos, c.pos);
+        EXPECT_EQ(areas[0].size, c.size);
+        EXPECT_EQ(areas[0].offset, c.recorded);
+        // The viewer's lines come after the whole window is back.
+        const std::vector<std::string> operations = drawer->operations();
+        const auto reset = std::find(operations.begin(), operations.end(), "resetViewport");
+        ASSERT_NE(reset, operations.end());
+        std::size_t textsAfter = 0;
+        for (auto op = reset; op != operations.end(); ++op) textsAfter += *op == "drawCachedText" ? 1 : 0;
+        EXPECT_EQ(textsAfter, 3u) << "REPLAY, the recorded score and the end line";
+    }
+    app.size = TwoFloats(1280, 720);
 }

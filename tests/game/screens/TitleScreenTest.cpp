@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/GameRandom.h"
+#include "frame/Paths.h"
 #include "frame/TextEncoding.h"
 #include "game/replays/RecordedPlayState.h"
 #include "game/replays/Replay.h"
@@ -19,6 +20,8 @@
 #include "game/shared/TundrelixGlobalData.h"
 #include "support/RecordingDrawer.h"
 #include "support/TestApplication.h"
+#include "text/FreetypeFontAtlas.h"
+#include "text/TextLayout.h"
 
 class TitleScreenTest : public ::testing::Test {
 protected:
@@ -366,4 +369,123 @@ TEST_F(TitleScreenTest, TheCommandLinesReplayPlaysAtTheFirstUpdateOrQuitsWhenItC
     EXPECT_EQ(other.quitRequests, 1);
     EXPECT_EQ(other.exitStatus, 1) << "a refused file ends the program with a failure";
     EXPECT_TRUE(other.stateChanges.empty());
+}
+
+namespace {
+
+// A board of five names of the widest letters and the longest scores, and a rank far down.
+BoardLink::Standing widestStanding() {
+    BoardLink::Standing standing;
+    for (int i = 1; i <= 5; ++i) {
+        BoardEntry entry;
+        entry.rank = i;
+        entry.name = std::string(20, 'W');
+        entry.score = 99999999999LL - i;
+        standing.top.push_back(entry);
+    }
+    BoardEntry own;
+    own.name = "Ada";
+    own.rank = 1234567;
+    own.score = 3;
+    standing.own = own;
+    standing.total = 9999999;
+    standing.fetches = 1;
+    return standing;
+}
+
+// The box a drawn text covers, laid out with the shipped font as the drawer lays it out: from
+// the top of its tallest glyph to a descender's depth below its last baseline.
+struct TextBox {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    bool meets(const TextBox& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+class ShippedFonts {
+public:
+    ShippedFonts()
+        : large(fontPath(), 64, largeGlyphs, L"Font0"), small(fontPath(), 32, smallGlyphs, L"Font1") {}
+
+    TextBox box(const DrawerCall& call) {
+        GlyphMap& glyphs = call.name == L"Font0" ? largeGlyphs : smallGlyphs;
+        const float pixels = call.name == L"Font0" ? 64.0f : 32.0f;
+        TextLayout layout;
+        layout.layout(call.text, glyphs, call.maxWidth, call.value, call.alignment, call.name, nullptr);
+        TextBox box;
+        for (const PlacedGlyph& glyph : layout) {
+            const GlyphInfo& info = glyphs.at(glyph.character);
+            const float baseline = call.pos.y + glyph.y + info.top * call.value;
+            box.left = std::min(box.left, call.pos.x + glyph.x);
+            box.right = std::max(box.right, call.pos.x + glyph.x + glyph.width);
+            box.top = std::min(box.top, call.pos.y + glyph.y);
+            box.bottom = std::max(box.bottom, baseline + 0.3f * pixels * call.value);
+        }
+        return box;
+    }
+
+private:
+    static std::wstring fontPath() { return joinPath(joinPath(exeFolder(), L"fonts"), L"LeagueGothic.otf"); }
+    GlyphMap largeGlyphs, smallGlyphs;
+    FreetypeFontAtlas large, small;
+};
+
+}  // namespace
+
+TEST_F(TitleScreenTest, TheBoardShowsTheTopFiveInTwoColumnsAndThePlayersRankAndNothingWhenEmpty) {
+    std::shared_ptr<TitleScreen> screen = makeScreen();
+    BoardLink::Standing standing = widestStanding();
+    standing.top[0].name = "Ada";
+    standing.top[0].score = 5400;
+    standing.top[1].name = "Bo";
+    standing.top[1].score = 3100;
+    standing.top.resize(4);
+    standing.own = standing.top[0];
+    standing.total = 340;
+    screen->showStanding(standing);
+    EXPECT_EQ(screen->boardLeftText(), L"1. Ada  5400\n2. Bo  3100\n3. WWWWWWWWWWWWWWWWWWWW  99999999996");
+    EXPECT_EQ(screen->boardRightText(), L"4. WWWWWWWWWWWWWWWWWWWW  99999999995\nYou: #1 of 340");
+    screen->draw(drawer);
+    EXPECT_EQ(drawer->drawnTexts().size(), 5u);
+
+    // Nobody ranked yet (or a board not reached): nothing is drawn of the board.
+    screen->showStanding(BoardLink::Standing{{}, std::nullopt, 0, 2});
+    EXPECT_EQ(screen->boardLeftText(), L"");
+    EXPECT_EQ(screen->boardRightText(), L"");
+    drawer->clearCalls();
+    screen->draw(drawer);
+    EXPECT_EQ(drawer->drawnTexts().size(), 3u);
+}
+
+TEST_F(TitleScreenTest, TheBoardStandsClearOfEveryOtherTitleTextAtEveryShapeFrom4By3To21By9) {
+    ShippedFonts fonts;
+    const TwoFloats shapes[] = {{1280.0f, 960.0f}, {1280.0f, 800.0f}, {1280.0f, 720.0f}, {1680.0f, 720.0f}};
+    for (const TwoFloats& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y));
+        drawer->clearCalls();
+        drawer->virtualArea = shape;
+        std::shared_ptr<TitleScreen> screen = makeScreen();
+        screen->showStanding(widestStanding());
+        screen->draw(drawer);
+        const std::vector<DrawerCall> texts = drawer->callsOf("drawCachedText");
+        ASSERT_EQ(texts.size(), 5u);
+        std::vector<TextBox> boxes;
+        for (const DrawerCall& text : texts) boxes.push_back(fonts.box(text));
+        // Heading, scores, the two columns, the instruction line, each on the screen and
+        // clear of every other.
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE(toUtf8(texts[i].text));
+            EXPECT_GE(boxes[i].left, 0.0f);
+            EXPECT_LE(boxes[i].right, shape.x);
+            EXPECT_LE(boxes[i].bottom, shape.y);
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].meets(boxes[j])) << "meets " << toUtf8(texts[j].text);
+        }
+        // Under the scores.
+        EXPECT_GT(boxes[2].top, boxes[1].bottom);
+        EXPECT_GT(boxes[3].top, boxes[1].bottom);
+        // As large as the scores, so as legible as they are in a small window.
+        EXPECT_EQ(texts[2].value, texts[1].value);
+        EXPECT_EQ(texts[2].name, texts[1].name);
+    }
 }
