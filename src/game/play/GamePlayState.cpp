@@ -223,11 +223,10 @@ void GamePlayState::endGame() {
     // The scores are saved at once, so that nothing of a finished game waits for the exit.
     if (gameData) {
         const int finalScore = gameData->score.total();
-        const int bestBefore = gameData->highScore;
-        gameData->finishGame(finalScore);
-        // Saving merges with the file: a higher best saved by another program meanwhile
-        // stays the best, and then this score is no new one.
-        newHighScore = finalScore > bestBefore && gameData->highScore == finalScore;
+
+        // Saving merges with the file: a best saved by another program meanwhile, higher or
+        // the same, makes this score no new one.
+        newHighScore = gameData->finishGame(finalScore);
     }
     popup.show(WordPopup::gameOverWord);
 }

@@ -110,10 +110,14 @@ bool TundrelixGlobalData::keepUnreadableFile() {
     return true;
 }
 
-void TundrelixGlobalData::finishGame(int finalScore) {
+bool TundrelixGlobalData::finishGame(int finalScore) {
+    const int bestBefore = highScore;
     highScore = std::max(highScore, finalScore);
     setLastScore(finalScore);
     save();
+    // The merged best decides: a score that only ties what another copy saved meanwhile is
+    // no new best.
+    return finalScore > bestBefore && finalScore > fileBestAtSave;
 }
 
 bool TundrelixGlobalData::save() {
@@ -123,6 +127,7 @@ bool TundrelixGlobalData::save() {
     // write is done, so the file read here is the one this write replaces.
     file.beginWrite();
     const SavedScores saved = readFile();
+    fileBestAtSave = saved.high.value_or(0);
     if (saved.unreadable && !keepUnreadableFile()) {
         file.discardWrite();
         return false;
