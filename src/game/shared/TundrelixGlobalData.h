@@ -67,8 +67,8 @@ public:
     // board is then done or shown).
     std::shared_ptr<BoardLink> board;
     // Writes the command line's --board and --name into board.txt when either was given
-    // (see BoardLink::choose), then starts `board` when board.txt names one; the best game
-    // is the save folder's `bestGameName`.
+    // (see BoardLink::choose), then starts `board` when board.txt's first line names one
+    // that will do (else one line says why); the best game is the save folder's `bestGameName`.
     void startBoard(const std::wstring& url, const std::wstring& name, const std::wstring& bestGameName);
 
 private:
