@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds bench/ in release mode in its own build folder (build-bench) and prints one table of
 # every figure. Figures that are compared are measured side by side in the same run and given
-# as ratios, since the machine may be shared and noisy: the benchmarks of one program run in
-# random interleaving, and the drawing program and the SFML program (which must be a process
-# of its own) take turns, one repetition each, so that both see the same moments of the
-# machine. Every repetition runs for at least a second after the benchmark's own warm-up
-# frames; each figure is the median of its repetitions, with the spread (half the range
-# between the fastest and the slowest repetition, as a share of the median) beside it.
-# Takes about a quarter of an hour.
+# as ratios, since the machine may be shared and noisy. The benchmarks of one program run in
+# random interleaving; every repetition runs for at least a second after the benchmark's own
+# warm-up frames; a single figure is the median of its repetitions, with the spread (half the
+# range between the fastest and the slowest repetition, as a share of the median) beside it.
+# The drawing is measured in pairs (see below): a ratio of ours to a peer is worked out pair by
+# pair and given as the median and the range of the per-pair ratios, with the number of pairs.
+# Takes about half an hour, more when the machine is busy (more pairs).
 #   scripts/bench.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,14 +35,16 @@ min_time=1
 pin=()
 # One program: its repetitions in random interleaving, every repetition (not only the
 # aggregates) into the results; `tag` tells the files of a program's turns apart.
+# `filter`: only the benchmarks whose names match (all when empty).
 run() {
-    local name=$1 repetitions=$2 tag=${3:-}
+    local name=$1 repetitions=$2 tag=${3:-} filter=${4:-}
     [ -x "$build/bin/bench_$name" ] || return 0
     echo "running $name $tag..." >&2
     ${pin[@]+"${pin[@]}"} "$build/bin/bench_$name" --benchmark_repetitions="$repetitions" \
         --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
-        --benchmark_format=json --benchmark_out_format=json \
-        --benchmark_out="$results/$name$tag.json" >/dev/null 2>"$results/$name$tag.log"
+        --benchmark_filter="${filter:-.}" --benchmark_format=json --benchmark_out_format=json \
+        --benchmark_out="$results/$name$tag.json" >/dev/null 2>"$results/$name$tag.log" ||
+        echo "  $name $tag ended with status $? (see $results/$name$tag.log)" >&2
 }
 # The simulation on one core: the benchmark runs on the calling thread only.
 run ArenaScalingBenchmark 7
@@ -50,15 +52,113 @@ run SoundBenchmark 7
 run VerifyBenchmark 5
 # Real time on the real clock: 90 drawings a repetition, a few seconds each.
 run FixedStepBenchmark 3
-# Drawing: the engine's program and the SFML program take turns, held to the cores listed in
-# TUNDRELIX_BENCH_CPUS (a taskset list such as 0-7; all of them when unset), llvmpipe's
-# rasteriser threads with them.
-if [ -n "${TUNDRELIX_BENCH_CPUS:-}" ]; then
-    pin=(taskset -c "$TUNDRELIX_BENCH_CPUS")
-fi
-for turn in 1 2 3 4 5; do
-    run DrawingBenchmark 1 ".$turn"
-    run SfmlSpritesBenchmark 1 ".$turn"
+# Drawing, in pairs: one repetition of each of our drawers' benchmarks, then one of each
+# peer's (SDL_Renderer in the same program, SFML in a program of its own), the other way round
+# in every other pair, so that both halves of a pair see the same moments of the machine. A
+# ratio of ours to a peer is taken within each pair (ratios.py) and the table gives the median
+# and the range of the per-pair ratios. TUNDRELIX_BENCH_PAIRS pairs first (7 when unset); then,
+# while a ratio's range is wider than a fifth of its median, further pairs of only the
+# benchmarks behind such ratios, up to TUNDRELIX_BENCH_MAX_PAIRS pairs (15). The drawing is
+# held to the cores of TUNDRELIX_BENCH_CPUS (a taskset list; the last four cores when unset)
+# and llvmpipe draws on LP_NUM_THREADS threads (4 when unset), ours and the peers' alike.
+cores=$(nproc)
+pin=(taskset -c "${TUNDRELIX_BENCH_CPUS:-$((cores > 4 ? cores - 4 : 0))-$((cores - 1))}")
+export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
+ours='/(GLESDrawer|GLImmediateDrawer)/|^FillRateLimit|^SpriteMatrix'
+peers='/(SDL_Renderer|SFML|SFML_VertexArray)/'
+cat >"$results/ratios.py" <<'PYTHON'
+# The drawing's pairs: every ratio of ours to a peer, pair by pair. Imported by the table;
+# run as a program it prints the filters of the benchmarks behind ratios whose range is wide
+# (ours, then the peers'), or nothing when every range is narrow.
+import json, os, re, statistics, sys
+
+def pairs(folder):
+    """{pair number: {benchmark name: (seconds, process CPU seconds)}}."""
+    found = {}
+    for file in os.listdir(folder):
+        m = re.match(r"(DrawingBenchmark|SfmlSpritesBenchmark)\.(ours|peer)\.(\d+)\.json$", file)
+        if not m:
+            continue
+        try:
+            with open(os.path.join(folder, file)) as f:
+                data = json.load(f)
+        except ValueError:  # a run that ended without its results
+            continue
+        runs = found.setdefault(int(m.group(3)), {})
+        for b in data.get("benchmarks", []):
+            if b.get("run_type") != "iteration" or b.get("error_occurred"):
+                continue
+            unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b.get("time_unit", "ns")]
+            name = b["run_name"].replace("/process_time", "").replace("/real_time", "")
+            runs[name] = (b["real_time"] * unit, b["cpu_time"] * unit)
+    return found
+
+SPRITE_PEERS = ("SDL_Renderer", "SFML", "SFML_VertexArray")
+
+def ratios(found):
+    """{(what, drawer, argument): [per-pair ratio, ...]} and the benchmarks behind each."""
+    out, behind = {}, {}
+    def add(key, value, names):
+        out.setdefault(key, []).append(value)
+        behind[key] = names
+    for runs in found.values():
+        for name, (seconds, cpu) in runs.items():
+            parts = name.split("/")
+            if len(parts) != 3 or parts[1] not in ("GLESDrawer", "GLImmediateDrawer"):
+                continue
+            family, drawer, arg = parts
+            if family in ("Sprites", "TinySprites"):
+                peer = [runs["%s/%s/%s" % (family, p, arg)][0] for p in SPRITE_PEERS
+                        if "%s/%s/%s" % (family, p, arg) in runs]
+                if peer:
+                    # Sprites a second against the faster peer's: its time over ours.
+                    add((family, drawer, arg), min(peer) / seconds,
+                        [name] + ["%s/%s/%s" % (family, p, arg) for p in SPRITE_PEERS])
+            elif family in ("Replay", "Replay1080"):
+                sdl = runs.get("%s/SDL_Renderer/%s" % (family, arg))
+                if sdl:
+                    add((family + " cpu", drawer, arg), cpu / sdl[1], [name, "%s/SDL_Renderer/%s" % (family, arg)])
+                    add((family + " time", drawer, arg), seconds / sdl[0], [name, "%s/SDL_Renderer/%s" % (family, arg)])
+                if family == "Replay1080":
+                    add(("frame ms", drawer, arg), seconds * 1e3, [name])
+    return out, behind
+
+def summary(values):
+    """(median, lowest, highest, pairs)."""
+    return statistics.median(values), min(values), max(values), len(values)
+
+def wide(values):
+    m, lo, hi, _ = summary(values)
+    return len(values) >= 2 and m > 0 and (hi - lo) / m > 0.2
+
+if __name__ == "__main__":
+    found = pairs(sys.argv[1])
+    out, behind = ratios(found)
+    names = sorted({n for key, v in out.items() if key[0] != "frame ms" and wide(v) for n in behind[key]})
+    if names:
+        # The names as they stand before the timing suffixes (/real_time, /process_time).
+        exact = lambda ns: "|".join("^" + re.escape(n) + "(/|$)" for n in ns)
+        print(exact([n for n in names if re.search(r"/(GLESDrawer|GLImmediateDrawer)/", n)]))
+        print(exact([n for n in names if not re.search(r"/(GLESDrawer|GLImmediateDrawer)/", n)]))
+PYTHON
+pair() {  # number, our filter, the peers' filter
+    local k=$1
+    if ((k % 2)); then
+        run DrawingBenchmark 1 ".ours.$k" "$2"
+        run DrawingBenchmark 1 ".peer.$k" "$3"
+        run SfmlSpritesBenchmark 1 ".peer.$k" "$3"
+    else
+        run SfmlSpritesBenchmark 1 ".peer.$k" "$3"
+        run DrawingBenchmark 1 ".peer.$k" "$3"
+        run DrawingBenchmark 1 ".ours.$k" "$2"
+    fi
+}
+first=${TUNDRELIX_BENCH_PAIRS:-7}
+for ((k = 1; k <= first; k++)); do pair "$k" "$ours" "$peers"; done
+for ((k = first + 1; k <= ${TUNDRELIX_BENCH_MAX_PAIRS:-15}; k++)); do
+    mapfile -t filters < <(python3 "$results/ratios.py" "$results")
+    [ "${#filters[@]}" -eq 2 ] || break
+    pair "$k" "${filters[0]}" "${filters[1]}"
 done
 pin=()
 echo "running the scoreboard's figures (SQLite and PostgreSQL) ..." >&2
@@ -70,6 +170,16 @@ python3 - "$results" <<'PYTHON'
 import json, os, sys
 
 folder = sys.argv[1]
+sys.path.insert(0, folder)
+import ratios as pairwise
+paired, _ = pairwise.ratios(pairwise.pairs(folder))
+def paired_text(key, unit="x"):
+    """The median of the per-pair values, their range and how many pairs, or None."""
+    values = paired.get(key)
+    if not values:
+        return None
+    m, lo, hi, n = pairwise.summary(values)
+    return "%.2f%s (%.2f-%.2f, %d pairs)" % (m, unit, lo, hi, n)
 # Every repetition of every benchmark, from all the files (a program's turns included).
 repetitions = {}
 for file in sorted(os.listdir(folder)):
@@ -181,8 +291,9 @@ for n in (1000, 5000, 20000):
         if not r:
             continue
         notes = []
-        if p.startswith("GL") and faster:
-            notes.append("%.2fx the faster peer" % (r / faster))
+        text = paired_text(("Sprites", p, str(n)))
+        if p.startswith("GL") and text:
+            notes.append(text + " the faster peer")
         if p.startswith("GL") and limit:
             notes.append("%.2f of the fill-rate limit" % (r / limit))
         per_draw, _ = sprites_per_second("SpritesPerDraw/%s/%d" % (p, n), n)
@@ -218,7 +329,8 @@ for n in (5000, 50000, 200000):
         r, spread = rate[p]
         if not r:
             continue
-        note = "%.2fx the faster peer" % (r / faster) if p.startswith("GL") and faster else ""
+        text = paired_text(("TinySprites", p, str(n)))
+        note = text + " the faster peer" if p.startswith("GL") and text else ""
         row("%d 4x4 sprites, %s" % (n, p), "%.0fk sprites/s" % (r / 1000), note, spread)
 
 section("Drawing: the game's recorded frames replayed, 1280x720 and 1920x1080 (the game area scaled into the window)")
@@ -231,9 +343,9 @@ for prefix, size in (("Replay1080", " 1920x1080"),):
             if not b:
                 continue
             note = "process CPU %.1f ms/frame" % (b["cpu"] * 1e3)
-            if sdl and p != "SDL_Renderer":
-                note += "; %.2fx the SDL_Renderer replay's time, %.2fx its process CPU" % (
-                    b["seconds"] / sdl["seconds"], b["cpu"] / sdl["cpu"])
+            cpu, time = paired_text((prefix + " cpu", p, str(k))), paired_text((prefix + " time", p, str(k)))
+            if cpu and time:
+                note += "; %s the SDL_Renderer replay's time, %s its process CPU" % (time, cpu)
             if b.get("missing pictures"):
                 note += " (%d draws found no picture)" % b["missing pictures"]
             row("replayed %s frame%s, %s" % (frame, size, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note,
@@ -246,9 +358,9 @@ for k, frame in enumerate(frames):
             continue
         # The replays measure the CPU time of the whole process (llvmpipe's threads included).
         note = "process CPU %.1f ms/frame" % (b["cpu"] * 1e3)
-        if sdl and p != "SDL_Renderer":
-            note += "; %.2fx the SDL_Renderer replay's time, %.2fx its process CPU" % (
-                b["seconds"] / sdl["seconds"], b["cpu"] / sdl["cpu"])
+        cpu, time = paired_text(("Replay cpu", p, str(k))), paired_text(("Replay time", p, str(k)))
+        if cpu and time:
+            note += "; %s the SDL_Renderer replay's time, %s its process CPU" % (time, cpu)
         if b.get("missing pictures"):
             note += " (%d draws found no picture)" % b["missing pictures"]
         row("replayed %s frame, %s" % (frame, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note, b["spread"])
@@ -260,6 +372,24 @@ for k, frame in enumerate(frames):
                 note += "; %.2fx the SDL_Renderer replay's process CPU" % (b["cpu"] / sdl["cpu"])
             row("replayed %s frame, %s per-draw path" % (frame, p), "%.1f ms/frame" % (b["seconds"] * 1e3), note,
                 b["spread"])
+
+section("Drawing targets: process CPU per replayed frame against the SDL_Renderer replay's, pair by pair "
+        "(median, range, pairs); the shader drawer's 1920x1080 frame time")
+for prefix, size in (("Replay", "1280x720"), ("Replay1080", "1920x1080")):
+    for k, frame in enumerate(frames):
+        for p in ("GLESDrawer", "GLImmediateDrawer"):
+            values = paired.get((prefix + " cpu", p, str(k)))
+            if not values:
+                continue
+            m, lo, hi, n = pairwise.summary(values)
+            row("%s %s, %s: at most 0.6x" % (frame, size, p), "%.2fx (%.2f-%.2f, %d pairs)" % (m, lo, hi, n),
+                "met" if m <= 0.6 else "not met")
+for k, frame in enumerate(frames):
+    values = paired.get(("frame ms", "GLESDrawer", str(k)))
+    if values:
+        m, lo, hi, n = pairwise.summary(values)
+        row("%s 1920x1080, GLESDrawer drawing and swap: at most 10 ms" % frame,
+            "%.1f ms (%.1f-%.1f, %d pairs)" % (m, lo, hi, n), "met" if m <= 10 else "not met")
 
 section("Sound: TundrelixSounder::render of 4096 frames (real-time factor, one core)")
 for label, name, plain, goal in (("no voice", "noVoices", None, None),

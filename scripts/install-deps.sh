@@ -25,6 +25,8 @@ packages=(
   # tests: a JSON reader for the verifier's --json lines
   nlohmann-json3-dev
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
+  # tests: the one that holds a lock as the package manager does
+  python3
   # a small window manager, for the test that switches SDL 2 to full screen and back (a bare
   # X server has nobody to carry out a full-screen request)
   jwm
@@ -47,8 +49,13 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Another program may hold the package manager's lock (an automatic update, as on many
+# desktops): wait for it, saying so, rather than fail at once. apt-get waits for a lock taken
+# after that on its own, just as long.
+bash "$(dirname "$0")/wait-for-package-manager.sh" || exit 1
+wait=(-o "DPkg::Lock::Timeout=${TUNDRELIX_PACKAGE_LOCK_WAIT:-600}")
 lists=/var/lib/apt/lists
 if [ -z "$(find "$lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
-  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get "${wait[@]}" update
 fi
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y --no-install-recommends "${missing[@]}"

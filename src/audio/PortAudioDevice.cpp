@@ -9,6 +9,21 @@
 #include "frame/StandardErrorSilencer.h"
 #include "frame/TextEncoding.h"
 
+namespace {
+
+// One direction of the stream: 32-bit float samples on the given device.
+PaStreamParameters streamParameters(PaDeviceIndex device, int channelCount, PaTime latency) {
+    PaStreamParameters parameters{};
+    parameters.device = device;
+    parameters.channelCount = channelCount;
+    parameters.sampleFormat = paFloat32;
+    parameters.suggestedLatency = latency;
+    parameters.hostApiSpecificStreamInfo = nullptr;
+    return parameters;
+}
+
+}  // namespace
+
 PortAudioDevice::~PortAudioDevice() {
     close();
 }
@@ -73,20 +88,12 @@ bool PortAudioDevice::open() {
     if (outputChannelCount > 0 && hostApiInfo->defaultOutputDevice == paNoDevice)
         return fail("PortAudio finds no " + host + " output device");
 
-    PaStreamParameters inputParameters{};
-    inputParameters.device = hostApiInfo->defaultInputDevice;
-    inputParameters.channelCount = inputChannelCount;
-    inputParameters.sampleFormat = paFloat32;
-    inputParameters.suggestedLatency = 0;
-    inputParameters.hostApiSpecificStreamInfo = nullptr;
-
-    PaStreamParameters outputParameters{};
-    outputParameters.device = hostApiInfo->defaultOutputDevice;
-    outputParameters.channelCount = outputChannelCount;
-    outputParameters.sampleFormat = paFloat32;
-    const PaDeviceInfo* outputInfo = Pa_GetDeviceInfo(outputParameters.device);
-    outputParameters.suggestedLatency = outputInfo != nullptr ? outputInfo->defaultLowOutputLatency : 0;
-    outputParameters.hostApiSpecificStreamInfo = nullptr;
+    PaStreamParameters inputParameters =
+        streamParameters(hostApiInfo->defaultInputDevice, inputChannelCount, 0);
+    const PaDeviceInfo* outputInfo = Pa_GetDeviceInfo(hostApiInfo->defaultOutputDevice);
+    PaStreamParameters outputParameters =
+        streamParameters(hostApiInfo->defaultOutputDevice, outputChannelCount,
+                         outputInfo != nullptr ? outputInfo->defaultLowOutputLatency : 0);
 
     if (Pa_IsFormatSupported(nullptr, &outputParameters, sampleRateHz) == paInvalidSampleRate) {
         sampleRateHz = fallbackSampleRateHz;

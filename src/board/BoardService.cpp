@@ -45,15 +45,6 @@ std::string header(const BoardService::Request& request, const std::string& name
     return "";
 }
 
-std::string nowUtc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return buffer;
-}
-
 // A whole number of at most 18 digits, nothing else; -1 otherwise.
 std::int64_t wholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 18) return -1;
@@ -208,7 +199,7 @@ Response BoardService::keep(const std::string& name, const std::string& bytes, c
     game.checksum = verdict.checksum;
     game.replaySha256 = sha256;
     game.replay = bytes;
-    game.submitted = nowUtc();
+    game.submitted = ScoreStore::nowUtc();
     const ScoreStore::AddResult added = store.add(game);
     using Outcome = ScoreStore::Outcome;
     if (added.outcome == Outcome::nameTaken)

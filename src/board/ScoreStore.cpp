@@ -22,15 +22,6 @@ std::int64_t toNumber(const std::optional<std::string>& s) {
     }
 }
 
-std::string nowUtc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return buffer;
-}
-
 // The schema's words for the database's own: IDENTITY, BLOB and BIGINT.
 std::string inDialect(std::string sql, const SqlConnection& db) {
     const std::pair<std::string, std::string> words[] = {
@@ -68,6 +59,15 @@ const std::vector<std::string>& ScoreStore::migrations() {
         "CREATE INDEX games_by_score ON games (score DESC, id);",
     };
     return all;
+}
+
+std::string ScoreStore::nowUtc() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return buffer;
 }
 
 ScoreStore::ScoreStore(std::vector<std::unique_ptr<SqlConnection>> connections) : all(std::move(connections)) {
@@ -119,7 +119,7 @@ bool ScoreStore::migrate(SqlConnection& db) {
                 from = end + 1;
             }
             done = done && db.run("INSERT INTO board_migrations (version, applied) VALUES (?, ?)",
-                                  {number(step), text(nowUtc())});
+                                  {number(step), text(ScoreStore::nowUtc())});
         }
         if (!done || !db.run("COMMIT", {})) {
             noteError("migrating the schema to version " + std::to_string(step), db);

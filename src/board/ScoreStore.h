@@ -57,6 +57,9 @@ public:
     // for the database's own words.
     static const std::vector<std::string>& migrations();
 
+    // The time now as the store keeps every time: UTC to the second, "2027-01-05T04:33:48Z".
+    static std::string nowUtc();
+
     // The store's schema version after opening (the number of migrations applied).
     int schemaVersion();
     // The token hash a name is claimed with, or nothing for a free name.

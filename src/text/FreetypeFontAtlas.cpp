@@ -156,17 +156,8 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
         return;
     }
 
-    // Measure the cells of the fixed set.
     const std::wstring& characters = fixedCharacters();
-    int cell = 0;
-    for (wchar_t c : characters) {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), loadFlags) != 0) continue;
-        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
-        cell = std::max(cell, cellOf(metrics, spacing));
-        const long h = wholePixels(metrics.height);
-        if (lineHeight < h + spacing)
-            lineHeight = static_cast<int>(std::min<long>(h + spacing, maximumPageSide + 1));
-    }
+    const int cell = measureCells(characters);
     const int sideWanted = pageSideFor(cell + border, lineHeight + border);
     if (sideWanted == 0) {
         lineHeight = 0;
@@ -180,8 +171,44 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
 
     // Place the fixed set on the grid; a character FreeType cannot render keeps its (empty)
     // cell and region but gets no glyph map entry.
-    const std::wstring stem = fileStem(path);
     GlyphMap entered;
+    placeFixedSet(characters, fileStem(path), page, sideWanted, cell, entered);
+    if (entered.empty()) {
+        // Nothing could be rendered (a damaged file): leave the atlas empty.
+        delete[] page;
+        firstPageRegions.clear();
+        lineHeight = 0;
+        penX = penY = 0.0f;
+        closeFace();
+        return;
+    }
+    for (auto& [character, info] : entered) glyphs.emplace(character, std::move(info));
+
+    pageSide = sideWanted;
+    widestCell = cell;
+    pixels = page;
+    pixelBytes = static_cast<int>(bytes);
+    imageData = pixels;
+    imageSize = pixelBytes;
+    regionCount = static_cast<int>(firstPageRegions.size());
+    regions = firstPageRegions.data();
+}
+
+int FreetypeFontAtlas::measureCells(const std::wstring& characters) {
+    int cell = 0;
+    for (wchar_t c : characters) {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), loadFlags) != 0) continue;
+        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+        cell = std::max(cell, cellOf(metrics, spacing));
+        const long h = wholePixels(metrics.height);
+        if (lineHeight < h + spacing)
+            lineHeight = static_cast<int>(std::min<long>(h + spacing, maximumPageSide + 1));
+    }
+    return cell;
+}
+
+void FreetypeFontAtlas::placeFixedSet(const std::wstring& characters, const std::wstring& stem,
+                                      unsigned char* page, int sideWanted, int cell, GlyphMap& entered) {
     firstPageRegions.reserve(characters.size());
     const float side = static_cast<float>(sideWanted);
     int x = border;
@@ -213,25 +240,6 @@ FreetypeFontAtlas::FreetypeFontAtlas(const std::wstring& path, float pixelSize, 
         penX = static_cast<float>(x);
         penY = static_cast<float>(y);
     }
-    if (entered.empty()) {
-        // Nothing could be rendered (a damaged file): leave the atlas empty.
-        delete[] page;
-        firstPageRegions.clear();
-        lineHeight = 0;
-        penX = penY = 0.0f;
-        closeFace();
-        return;
-    }
-    for (auto& [character, info] : entered) glyphs.emplace(character, std::move(info));
-
-    pageSide = sideWanted;
-    widestCell = cell;
-    pixels = page;
-    pixelBytes = static_cast<int>(bytes);
-    imageData = pixels;
-    imageSize = pixelBytes;
-    regionCount = static_cast<int>(firstPageRegions.size());
-    regions = firstPageRegions.data();
 }
 
 void FreetypeFontAtlas::closeFace() {

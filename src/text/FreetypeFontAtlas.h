@@ -58,6 +58,12 @@ public:
     };
 
 private:
+    // The widest cell of `characters` in pixels; sets lineHeight to their tallest row.
+    int measureCells(const std::wstring& characters);
+    // Renders `characters` into the first page (`sideWanted` pixels square) on a grid of `cell`
+    // wide cells, adding a region for each and, to `entered`, a glyph for each rendered one.
+    void placeFixedSet(const std::wstring& characters, const std::wstring& stem, unsigned char* page,
+                       int sideWanted, int cell, GlyphMap& entered);
     void closeFace();
 
     std::wstring fontName;

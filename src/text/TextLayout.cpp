@@ -30,6 +30,37 @@ void TextLayout::finishLine(float penX, float maxWidth, TextAlignment alignment)
     lineSource.clear();
 }
 
+std::size_t TextLayout::breakLine(std::size_t i, float& penX) {
+    // The line breaks at its last space if it has one. A space that starts the line is no
+    // break point: breaking there would leave an empty line.
+    const std::size_t onLine = count - lineStart;
+    std::size_t spaceAt = onLine;
+    for (std::size_t j = onLine; j-- > 1;) {
+        if (placed[lineStart + j].character == space) {
+            spaceAt = j;
+            break;
+        }
+    }
+    std::size_t resumeAt;  // text index processed next
+    if (spaceAt < onLine) {
+        // The space and the word after it leave the line; the word is laid out again.
+        resumeAt = lineSource[spaceAt] + 1;
+        while (count - lineStart > spaceAt) {
+            penX -= placed[--count].width;
+            lineSource.pop_back();
+        }
+    } else if (onLine >= 2) {
+        // No space: the last character that fitted moves to the next line together with text[i].
+        resumeAt = lineSource.back();
+        penX -= placed[--count].width;
+        lineSource.pop_back();
+    } else {
+        // A single glyph stays on its line; text[i] starts the next one.
+        resumeAt = i;
+    }
+    return resumeAt;
+}
+
 void TextLayout::layout(const std::wstring& text, GlyphMap& glyphs, float maxWidth, float scale,
                         TextAlignment alignment, const std::wstring& fontName,
                         MissingGlyphCallback* callback) {
@@ -76,32 +107,8 @@ void TextLayout::layout(const std::wstring& text, GlyphMap& glyphs, float maxWid
             continue;
         }
 
-        // The glyph does not fit: break the line at its last space if it has one. A space
-        // that starts the line is no break point: breaking there would leave an empty line.
-        std::size_t spaceAt = onLine;
-        for (std::size_t j = onLine; j-- > 1;) {
-            if (placed[lineStart + j].character == space) {
-                spaceAt = j;
-                break;
-            }
-        }
-        std::size_t resumeAt;  // text index processed next
-        if (spaceAt < onLine) {
-            // The space and the word after it leave the line; the word is laid out again.
-            resumeAt = lineSource[spaceAt] + 1;
-            while (count - lineStart > spaceAt) {
-                penX -= placed[--count].width;
-                lineSource.pop_back();
-            }
-        } else if (onLine >= 2) {
-            // No space: the last character that fitted moves to the next line together with c.
-            resumeAt = lineSource.back();
-            penX -= placed[--count].width;
-            lineSource.pop_back();
-        } else {
-            // A single glyph stays on its line; c starts the next one.
-            resumeAt = i;
-        }
+        // The glyph does not fit: the line is broken and the text resumes after the break.
+        const std::size_t resumeAt = breakLine(i, penX);
         finishLine(penX, maxWidth, alignment);
         penX = 0.0f;
         lineY += scale * info.lineHeight;

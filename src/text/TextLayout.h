@@ -50,6 +50,11 @@ private:
     // Shifts the glyphs from lineStart on by the line's alignment offset; they become part of
     // the finished layout.
     void finishLine(float penX, float maxWidth, TextAlignment alignment);
+    // Breaks the line being built before the character at text index i, which does not fit:
+    // at the line's last space if it has one, else moving its last glyph along with i (a
+    // single glyph stays). Takes the glyphs that leave the line off penX; returns the text
+    // index laid out next.
+    std::size_t breakLine(std::size_t i, float& penX);
 
     // The first `count` entries are the layout. Entries after them are kept from earlier,
     // longer layouts so that laying the same text out again (drawText does every frame) writes

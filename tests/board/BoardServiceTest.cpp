@@ -424,9 +424,25 @@ TEST_P(BoardTest, OversizedAndBrokenRequestsNeitherCrashNorStallTheBoardAndEachI
     EXPECT_EQ(client.Get("/api/v1/scores?limit=99999999999999999999")->status, 400);
     EXPECT_EQ(client.Get("/api/v1/scores/%0Aforged 200/replay")->status, 404);
     EXPECT_EQ(get(board->port(), "/healthz").status, 200);
-    ASSERT_TRUE(board->waitForOutput("/healthz 200", 5));
+    // A request's line is written once its answer has gone, so the lines this test reads are
+    // waited for themselves: the last health check's (the second), each ending its line.
+    const std::string forged = " GET /api/v1/scores/\\x0aforged\\x20200/replay 404 ";
+    ASSERT_TRUE(board->waitForOutput(forged, 5)) << board->output();
+    ASSERT_TRUE(board->waitForOutput(" POST /api/v1/scores 413 ", 5)) << board->output();
+    const auto healthChecks = [](const std::string& text) {
+        int count = 0;
+        for (auto at = text.find("/healthz 200 "); at != std::string::npos; at = text.find("/healthz 200 ", at + 1))
+            ++count;
+        return count;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string log = board->output();
+    while ((healthChecks(log) < 2 || log.back() != '\n') && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = board->output();
+    }
+    ASSERT_EQ(healthChecks(log), 2) << log;
     // One line per request: time, address, method, path, status, milliseconds.
-    const std::string log = board->output();
     const std::regex line(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ 127\.0\.0\.1 [A-Z]+ \S+ \d{3} \d+ms$)");
     int lines = 0;
     std::istringstream in(log);
@@ -437,7 +453,7 @@ TEST_P(BoardTest, OversizedAndBrokenRequestsNeitherCrashNorStallTheBoardAndEachI
         ++lines;
     }
     EXPECT_GE(lines, 8);
-    EXPECT_NE(log.find(" GET /api/v1/scores/\\x0aforged\\x20200/replay 404 "), std::string::npos) << log;
+    EXPECT_NE(log.find(forged), std::string::npos) << log;
     EXPECT_NE(log.find(" POST /api/v1/scores 413 "), std::string::npos) << log;
 }
 

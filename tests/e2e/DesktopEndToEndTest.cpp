@@ -248,6 +248,43 @@ protected:
         return false;
     }
 
+    // The window manager's frame around the program's window, from _NET_FRAME_EXTENTS: the
+    // widths of its left, right, top and bottom edges (all 0 for a window it shows full
+    // screen). False when the window has none.
+    bool frameExtents(int extents[4]) {
+        std::string out;
+        const std::string id = runner->windowId();
+        if (id.empty() || runner->runTool({"xprop", "-id", id, "_NET_FRAME_EXTENTS"}, &out) != 0) return false;
+        const std::size_t equals = out.find('=');
+        if (equals == std::string::npos) return false;
+        std::istringstream values(out.substr(equals + 1));
+        char comma = 0;
+        return static_cast<bool>(values >> extents[0] >> comma >> extents[1] >> comma >> extents[2] >> comma >>
+                                 extents[3]);
+    }
+    // Whether the window manager holds the program's window in its full-screen state.
+    bool inManagerFullScreen() {
+        std::string out;
+        const std::string id = runner->windowId();
+        return !id.empty() && runner->runTool({"xprop", "-id", id, "_NET_WM_STATE"}, &out) == 0 &&
+               out.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+    }
+    // Waits until the window is `width` x `height` and, when `place` is given, within 3
+    // pixels of (place[0], place[1]); what it was when the time is up otherwise.
+    bool windowBecomes(int width, int height, const int* place, std::string& was) {
+        int w = 0, h = 0, x = 0, y = 0;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            if (runner->windowGeometry(w, h, &x, &y) && w == width && h == height &&
+                (!place || (std::abs(x - place[0]) <= 3 && std::abs(y - place[1]) <= 3)))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        was = std::to_string(w) + " x " + std::to_string(h) + " at " + std::to_string(x) + ", " +
+              std::to_string(y);
+        return false;
+    }
+
     // Starts a small window manager on the runner's display and waits until it runs.
     void startWindowManager() {
         ASSERT_GE(runner->startCompanion({"jwm"}), 0);
@@ -461,6 +498,84 @@ TEST_P(DesktopEndToEnd, AFullScreenStartSwitchesToAWindowOfItsOwnAndBackUnderAWi
         ASSERT_TRUE(sizeBecomes(screenWidth, screenHeight));
     }
     EXPECT_TRUE(runner->running());
+}
+
+// Under a window manager, a window that goes full screen and back stands where it stood, in
+// the manager's frame; a game started full screen goes to a window the manager frames and
+// moves like any other. Both starts: a window the player moved, and a window that a
+// full-screen start switched to.
+TEST_P(DesktopEndToEnd, UnderAWindowManagerAWindowBackFromFullScreenStandsWhereItStoodInItsFrame) {
+    struct Start {
+        const char* name;
+        std::vector<std::string> arguments;
+        int width, height;  // the window's size
+    };
+    const Start starts[] = {{"windowed", {"-win", "-w", "640", "-h", "360"}, 640, 360},
+                            {"full-screen", {}, 1536, 864}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        runner = std::make_unique<ProgramRunner>(GetParam());
+        runner->setEnvironment("SDL_AUDIODRIVER", "dummy");
+        startWindowManager();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(runner->startWithWindow(start.arguments)) << runner->wait(5).standardError;
+        std::string was;
+        // (SDL 1.2 shows full screen in a window of its own, which the window capture does
+        // not see: the title is looked for in the window.)
+        if (!start.arguments.empty()) {
+            ASSERT_TRUE(ScreenChecks::waitForTitle(*runner, 30)) << "the title screen never showed";
+        } else {
+            ASSERT_TRUE(windowBecomes(screenWidth, screenHeight, nullptr, was)) << was;
+            ASSERT_TRUE(runner->focus());
+            ASSERT_TRUE(runner->key("F11"));
+        }
+        ASSERT_TRUE(windowBecomes(start.width, start.height, nullptr, was)) << was;
+        // The manager frames the window (a top edge with its title bar) and lets it be moved.
+        int extents[4] = {0, 0, 0, 0};
+        const auto framed = [&] {
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (Clock::now() < deadline) {
+                if (!inManagerFullScreen() && frameExtents(extents) && extents[2] > 0) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return false;
+        };
+        ASSERT_TRUE(framed()) << "the window has no frame; its top edge is " << extents[2];
+        int width = 0, height = 0, left = -1, top = -1;
+        ASSERT_TRUE(runner->windowGeometry(width, height, &left, &top));
+        // Somewhere the framed window fits on the screen whole (the manager keeps a window
+        // that it takes out of full screen on the screen).
+        ASSERT_EQ(runner->runTool({"xdotool", "windowmove", runner->windowId(), "100", "100"}), 0);
+        int place[2] = {-1, -1};
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline && runner->windowGeometry(width, height, &place[0], &place[1]) &&
+               place[0] == left && place[1] == top)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_FALSE(place[0] == left && place[1] == top) << "the window could not be moved";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the manager's move settles
+        ASSERT_TRUE(runner->windowGeometry(width, height, &place[0], &place[1]));
+
+        // Full screen and back, twice, by both keys: the window stands where it was moved.
+        for (const char* key : {"F11", "alt+Return"}) {
+            SCOPED_TRACE(key);
+            ASSERT_TRUE(runner->focus());
+            ASSERT_TRUE(runner->key(key));
+            ASSERT_TRUE(windowBecomes(screenWidth, screenHeight, nullptr, was)) << was;
+            ASSERT_TRUE(runner->focus());
+            ASSERT_TRUE(runner->key(key));
+            EXPECT_TRUE(windowBecomes(start.width, start.height, place, was))
+                << "the window is " << was << ", not at " << place[0] << ", " << place[1];
+            EXPECT_TRUE(framed()) << "the window lost its frame";
+        }
+        Picture screen;
+        if (captureScreen(screen)) keep(screen, std::string("back-in-place-after-") + start.name + "-start");
+        Picture picture;
+        EXPECT_TRUE(waitFor(picture, 20, [&](const Picture& p) {
+            return p.width == start.width && p.height == start.height && p.looksLikeTitle();
+        })) << "the window does not show the title";
+        runner->terminate();
+        EXPECT_EQ(runner->wait(30).exitStatus, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DesktopEndToEnd, ::testing::Values("tundrelix-sdl1", "tundrelix-sdl2"),

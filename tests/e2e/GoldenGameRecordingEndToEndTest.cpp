@@ -7,7 +7,8 @@
 // gamepad's stick) a short way towards the side with the least in it, away from the edges,
 // while it works the keys or the pad's buttons on a schedule of its own: the clipboard chords
 // (Ctrl+C, then a burst of Ctrl+V), undo, select all and delete, a pause, now and then a
-// click. Once its game's time is up it holds still until an enemy gets the ship.
+// click. A pickup near by draws it when the way there is clear. Once its game's time is up it
+// holds still until an enemy gets the ship.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ struct GoldenGame {
     double pasteEvery = 4.0;  // seconds between two clipboard rounds (Ctrl+C, then Ctrl+V bursts)
     int pastesPerBurst = 4;
     int attempts = 1;  // games played; the longest is kept
+    // Ctrl+Z and Ctrl+A with Delete on their schedule; the long game leaves them out, so that
+    // its arena grows as far as the game lets it.
+    bool clearsArena = true;
 };
 
 const GoldenGame games[] = {
@@ -53,7 +57,7 @@ const GoldenGame games[] = {
     {"sdl2-gamepad", "tundrelix-sdl2", 1280, 720, Input::gamepad, 50, 4.0, 4, 3},
     {"sdl2-window-16by10", "tundrelix-sdl2", 1280, 800, Input::mouseAndKeys, 45, 4.5, 4, 3},
     {"sdl1-window-16by10", "tundrelix-sdl1", 1280, 800, Input::mouseAndKeys, 30, 4.5, 2},
-    {"sdl2-long-heavy-arena", "tundrelix-sdl2", 1280, 720, Input::mouseAndKeys, 240, 3.0, 6, 8},
+    {"sdl2-long-heavy-arena", "tundrelix-sdl2", 1280, 720, Input::mouseAndKeys, 240, 3.0, 6, 3, false},
     {"sdl1-short", "tundrelix-sdl1", 1280, 720, Input::mouseAndKeys, 4, 4.0, 2},
     {"sdl2-paste-bursts", "tundrelix-sdl2", 1280, 720, Input::mouseAndKeys, 80, 1.5, 10, 3},
 };
@@ -116,6 +120,41 @@ private:
     std::vector<int> counts;
 };
 
+// Where a pickup seems to be: the point nearest the ship (within `reach`) that the middle of a
+// pickup's dashed white ring would be at, with white on that ring and little inside it (the
+// icon) or just outside it (unlike a word, or an enemy shown white), away from the ship, the
+// score and the ability panel. False when there is none.
+bool nearPickup(const WindowPicture& picture, const ShipEstimate& ship, double reach, double& outX, double& outY) {
+    auto whiteAt = [&](double x, double y) {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        return ix >= 0 && iy >= 0 && ix < picture.width && iy < picture.height && picture.white(ix, iy);
+    };
+    auto hits = [&](double x, double y, double radius) {
+        int count = 0;
+        for (int k = 0; k < 32; ++k) {
+            const double angle = k * 6.283185307 / 32.0;
+            count += whiteAt(x + std::cos(angle) * radius, y + std::sin(angle) * radius) ? 1 : 0;
+        }
+        return count;
+    };
+    double nearest = reach;
+    bool found = false;
+    for (int y = 64; y < picture.height - 40; y += 6) {
+        for (int x = 40; x < picture.width - 40; x += 6) {
+            if ((x < 440 && y < 110) || (x > picture.width - 170 && y < 170)) continue;
+            const double d = std::hypot(x - ship.x, y - ship.y);
+            if (d < 60 || d >= nearest) continue;
+            const int ring = std::max({hits(x, y, 23), hits(x, y, 25), hits(x, y, 27)});
+            if (ring < 9 || hits(x, y, 38) > 1 || hits(x, y, 15) > 2) continue;
+            nearest = d;
+            outX = x;
+            outY = y;
+            found = true;
+        }
+    }
+    return found;
+}
+
 // The point a short flight away that keeps clearest of what the picture holds and of the edges.
 void safestPoint(const WindowPicture& picture, const ShipEstimate& ship, double& outX, double& outY) {
     const DangerMap danger(picture, ship);
@@ -140,6 +179,19 @@ void safestPoint(const WindowPicture& picture, const ShipEstimate& ship, double&
             outX = x;
             outY = y;
         }
+    }
+    // A pickup near by is worth a detour while the way to it is about as clear as the safest
+    // way: a flight of at most 220 pixels straight towards it.
+    double pickupX = 0, pickupY = 0;
+    if (!nearPickup(picture, ship, 420, pickupX, pickupY)) return;
+    const double dx = pickupX - ship.x, dy = pickupY - ship.y;
+    const double step = std::min(1.0, 220.0 / std::max(std::hypot(dx, dy), 1.0));
+    const double x = ship.x + dx * step, y = ship.y + dy * step;
+    double cost = 0;
+    for (int s = 1; s <= 4; ++s) cost += danger.around(ship.x + (x - ship.x) * s / 4.0, ship.y + (y - ship.y) * s / 4.0, 130);
+    if (cost < 2.5 || cost < best * 1.5 + 0.6) {
+        outX = x;
+        outY = y;
     }
 }
 
@@ -172,9 +224,11 @@ static void playOnce(const GoldenGame& game, const fs::path& shim, const fs::pat
         runner.setEnvironment("TUNDRELIX_PAD_SCRIPT", script.string());
     }
     auto pad = [&](const std::string& line) { std::ofstream(script, std::ios::app) << line << '\n'; };
+    // Held for several of the program's frames even on a loaded machine: a press and its
+    // release read in one go are no press, and a lost second Start leaves the game paused.
     auto padPress = [&](int button) {
         pad("button " + std::to_string(button) + " 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         pad("button " + std::to_string(button) + " 0");
     };
     const fs::path saved = runner.saveFolder() / "lastGame.replay";
@@ -209,7 +263,16 @@ static void playOnce(const GoldenGame& game, const fs::path& shim, const fs::pat
             paused = true;
             if (byPad) padPress(padStart); else runner.key("p");
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            if (byPad) padPress(padStart); else runner.key("p");
+            // A paused game stands still frame for frame: while two pictures a quarter of a
+            // second apart are the same, the press that ends the pause was lost; ask again.
+            for (int again = 0; again < 4; ++again) {
+                if (byPad) padPress(padStart); else runner.key("p");
+                WindowPicture before, after;
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                if (!runner.windowPixels(before.rgb, before.width, before.height)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                if (!runner.windowPixels(after.rgb, after.width, after.height) || before.rgb != after.rgb) break;
+            }
             last = Clock::now();
             continue;
         }
@@ -226,11 +289,11 @@ static void playOnce(const GoldenGame& game, const fs::path& shim, const fs::pat
                 if (byPad) padPress(padY); else runner.key("ctrl+v");
             }
         }
-        if (t > nextUndo) {
+        if (game.clearsArena && t > nextUndo) {
             nextUndo += 3.3;
             if (byPad) padPress(padLeftShoulder); else runner.key("ctrl+z");
         }
-        if (t > nextSelect) {
+        if (game.clearsArena && t > nextSelect) {
             nextSelect += 4.1;
             if (byPad) padPress(padRightShoulder); else runner.key("ctrl+a");
             std::this_thread::sleep_for(std::chrono::milliseconds(200));

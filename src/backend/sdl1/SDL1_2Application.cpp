@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "backend/common/X11WindowPlace.h"
 #include "backend/sdl1/SDL1_2AudioDevice.h"
 #include "frame/AppTitle.h"
 #include "frame/TextEncoding.h"
@@ -131,20 +132,44 @@ bool SDL1_2Application::setVideoMode(int width, int height, bool fullScreen) {
 bool SDL1_2Application::switchFullScreen(bool toFullScreen) {
     switched = true;
     switchedAt = SDL_GetTicks();
-    if (!toFullScreen) {
-        // The first window after a full-screen start opens in the screen's middle, as a
-        // first window does.
-        if (!windowOpened) setenv("SDL_VIDEO_CENTERED", "1", 1);
-        const bool done = setVideoMode(windowedWidth, windowedHeight, false);
-        unsetenv("SDL_VIDEO_CENTERED");
-        windowOpened = windowOpened || done;
-        return done;
-    }
+    if (!toFullScreen) return switchToWindow();
     // Full screen at the desktop's size, which is the mode the display is already in.
     int width = 0, height = 0;
     displaySize(width, height);
     if (width < 1 || height < 1) return false;
+    // Where the window stands, to put it back there.
+    SDL_SysWMinfo info;
+    if (x11Window(info)) {
+        info.info.x11.lock_func();
+        placeKnown = X11WindowPlace::frameOrigin(info.info.x11.display, info.info.x11.wmwindow, windowedLeft,
+                                                 windowedTop);
+        info.info.x11.unlock_func();
+    }
     return setVideoMode(width, height, true);
+}
+
+bool SDL1_2Application::switchToWindow() {
+    SDL_SysWMinfo info;
+    const bool x11 = x11Window(info);
+    // A window opened full screen is in the window manager's full-screen state, which SDL
+    // leaves as it is: the manager is asked to frame it again.
+    if (x11) {
+        info.info.x11.lock_func();
+        X11WindowPlace::leaveManagerFullScreen(info.info.x11.display, info.info.x11.wmwindow);
+        info.info.x11.unlock_func();
+    }
+    // The first window after a full-screen start opens in the screen's middle, as a first
+    // window does; a window that was shown before goes back where it stood.
+    if (!windowOpened) setenv("SDL_VIDEO_CENTERED", "1", 1);
+    const bool done = setVideoMode(windowedWidth, windowedHeight, false);
+    unsetenv("SDL_VIDEO_CENTERED");
+    if (done && placeKnown && x11) {
+        info.info.x11.lock_func();
+        X11WindowPlace::moveFrameTo(info.info.x11.display, info.info.x11.wmwindow, windowedLeft, windowedTop);
+        info.info.x11.unlock_func();
+    }
+    windowOpened = windowOpened || done;
+    return done;
 }
 
 void SDL1_2Application::otherEvent(const SDL_Event& event) {

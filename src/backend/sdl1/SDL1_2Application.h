@@ -3,7 +3,8 @@
 // What both backends share lives in ApplicationFrame and SDLApplication; this class holds
 // only what SDL 1.2 does its own way: the display's size from the video info, the video mode
 // with its caption, icon and OpenGL attributes (a resizable window, or full screen in its
-// own mode), resizing and switching it, the focus events, joysticks played as gamepads, the wheel (which
+// own mode), resizing and switching it (the window put back where it stood, in the window
+// manager's frame), the focus events, joysticks played as gamepads, the wheel (which
 // arrives as mouse buttons 4 and 5), the buffer swap with its fixed swap interval, the 16-bit pointer warp
 // and the SDL audio device.
 #pragma once
@@ -56,6 +57,9 @@ private:
     // server is asked to send the repeats as presses alone, which the frame's repeat rule
     // (a press of a key already down) keeps from the state.
     void askForRepeatsAsPresses();
+    // Back from full screen to a window of the size it had, framed by the window manager
+    // and standing where it stood (the screen's middle when none was shown yet).
+    bool switchToWindow();
     // Sets the video mode again and letterboxes the game into it.
     bool setVideoMode(int width, int height, bool fullScreen);
 
@@ -64,4 +68,6 @@ private:
     bool switched = false;                      // whether the window has been switched yet
     bool windowOpened = false;                  // whether the game has shown a window (not full screen)
     Uint32 switchedAt = 0;                      // SDL ticks of the last switch
+    int windowedLeft = 0, windowedTop = 0;      // where the window's frame stood before full screen
+    bool placeKnown = false;                    // whether that place was read
 };

@@ -45,6 +45,13 @@ static constexpr float pausedBaselineBelowBandMiddle = 23.0f;
 // Per ability kind, as the keyboard and as the gamepad's buttons give them.
 static const std::wstring keyHintTexts[abilityKinds] = {L"Ctrl-C/Ctrl-V", L"Ctrl-Z", L"Ctrl-A/Delete"};
 static const std::wstring padHintTexts[abilityKinds] = {L"X/Y", L"LB", L"RB/B"};
+// The scale each hint is drawn at. The hint is centred under the panel, 64 units from the right
+// edge, and keeps within the hexagon's width (111 units) so that it neither leaves the window
+// nor runs into the hexagon's slanted sides. The two long keyboard hints are wider than that in
+// the shipped font (all capitals, about 144 units), so they are drawn smaller, both at one
+// size; the others keep the small font's full size.
+static constexpr float keyHintScales[abilityKinds] = {0.75f, 1.0f, 0.75f};
+static constexpr float padHintScales[abilityKinds] = {1.0f, 1.0f, 1.0f};
 static const std::wstring keyRestartText = L"Click to Restart/[Escape] to Title";
 static const std::wstring padRestartText = L"Press A to Restart/[Back] to Title";
 static const std::wstring panelRegion = L"PickupBack";
@@ -223,11 +230,10 @@ void GamePlayState::endGame() {
     // The scores are saved at once, so that nothing of a finished game waits for the exit.
     if (gameData) {
         const int finalScore = gameData->score.total();
-        const int bestBefore = gameData->highScore;
-        gameData->finishGame(finalScore);
-        // Saving merges with the file: a higher best saved by another program meanwhile
-        // stays the best, and then this score is no new one.
-        newHighScore = finalScore > bestBefore && gameData->highScore == finalScore;
+
+        // Saving merges with the file: a best saved by another program meanwhile, higher or
+        // the same, makes this score no new one.
+        newHighScore = gameData->finishGame(finalScore);
     }
     popup.show(WordPopup::gameOverWord);
 }
@@ -445,8 +451,9 @@ void GamePlayState::draw(std::shared_ptr<Drawer> drawerPointer) {
     const TwoFloats& area = drawer.virtualSize();
     if (ability != Ability::none) {
         const std::size_t kind = abilityIndex(ability);
+        const float scale = inputDevice == InputDevice::gamepad ? padHintScales[kind] : keyHintScales[kind];
         drawer.drawCachedText(abilityHint(ability, inputDevice), hintFont, hintTextLayouts[kind],
-                              TwoFloats(area.x - hintLeftOfRightEdge, hintTop), hintWidth, alignCentre, 1.0f,
+                              TwoFloats(area.x - hintLeftOfRightEdge, hintTop), hintWidth, alignCentre, scale,
                               white, 1.0f);
     }
 

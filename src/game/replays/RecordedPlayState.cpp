@@ -25,7 +25,6 @@ RecordedPlayState::RecordedPlayState(Application* application, std::shared_ptr<S
 }
 
 void RecordedPlayState::update() {
-    const int bestBefore = gameData ? gameData->highScore : 0;
     GamePlayState::update();
     if (!recordingOn) return;
     bool kept = true;
@@ -38,7 +37,7 @@ void RecordedPlayState::update() {
         giveUp();
         return;
     }
-    if (arena.player()->hit) finish(bestBefore);
+    if (arena.player()->hit) finish();
 }
 
 void RecordedPlayState::giveUp() {
@@ -46,7 +45,7 @@ void RecordedPlayState::giveUp() {
     Report::say("this game is too long to keep as a replay");
 }
 
-void RecordedPlayState::finish(int bestBefore) {
+void RecordedPlayState::finish() {
     recordingOn = false;
     const int score = gameData ? gameData->score.total() : 0;
     recording.end.score = score;
@@ -57,11 +56,10 @@ void RecordedPlayState::finish(int bestBefore) {
     // line and the game goes on.
     const std::wstring last = gameData->saveFolderFile(lastGameFile);
     if (!last.empty()) ReplayFile::write(last, recording);
-    // A new best: higher than the best before this game, and still the best once the save
-    // at game over has merged in what another program may have saved meanwhile.
+    // A new best, as the game over decided it with what another program may have saved
+    // meanwhile: the same game that shows "New High Score!".
     const std::wstring best = gameData->saveFolderFile(bestGameFile);
-    if (!best.empty() && score > bestBefore && gameData->highScore == score &&
-        ReplayFile::write(best, recording) && gameData->board)
+    if (!best.empty() && newHighScore && ReplayFile::write(best, recording) && gameData->board)
         gameData->board->sendBest();
 }
 

@@ -48,7 +48,7 @@ public:
 
 private:
     // Ends the recording at game over and saves it beside the scores.
-    void finish(int bestBefore);
+    void finish();
     // Stops recording a game that no longer fits; it is not saved.
     void giveUp();
 

@@ -267,17 +267,45 @@ bool readRecord(const std::string& line, Replay& replay, bool& lastWasUpdate, st
     return added;
 }
 
+// The first line, with its line feed: the format, the program, the start and the recorded end.
+std::wstring headerLine(const Replay& replay) {
+    std::wstring text =
+        fromUtf8(ReplayFile::formatName) + L" " + std::to_wstring(ReplayFile::formatVersion) + L" program " +
+        CmdLineParams::version() + L" random " + std::to_wstring(replay.start.randomCounter) + L" area " +
+        hex8(floatBits(replay.start.area.x)) + L" " + hex8(floatBits(replay.start.area.y)) + L" pitches";
+    for (float pitch : replay.start.pitches) text += L" " + hex8(floatBits(pitch));
+    text += L" score " + std::to_wstring(replay.end.score) + L" updates " +
+            std::to_wstring(replay.end.updates) + L" checksum " + hex8(replay.end.checksum) + L"\n";
+    return text;
+}
+
+// The line of one input other than an update, without its line feed.
+std::wstring inputLine(const Replay::Input& input) {
+    switch (input.kind) {
+        case Replay::Kind::target:
+            return L"t " + hex8(floatBits(input.position.x)) + L" " + hex8(floatBits(input.position.y));
+        case Replay::Kind::keyPressed:
+        case Replay::Kind::keyReleased:
+            return (input.kind == Replay::Kind::keyPressed ? L"k+ " : L"k- ") +
+                   std::to_wstring(static_cast<int>(input.modifier)) + L" " + escapedName(*input.action) +
+                   L" " + escapedName(*input.key);
+        case Replay::Kind::mousePressed:
+        case Replay::Kind::mouseReleased:
+            return (input.kind == Replay::Kind::mousePressed ? L"b+ " : L"b- ") +
+                   std::to_wstring(input.button) + L" " + hex8(floatBits(input.position.x)) + L" " +
+                   hex8(floatBits(input.position.y));
+        case Replay::Kind::paused:
+            return L"p+";
+        default:
+            return L"p-";
+    }
+}
+
 }  // namespace
 
 bool ReplayFile::write(const std::wstring& path, const Replay& replay) {
     TextFile file(path);
-    std::wstring text = fromUtf8(formatName) + L" " + std::to_wstring(formatVersion) + L" program " +
-                        CmdLineParams::version() + L" random " + std::to_wstring(replay.start.randomCounter) +
-                        L" area " + hex8(floatBits(replay.start.area.x)) + L" " +
-                        hex8(floatBits(replay.start.area.y)) + L" pitches";
-    for (float pitch : replay.start.pitches) text += L" " + hex8(floatBits(pitch));
-    text += L" score " + std::to_wstring(replay.end.score) + L" updates " +
-            std::to_wstring(replay.end.updates) + L" checksum " + hex8(replay.end.checksum) + L"\n";
+    std::wstring text = headerLine(replay);
 
     std::uint32_t pending = 0;
     std::uint64_t written = 0;  // characters handed to the file, all of them one byte each
@@ -297,30 +325,7 @@ bool ReplayFile::write(const std::wstring& path, const Replay& replay) {
             if (++pending == updatesPerLine) flushUpdates();
         } else {
             flushUpdates();
-            switch (input.kind) {
-                case Replay::Kind::target:
-                    text +=
-                        L"t " + hex8(floatBits(input.position.x)) + L" " + hex8(floatBits(input.position.y));
-                    break;
-                case Replay::Kind::keyPressed:
-                case Replay::Kind::keyReleased:
-                    text += (input.kind == Replay::Kind::keyPressed ? L"k+ " : L"k- ") +
-                            std::to_wstring(static_cast<int>(input.modifier)) + L" " +
-                            escapedName(*input.action) + L" " + escapedName(*input.key);
-                    break;
-                case Replay::Kind::mousePressed:
-                case Replay::Kind::mouseReleased:
-                    text += (input.kind == Replay::Kind::mousePressed ? L"b+ " : L"b- ") +
-                            std::to_wstring(input.button) + L" " + hex8(floatBits(input.position.x)) + L" " +
-                            hex8(floatBits(input.position.y));
-                    break;
-                case Replay::Kind::paused:
-                    text += L"p+";
-                    break;
-                default:
-                    text += L"p-";
-                    break;
-            }
+            text += inputLine(input);
             text += L"\n";
         }
         if (text.size() >= chunkCharacters) {

@@ -75,6 +75,14 @@ void TundrelixGlobalData::startBoard(const std::wstring& url, const std::wstring
     if (!url.empty() || !name.empty()) BoardLink::choose(boardFile, url, name);
     BoardTokens::Choice choice;
     if (!BoardTokens(boardFile).chosen(choice)) return;
+    // A file edited by hand may hold what the command line would have refused.
+    std::string refusal = BoardLink::choiceRefusal(fromUtf8(choice.url), fromUtf8(choice.name));
+    if (refusal.empty() && choice.token.find_first_of("\r\n\t ") != std::string::npos)
+        refusal = "the token holds a space or a control character";
+    if (!refusal.empty()) {
+        Report::say("board.txt: " + refusal + "; no board is used");
+        return;
+    }
     board = std::make_shared<BoardLink>(boardFile, saveFolderFile(bestGameName),
                                         saveFolderFile(BoardLink::pendingFile));
 }
@@ -110,10 +118,14 @@ bool TundrelixGlobalData::keepUnreadableFile() {
     return true;
 }
 
-void TundrelixGlobalData::finishGame(int finalScore) {
+bool TundrelixGlobalData::finishGame(int finalScore) {
+    const int bestBefore = highScore;
     highScore = std::max(highScore, finalScore);
     setLastScore(finalScore);
     save();
+    // The merged best decides: a score that only ties what another copy saved meanwhile is
+    // no new best.
+    return finalScore > bestBefore && finalScore > fileBestAtSave;
 }
 
 bool TundrelixGlobalData::save() {
@@ -123,6 +135,7 @@ bool TundrelixGlobalData::save() {
     // write is done, so the file read here is the one this write replaces.
     file.beginWrite();
     const SavedScores saved = readFile();
+    fileBestAtSave = saved.high.value_or(0);
     if (saved.unreadable && !keepUnreadableFile()) {
         file.discardWrite();
         return false;

@@ -39,8 +39,10 @@ public:
         gameEnded = true;
     }
     // A game ended with `finalScore`: it becomes the last score, and the high score when it
-    // is higher, and highScores.txt is saved at once.
-    void finishGame(int finalScore);
+    // is higher, and highScores.txt is saved at once. True when it is a new best: higher than
+    // the best held before and than the best the file held at the save (another copy of the
+    // game may have saved one meanwhile).
+    bool finishGame(int finalScore);
     // Writes highScores.txt merged with the file as it is now: the larger of the file's best
     // score and ours; our last score if a game ended since this run's last successful save,
     // else the file's. A file (or a line of it) that cannot be read counts as absent. Both
@@ -65,8 +67,8 @@ public:
     // board is then done or shown).
     std::shared_ptr<BoardLink> board;
     // Writes the command line's --board and --name into board.txt when either was given
-    // (see BoardLink::choose), then starts `board` when board.txt names one; the best game
-    // is the save folder's `bestGameName`.
+    // (see BoardLink::choose), then starts `board` when board.txt's first line names one
+    // that will do (else one line says why); the best game is the save folder's `bestGameName`.
     void startBoard(const std::wstring& url, const std::wstring& name, const std::wstring& bestGameName);
 
 private:
@@ -87,5 +89,6 @@ private:
 
     std::wstring scoresFilePath;
     bool gameEnded = false;  // a game ended since the last successful save: our last score is the newest
-    bool keptAside = false;  // an unreadable file has been copied aside in this run
+    bool keptAside = false;
+    int fileBestAtSave = 0;  // the best score the file held when it was last saved over  // an unreadable file has been copied aside in this run
 };

@@ -477,6 +477,7 @@ TEST_F(GamePlayStateTest, NewHighScoreIsShownOnlyForAScoreAboveTheBestHeldBefore
         {"below the best", 7, -1, 3, 7, false},
         {"a beat of ours, but another program saved more meanwhile", 2, 9, 3, 9, false},
         {"a beat of ours and of what another program saved", 2, 4, 5, 5, true},
+        {"a beat of ours, a tie with what another program saved meanwhile", 2, 5, 5, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,8 @@
 // no sound, and goes on from the very frame it stopped at.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -55,8 +57,10 @@ TEST_F(PausedPlay, APausedGameStandsStillUnderTheWordPausedAndGoesOnFromTheSameF
     const std::vector<std::string> twinAfterResume = play(60);
     const std::vector<std::string> twinOneLater = play(1);
 
-    // The twin may have ended its game: the best it left would change this game's end.
+    // The twin may have ended its game: the best it left, held and saved, would change this
+    // game's end.
     data->highScore = 0;
+    std::filesystem::remove(std::filesystem::path(app.scratchFolder()) / "highScores.txt");
     gameRandom().seed(seedCounter);
     state = std::make_shared<GamePlayState>(&app, sounder);
     step = 0;

@@ -328,13 +328,20 @@ TEST_F(ReplayTest, TheGameOverSavesTheLastGameAlwaysAndTheBestGameOnlyOnANewBest
     ASSERT_GT(score, 0);
     struct Case {
         int bestBefore;
+        int fileBest;  // the best another copy of the game saved meanwhile, -1 for no file
         bool bestWritten;
     };
-    const Case cases[] = {{score - 1, true}, {score, false}, {score + 1000, false}};
+    const Case cases[] = {
+        {score - 1, -1, true},     {score, -1, false},        {score + 1000, -1, false},
+        {score - 1, score, false},  // a tie with what the other copy saved is no new best
+        {score - 1, score + 1, false}, {score - 1, score - 1, true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bestBefore);
+        SCOPED_TRACE(std::to_string(c.bestBefore) + " " + std::to_string(c.fileBest));
         fs::remove(saved(RecordedPlayState::lastGameFile));
         fs::remove(saved(RecordedPlayState::bestGameFile));
+        fs::remove(saved(L"highScores.txt"));
+        if (c.fileBest >= 0) std::ofstream(saved(L"highScores.txt")) << c.fileBest << "\n0\n";
         data->highScore = c.bestBefore;
         const Outcome played = playRecorded();
         EXPECT_EQ(played.score, score);

@@ -17,6 +17,7 @@
 #include "frame/Report.h"
 #include "frame/TextEncoding.h"
 #include "game/shared/BoardLink.h"
+#include "game/shared/TundrelixGlobalData.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
 
@@ -151,4 +152,36 @@ TEST_F(BoardLinkTest, ABoardThatIsNotThereLeavesTheGameMarkedShowsNothingAndSays
     ASSERT_TRUE(waitIdle(again));
     EXPECT_EQ(count(said.take(), "did not take your game ("), 1u);
     EXPECT_TRUE(fs::exists(folder.path() / "boardPending.txt"));
+}
+
+TEST_F(BoardLinkTest, TheGameUsesABoardOnlyWhenBoardTxtsFirstLineWillDo) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string file;  // board.txt's bytes; "-" for no file
+        bool used;
+        bool said;  // a line says why the board is not used
+    };
+    // A file with no line of three fields names no board: nothing is used and nothing said.
+    const Case cases[] = {
+        {"-", false, false},
+        {bom, false, false},
+        {bom + "no tabs at all\n", false, false},
+        {bom + "http://127.0.0.1:1\tAda\t\n", true, false},
+        {bom + "http://127.0.0.1:1\tAda\ttok\n", true, false},
+        {bom + "ftp://127.0.0.1:1\tAda\t\n", false, true},
+        {bom + "http://127.0.0.1:1\t\t\n", false, true},
+        {bom + "http://127.0.0.1:1\tAda\ttok\rX-Other:1\n", false, true},
+        {bom + "http://127.0.0.1:1\t" + std::string(21, 'x') + "\t\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove(folder.path() / "board.txt");
+        if (c.file != "-") std::ofstream(folder.path() / "board.txt", std::ios::binary) << c.file;
+        Report::Capture said;
+        TundrelixGlobalData data(path("highScores.txt"));
+        data.startBoard(L"", L"", L"bestGame.replay");
+        EXPECT_EQ(data.board != nullptr, c.used);
+        const std::string lines = said.take();
+        EXPECT_EQ(count(lines, "; no board is used\n"), c.said ? 1u : 0u) << lines;
+    }
 }
