@@ -25,6 +25,10 @@ struct Ink {
 class HintFont {
 public:
     HintFont() : atlas(fontPath(), pixels, glyphs, L"Font1") {}
+    // No drawer takes the page over, so it is given back here.
+    ~HintFont() { delete[] atlas.imageData; }
+    HintFont(const HintFont&) = delete;
+    HintFont& operator=(const HintFont&) = delete;
 
     // The ink of each glyph of the text, and of the whole text.
     std::vector<Ink> glyphInks(const DrawerCall& call) {

@@ -406,6 +406,13 @@ class ShippedFonts {
 public:
     ShippedFonts()
         : large(fontPath(), 64, largeGlyphs, L"Font0"), small(fontPath(), 32, smallGlyphs, L"Font1") {}
+    // No drawer takes the pages over, so they are given back here.
+    ~ShippedFonts() {
+        delete[] large.imageData;
+        delete[] small.imageData;
+    }
+    ShippedFonts(const ShippedFonts&) = delete;
+    ShippedFonts& operator=(const ShippedFonts&) = delete;
 
     TextBox box(const DrawerCall& call) {
         GlyphMap& glyphs = call.name == L"Font0" ? largeGlyphs : smallGlyphs;
