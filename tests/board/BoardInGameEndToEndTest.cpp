@@ -225,7 +225,10 @@ TEST_P(BoardInGameEndToEndTest, ANewBestIsSentRankedAndShownAndAGameTheBoardMiss
         << result.standardError << back.output();
     // The board's request lines, all of them once it has ended.
     EXPECT_EQ(back.stop(SIGTERM), 0);
-    EXPECT_EQ(count(back.output(), "POST /api/v1/scores 201 "), 1u) << back.output();
+    // One send at this start: ranked now (201), or found already held (200) when the send the
+    // game gave up on at its time-out had reached the board all the same.
+    EXPECT_EQ(count(back.output(), "POST /api/v1/scores 201 ") + count(back.output(), "POST /api/v1/scores 200 "), 1u)
+        << back.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, BoardInGameEndToEndTest,
